@@ -1,0 +1,133 @@
+// Matrix products and inverses, with GLM doing the general inverse.
+#include "platform/core/Mat4.h"
+
+#include <cmath>
+#include <cstring>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+namespace {
+
+glm::mat4 ToGlm(const Mat4& a) {
+  glm::mat4 g;
+  std::memcpy(&g[0][0], a.m.data(), sizeof(float) * 16);
+  return g;
+}
+
+Mat4 FromGlm(const glm::mat4& g) {
+  Mat4 a;
+  std::memcpy(a.m.data(), &g[0][0], sizeof(float) * 16);
+  return a;
+}
+
+}  // namespace
+
+Mat4 Mat4::Translate(Vec3 t) {
+  Mat4 r;
+  r.m[12] = t.x;
+  r.m[13] = t.y;
+  r.m[14] = t.z;
+  return r;
+}
+
+Mat4 Mat4::Rotate(Quat q) {
+  Mat4 r;
+  float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+  float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+  float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+  r.At(0, 0) = 1 - 2 * (yy + zz);
+  r.At(0, 1) = 2 * (xy - wz);
+  r.At(0, 2) = 2 * (xz + wy);
+  r.At(1, 0) = 2 * (xy + wz);
+  r.At(1, 1) = 1 - 2 * (xx + zz);
+  r.At(1, 2) = 2 * (yz - wx);
+  r.At(2, 0) = 2 * (xz - wy);
+  r.At(2, 1) = 2 * (yz + wx);
+  r.At(2, 2) = 1 - 2 * (xx + yy);
+  return r;
+}
+
+Mat4 Mat4::ScaleBy(Vec3 s) {
+  Mat4 r;
+  r.m[0] = s.x;
+  r.m[5] = s.y;
+  r.m[10] = s.z;
+  return r;
+}
+
+Mat4 Mat4::TRS(Vec3 t, Quat q, Vec3 s) {
+  Mat4 r = Rotate(q);
+  for (int row = 0; row < 3; ++row) {
+    r.At(row, 0) *= s.x;
+    r.At(row, 1) *= s.y;
+    r.At(row, 2) *= s.z;
+  }
+  r.m[12] = t.x;
+  r.m[13] = t.y;
+  r.m[14] = t.z;
+  return r;
+}
+
+Mat4 Mat4::Perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane) {
+  float f = 1.0f / std::tan(fovYDegrees * kDeg2Rad * 0.5f);
+  Mat4 r;
+  r.m.fill(0.0f);
+  r.At(0, 0) = f / aspect;
+  r.At(1, 1) = f;
+  r.At(2, 2) = (farPlane + nearPlane) / (farPlane - nearPlane);
+  r.At(2, 3) = -2.0f * farPlane * nearPlane / (farPlane - nearPlane);
+  r.At(3, 2) = 1.0f;
+  return r;
+}
+
+Mat4 Mat4::Orthographic(float left, float right, float bottom, float top, float nearPlane,
+                        float farPlane) {
+  Mat4 r;
+  r.At(0, 0) = 2.0f / (right - left);
+  r.At(1, 1) = 2.0f / (top - bottom);
+  r.At(2, 2) = 2.0f / (farPlane - nearPlane);
+  r.At(0, 3) = -(right + left) / (right - left);
+  r.At(1, 3) = -(top + bottom) / (top - bottom);
+  r.At(2, 3) = -(farPlane + nearPlane) / (farPlane - nearPlane);
+  return r;
+}
+
+Vec3 Mat4::MultiplyPoint(Vec3 p) const {
+  float x = At(0, 0) * p.x + At(0, 1) * p.y + At(0, 2) * p.z + At(0, 3);
+  float y = At(1, 0) * p.x + At(1, 1) * p.y + At(1, 2) * p.z + At(1, 3);
+  float z = At(2, 0) * p.x + At(2, 1) * p.y + At(2, 2) * p.z + At(2, 3);
+  float w = At(3, 0) * p.x + At(3, 1) * p.y + At(3, 2) * p.z + At(3, 3);
+  if (std::fabs(w) < 1e-12f) return {x, y, z};
+  return {x / w, y / w, z / w};
+}
+
+Vec3 Mat4::MultiplyPoint3x4(Vec3 p) const {
+  return {At(0, 0) * p.x + At(0, 1) * p.y + At(0, 2) * p.z + At(0, 3),
+          At(1, 0) * p.x + At(1, 1) * p.y + At(1, 2) * p.z + At(1, 3),
+          At(2, 0) * p.x + At(2, 1) * p.y + At(2, 2) * p.z + At(2, 3)};
+}
+
+Vec3 Mat4::MultiplyVector(Vec3 v) const {
+  return {At(0, 0) * v.x + At(0, 1) * v.y + At(0, 2) * v.z,
+          At(1, 0) * v.x + At(1, 1) * v.y + At(1, 2) * v.z,
+          At(2, 0) * v.x + At(2, 1) * v.y + At(2, 2) * v.z};
+}
+
+Mat4 operator*(const Mat4& a, const Mat4& b) {
+  Mat4 r;
+  for (int c = 0; c < 4; ++c) {
+    for (int row = 0; row < 4; ++row) {
+      float s = 0.0f;
+      for (int k = 0; k < 4; ++k) s += a.At(row, k) * b.At(k, c);
+      r.At(row, c) = s;
+    }
+  }
+  return r;
+}
+
+Mat4 Inverse(const Mat4& a) { return FromGlm(glm::inverse(ToGlm(a))); }
+Mat4 Transpose(const Mat4& a) { return FromGlm(glm::transpose(ToGlm(a))); }
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+// Quaternion algebra and the z-x-y Euler convention.
+#include "platform/core/Quat.h"
+
+#include <cmath>
+
+namespace engine {
+
+Quat Quat::AngleAxis(float degrees, Vec3 axis) {
+  Vec3 n = Normalize(axis);
+  float half = degrees * kDeg2Rad * 0.5f;
+  float s = std::sin(half);
+  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
+  return AngleAxis(yDeg, Vec3::Up()) * AngleAxis(xDeg, Vec3::Right()) *
+         AngleAxis(zDeg, Vec3::Forward());
+}
+
+namespace {
+
+// Builds a quaternion from an orthonormal basis given as the matrix columns.
+Quat FromBasis(Vec3 c0, Vec3 c1, Vec3 c2) {
+  float m00 = c0.x, m10 = c0.y, m20 = c0.z;
+  float m01 = c1.x, m11 = c1.y, m21 = c1.z;
+  float m02 = c2.x, m12 = c2.y, m22 = c2.z;
+  float trace = m00 + m11 + m22;
+  Quat q;
+  if (trace > 0.0f) {
+    float s = std::sqrt(trace + 1.0f) * 2.0f;
+    q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+  } else if (m00 > m11 && m00 > m22) {
+    float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
+    q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+  } else if (m11 > m22) {
+    float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
+    q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+  } else {
+    float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
+    q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+  }
+  return Normalize(q);
+}
+
+}  // namespace
+
+Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
+  Vec3 f = Normalize(forward);
+  if (SqrLength(f) < 1e-10f) return Identity();
+  Vec3 r = Cross(up, f);
+  if (SqrLength(r) < 1e-10f) {
+    // Forward is parallel to up: pick any right axis perpendicular to forward.
+    r = Cross(std::fabs(f.x) < 0.9f ? Vec3::Right() : Vec3::Forward(), f);
+    r = Cross(f, r);
+  }
+  r = Normalize(r);
+  Vec3 u = Cross(f, r);
+  return FromBasis(r, u, f);
+}
+
+Vec3 Quat::EulerAngles() const {
+  // Rotation matrix entries used by the z-x-y extraction.
+  float xx = x * x, yy = y * y, zz = z * z;
+  float xy = x * y, xz = x * z, yz = y * z, wx = w * x, wy = w * y, wz = w * z;
+  float m02 = 2.0f * (xz + wy);
+  float m12 = 2.0f * (yz - wx);
+  float m22 = 1.0f - 2.0f * (xx + yy);
+  float m10 = 2.0f * (xy + wz);
+  float m11 = 1.0f - 2.0f * (xx + zz);
+  float m00 = 1.0f - 2.0f * (yy + zz);
+  float m20 = 2.0f * (xz - wy);
+  float sx = Clamp(-m12, -1.0f, 1.0f);
+  float ax = std::asin(sx);
+  float ay, az;
+  if (std::fabs(sx) < 0.99999f) {
+    ay = std::atan2(m02, m22);
+    az = std::atan2(m10, m11);
+  } else {
+    // Looking straight up or down: roll and heading share one axis; put it all into heading.
+    ay = std::atan2(-m20, m00);
+    az = 0.0f;
+  }
+  return {Repeat360(ax * kRad2Deg), Repeat360(ay * kRad2Deg), Repeat360(az * kRad2Deg)};
+}
+
+Quat operator*(Quat a, Quat b) {
+  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+          a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+          a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
+          a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+Vec3 operator*(Quat q, Vec3 v) {
+  Vec3 u{q.x, q.y, q.z};
+  Vec3 t = Cross(u, v) * 2.0f;
+  return v + t * q.w + Cross(u, t);
+}
+
+Quat Inverse(Quat q) {
+  float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+  if (n < 1e-12f) return Quat::Identity();
+  return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
+}
+
+Quat Normalize(Quat q) {
+  float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+  if (n < 1e-12f) return Quat::Identity();
+  return {q.x / n, q.y / n, q.z / n, q.w / n};
+}
+
+float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+
+float Angle(Quat a, Quat b) {
+  float d = std::fabs(Dot(Normalize(a), Normalize(b)));
+  return d >= 1.0f ? 0.0f : 2.0f * std::acos(d) * kRad2Deg;
+}
+
+Quat SlerpUnclamped(Quat a, Quat b, float t) {
+  float d = Dot(a, b);
+  if (d < 0.0f) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    d = -d;
+  }
+  if (d > 0.9995f) {
+    return Normalize({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                      a.w + (b.w - a.w) * t});
+  }
+  float theta = std::acos(d);
+  float s = std::sin(theta);
+  float wa = std::sin((1.0f - t) * theta) / s;
+  float wb = std::sin(t * theta) / s;
+  return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
+}
+
+Quat Slerp(Quat a, Quat b, float t) { return SlerpUnclamped(a, b, Clamp01(t)); }
+
+bool Approximately(Quat a, Quat b, float degreesTolerance) {
+  return Angle(a, b) <= degreesTolerance;
+}
+
+}  // namespace engine

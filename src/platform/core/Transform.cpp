@@ -1,0 +1,205 @@
+// Local and world placement with cached matrices, and the hierarchy in transform terms.
+#include "platform/core/Transform.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace engine {
+
+SS_DEFINE_TYPE(Transform);
+
+Transform::Transform() { receivesFrameUpdates_ = false; }
+
+void Transform::MarkDirty() {
+  // A dirty transform always has dirty descendants, so the walk can stop there.
+  if (worldDirty_) return;
+  worldDirty_ = true;
+  inverseDirty_ = true;
+  for (const auto& child : gameObject().children_) child->transform_->MarkDirty();
+}
+
+void Transform::EnsureWorld() const {
+  if (!worldDirty_) return;
+  Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+  const GameObject* parent = gameObject().parent_;
+  if (parent) {
+    const Transform& p = *parent->transform_;
+    p.EnsureWorld();
+    localToWorld_ = p.localToWorld_ * local;
+    worldRotation_ = Normalize(p.worldRotation_ * localRotation_);
+  } else {
+    localToWorld_ = local;
+    worldRotation_ = Normalize(localRotation_);
+  }
+  worldDirty_ = false;
+  inverseDirty_ = true;
+}
+
+const Mat4& Transform::LocalToWorld() const {
+  EnsureWorld();
+  return localToWorld_;
+}
+
+const Mat4& Transform::WorldToLocal() const {
+  EnsureWorld();
+  if (inverseDirty_) {
+    worldToLocal_ = Inverse(localToWorld_);
+    inverseDirty_ = false;
+  }
+  return worldToLocal_;
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  worldDirty_ = false;  // force the walk: MarkDirty stops at dirty nodes
+  MarkDirty();
+}
+
+void Transform::SetLocalRotation(Quat q) {
+  localRotation_ = Normalize(q);
+  worldDirty_ = false;
+  MarkDirty();
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+  localScale_ = s;
+  worldDirty_ = false;
+  MarkDirty();
+}
+
+void Transform::SetLocalPositionAndRotation(Vec3 p, Quat q) {
+  localPosition_ = p;
+  localRotation_ = Normalize(q);
+  worldDirty_ = false;
+  MarkDirty();
+}
+
+Vec3 Transform::GetPosition() const { return LocalToWorld().GetTranslation(); }
+
+void Transform::SetPosition(Vec3 p) {
+  Transform* parent = GetParent();
+  SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p);
+}
+
+Quat Transform::GetRotation() const {
+  EnsureWorld();
+  return worldRotation_;
+}
+
+void Transform::SetRotation(Quat q) {
+  Transform* parent = GetParent();
+  SetLocalRotation(parent ? Inverse(parent->GetRotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
+  Transform* parent = GetParent();
+  if (parent) {
+    SetLocalPositionAndRotation(parent->InverseTransformPoint(p), Inverse(parent->GetRotation()) * q);
+  } else {
+    SetLocalPositionAndRotation(p, q);
+  }
+}
+
+Vec3 Transform::GetLossyScale() const {
+  const Mat4& m = LocalToWorld();
+  Vec3 c0{m.At(0, 0), m.At(1, 0), m.At(2, 0)};
+  Vec3 c1{m.At(0, 1), m.At(1, 1), m.At(2, 1)};
+  Vec3 c2{m.At(0, 2), m.At(1, 2), m.At(2, 2)};
+  // Undo the rotation so that mirrored axes keep their sign.
+  Quat inv = Inverse(GetRotation());
+  return {(inv * c0).x, (inv * c1).y, (inv * c2).z};
+}
+
+Transform* Transform::GetParent() const {
+  GameObject* p = gameObject().parent_;
+  return p ? p->transform_ : nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  GameObject& self = gameObject();
+  GameObject* newParent = parent ? &parent->gameObject() : nullptr;
+  SS_ASSERT(newParent != &self && !(parent && parent->IsChildOf(*this)), "cannot parent an object under itself");
+  Vec3 worldPos = GetPosition();
+  Quat worldRot = GetRotation();
+  Vec3 worldScale = GetLossyScale();
+
+  std::unique_ptr<GameObject> owned;
+  if (self.parent_) {
+    owned = self.parent_->DetachChild(&self);
+  } else {
+    SS_ASSERT(self.scene_ != nullptr, "a loose root is owned by its builder and cannot be moved");
+    owned = self.scene_->DetachRoot(&self);
+  }
+  Scene* scene = self.scene_;
+  if (newParent) {
+    newParent->AttachChild(std::move(owned), newParent->children_.size());
+  } else {
+    scene->AttachRoot(std::move(owned));
+  }
+  worldDirty_ = false;
+  MarkDirty();
+  if (worldPositionStays) {
+    SetPositionAndRotation(worldPos, worldRot);
+    Vec3 parentScale = parent ? parent->GetLossyScale() : Vec3::One();
+    auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-8f ? a / b : a; };
+    SetLocalScale({safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                   safeDiv(worldScale.z, parentScale.z)});
+  }
+  bool parentActive = newParent ? newParent->GetActiveInHierarchy() : true;
+  if (self.live_) {
+    self.RefreshActiveInHierarchy(parentActive);
+  } else {
+    self.ResetActiveInHierarchy(parentActive);
+    if (newParent && newParent->live_) {
+      self.CreateAll(*newParent->scene_);
+      self.EnableAll();
+    }
+  }
+}
+
+int Transform::GetChildCount() const { return static_cast<int>(gameObject().children_.size()); }
+
+Transform* Transform::GetChild(int index) const {
+  const auto& children = gameObject().children_;
+  if (index < 0 || static_cast<size_t>(index) >= children.size()) return nullptr;
+  return children[static_cast<size_t>(index)]->transform_;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  GameObject* found = gameObject().FindChild(path);
+  return found ? found->transform_ : nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+  const GameObject& self = gameObject();
+  const auto& siblings = self.parent_ ? self.parent_->children_ : self.scene_->roots_;
+  for (size_t i = 0; i < siblings.size(); ++i) {
+    if (siblings[i].get() == &self) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  GameObject& self = gameObject();
+  auto& siblings = self.parent_ ? self.parent_->children_ : self.scene_->roots_;
+  size_t from = static_cast<size_t>(GetSiblingIndex());
+  size_t to = static_cast<size_t>(Clamp(index, 0, static_cast<int>(siblings.size()) - 1));
+  if (from == to) return;
+  auto moving = std::move(siblings[from]);
+  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
+  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(to), std::move(moving));
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const GameObject* o = &gameObject(); o; o = o->parent_) {
+    if (o == &ancestor.gameObject()) return true;
+  }
+  return false;
+}
+
+}  // namespace engine

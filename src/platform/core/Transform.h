@@ -1,0 +1,86 @@
+// Position, rotation and scale of a scene object relative to its parent, with the world values
+// derived on demand and cached until the object or one of its ancestors moves. The hierarchy
+// itself (parent, children) is owned by GameObject; Transform offers it in transform terms.
+#pragma once
+
+#include <string_view>
+
+#include "platform/core/Component.h"
+#include "platform/core/Mat4.h"
+#include "platform/core/Quat.h"
+#include "platform/core/Vec3.h"
+
+namespace engine {
+
+class Transform : public Component {
+  SS_OBJECT(Transform, Component)
+
+ public:
+  Transform();
+
+  Vec3 GetLocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p);
+  Quat GetLocalRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat q);
+  Vec3 GetLocalEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+  Vec3 GetLocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s);
+  void SetLocalPositionAndRotation(Vec3 p, Quat q);
+
+  Vec3 GetPosition() const;
+  void SetPosition(Vec3 p);
+  Quat GetRotation() const;
+  void SetRotation(Quat q);
+  Vec3 GetEulerAngles() const { return GetRotation().EulerAngles(); }
+  void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+  void SetPositionAndRotation(Vec3 p, Quat q);
+  // The world scale, exact when no ancestor combines rotation with non-uniform scale.
+  Vec3 GetLossyScale() const;
+
+  Vec3 Forward() const { return GetRotation() * Vec3::Forward(); }
+  Vec3 Right() const { return GetRotation() * Vec3::Right(); }
+  Vec3 Up() const { return GetRotation() * Vec3::Up(); }
+
+  const Mat4& LocalToWorld() const;
+  const Mat4& WorldToLocal() const;
+  Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint3x4(p); }
+  Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint3x4(p); }
+  Vec3 TransformDirection(Vec3 d) const { return GetRotation() * d; }
+  Vec3 InverseTransformDirection(Vec3 d) const { return Inverse(GetRotation()) * d; }
+  Vec3 TransformVector(Vec3 v) const { return LocalToWorld().MultiplyVector(v); }
+  Vec3 InverseTransformVector(Vec3 v) const { return WorldToLocal().MultiplyVector(v); }
+
+  // Hierarchy, in transform terms.
+  Transform* GetParent() const;
+  // Moves under `parent` (none: the scene root); keeps the world placement when asked.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int GetChildCount() const;
+  Transform* GetChild(int index) const;
+  // A descendant by slash path of names ("Canvas/Score"), or none.
+  Transform* Find(std::string_view path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  bool IsChildOf(const Transform& ancestor) const;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+
+  void MarkDirty();
+  void EnsureWorld() const;
+
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_ = Vec3::One();
+
+  mutable Mat4 localToWorld_;
+  mutable Mat4 worldToLocal_;
+  mutable Quat worldRotation_;
+  mutable bool worldDirty_ = true;
+  mutable bool inverseDirty_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// Error texts for data problems.
+#include "platform/data/DataContext.h"
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+std::string DataContext::Describe(std::string_view field, std::string_view message) const {
+  std::string out = "[Data] " + file;
+  if (!objectPath.empty() || !component.empty()) out += ": object '" + objectPath + "'";
+  if (!component.empty()) {
+    out += ", " + component;
+    if (!field.empty()) out += "." + std::string(field);
+  } else if (!field.empty()) {
+    out += ", " + std::string(field);
+  }
+  out += ": ";
+  out += message;
+  return out;
+}
+
+void DataContext::Error(std::string_view field, std::string_view message) const {
+  Log::Error(Describe(field, message));
+}
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+// Reading declared fields from JSON.
+#include "platform/data/JsonReadVisitor.h"
+
+#include <charconv>
+
+#include "platform/core/GameObject.h"
+#include "platform/data/TemplatePath.h"
+
+namespace engine {
+
+Object* ResolveTemplatePath(GameObject& root, const std::string& path, const TypeInfo& type) {
+  std::string_view objectPath = path;
+  int componentIndex = -1;
+  if (size_t hash = path.rfind('#'); hash != std::string::npos) {
+    objectPath = std::string_view(path).substr(0, hash);
+    std::string_view digits = std::string_view(path).substr(hash + 1);
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), componentIndex);
+    if (ec != std::errc() || end != digits.data() + digits.size() || componentIndex < 0) return nullptr;
+  }
+  GameObject* target = FindByTemplatePath(root, objectPath);
+  if (!target) return nullptr;
+  if (type.IsA(GameObject::StaticType())) return componentIndex < 0 ? target : nullptr;
+  if (componentIndex >= 0) {
+    const auto& components = target->Components();
+    if (static_cast<size_t>(componentIndex) >= components.size()) return nullptr;
+    Component* c = components[static_cast<size_t>(componentIndex)].get();
+    return c->GetType().IsA(type) ? c : nullptr;
+  }
+  return target->GetComponent(type);
+}
+
+JsonReadVisitor::JsonReadVisitor(const json::Json& object, const DataContext& context,
+                                 std::vector<PendingRef>* pending)
+    : object_(object), context_(context), pending_(pending) {}
+
+const json::Json* JsonReadVisitor::Find(std::string_view name) {
+  if (name.empty()) return &object_;
+  if (!object_.is_object()) return nullptr;
+  seen_.emplace(name);
+  auto it = object_.find(name);
+  return it == object_.end() ? nullptr : &*it;
+}
+
+std::string JsonReadVisitor::FieldName(std::string_view name) const { return prefix_ + std::string(name); }
+
+void JsonReadVisitor::ReportUnknownKeys(std::initializer_list<const char*> ignored) const {
+  if (!object_.is_object()) return;
+  for (auto it = object_.begin(); it != object_.end(); ++it) {
+    if (seen_.count(it.key())) continue;
+    bool skip = false;
+    for (const char* key : ignored) skip = skip || it.key() == key;
+    if (!skip) context_.Error(FieldName(it.key()), "unknown field");
+  }
+}
+
+void JsonReadVisitor::Enum(std::string_view name, int& value, const EnumInfo& info) {
+  const json::Json* j = Find(name);
+  if (!j) return;
+  if (j->is_string()) {
+    if (auto v = info.ValueOf(j->get<std::string>())) {
+      value = *v;
+      return;
+    }
+  }
+  std::string names;
+  for (const EnumEntry& e : info.Entries()) names += (names.empty() ? "" : ", ") + std::string(e.name);
+  context_.Error(FieldName(name), "expected one of " + std::string(info.TypeName()) + " (" + names +
+                                      "), found " + j->dump());
+}
+
+void JsonReadVisitor::Reference(std::string_view name, ObjectRef& ref, const TypeInfo& type) {
+  const json::Json* j = Find(name);
+  if (!j || j->is_null()) return;
+  if (acceptLive_ && j->is_object() && j->contains("slot")) {
+    Object* target = ResolveSlot((*j)["slot"].get<uint32_t>(), (*j)["generation"].get<uint32_t>());
+    ref.Set(target && target->GetType().IsA(type) ? target : nullptr);
+    return;
+  }
+  if (!j->is_string()) {
+    context_.Error(FieldName(name), "expected a path from the template root, found " + j->dump());
+    return;
+  }
+  if (!pending_) {
+    context_.Error(FieldName(name), "references to scene objects are not allowed here");
+    return;
+  }
+  pending_->push_back({&ref, j->get<std::string>(), &type, context_, FieldName(name)});
+}
+
+void JsonReadVisitor::Asset(std::string_view name, AssetRefBase& asset) {
+  const json::Json* j = Find(name);
+  if (!j || j->is_null()) return;
+  if (!j->is_string()) {
+    context_.Error(FieldName(name), "expected a resource path, found " + j->dump());
+    return;
+  }
+  asset.SetPath(j->get<std::string>());
+}
+
+void JsonReadVisitor::List(std::string_view name, ListAccess& list) {
+  const json::Json* j = Find(name);
+  if (!j) return;
+  if (!j->is_array()) {
+    context_.Error(FieldName(name), "expected an array, found " + j->dump());
+    return;
+  }
+  if (!list.Resize(j->size())) {
+    context_.Error(FieldName(name), "expected " + std::to_string(list.Size()) + " elements, found " +
+                                        std::to_string(j->size()));
+    return;
+  }
+  for (size_t i = 0; i < j->size(); ++i) {
+    JsonReadVisitor element((*j)[i], context_, pending_);
+    element.acceptLive_ = acceptLive_;
+    element.prefix_ = FieldName(name) + "[" + std::to_string(i) + "]";
+    list.VisitElement(i, element);
+  }
+}
+
+void JsonReadVisitor::Record(std::string_view name, RecordAccess& record) {
+  const json::Json* j = Find(name);
+  if (!j) return;
+  if (!j->is_object()) {
+    context_.Error(FieldName(name), "expected an object, found " + j->dump());
+    return;
+  }
+  JsonReadVisitor fields(*j, context_, pending_);
+  fields.acceptLive_ = acceptLive_;
+  fields.prefix_ = FieldName(name) + ".";
+  record.VisitFields(fields);
+  fields.ReportUnknownKeys();
+}
+
+}  // namespace engine

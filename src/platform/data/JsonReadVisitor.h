@@ -1,0 +1,79 @@
+// Reads declared fields from a JSON object. Fields missing from the file keep their defaults;
+// fields of the wrong shape, unknown enumeration names and unknown keys are reported with
+// the file, object and component, and keep their defaults. References are collected and
+// resolved once the whole tree they point into has been built.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/data/DataContext.h"
+#include "platform/data/FieldVisitor.h"
+#include "platform/data/JsonValues.h"
+
+namespace engine {
+
+class GameObject;
+
+// A reference read from a file, waiting for its tree.
+struct PendingRef {
+  ObjectRef* ref;
+  std::string path;
+  const TypeInfo* type;
+  DataContext context;
+  std::string field;
+};
+
+// Resolves "a/b" (an object below `root`, "" for root itself) and "a/b#n" (its n-th
+// component) as a `type`; none when there is no such target.
+Object* ResolveTemplatePath(GameObject& root, const std::string& path, const TypeInfo& type);
+
+class JsonReadVisitor final : public FieldVisitor {
+ public:
+  // `pending` receives the references; none means references are not allowed here.
+  JsonReadVisitor(const json::Json& object, const DataContext& context, std::vector<PendingRef>* pending);
+
+  // Copies of live objects may keep references to objects outside the copied tree.
+  void AcceptLiveReferences() { acceptLive_ = true; }
+
+  // Reports every key of the object that no field declared (besides `ignored` ones).
+  void ReportUnknownKeys(std::initializer_list<const char*> ignored = {}) const;
+
+  void Value(std::string_view name, bool& v) override { Plain(name, v); }
+  void Value(std::string_view name, int& v) override { Plain(name, v); }
+  void Value(std::string_view name, float& v) override { Plain(name, v); }
+  void Value(std::string_view name, std::string& v) override { Plain(name, v); }
+  void Value(std::string_view name, Vec2& v) override { Plain(name, v); }
+  void Value(std::string_view name, Vec3& v) override { Plain(name, v); }
+  void Value(std::string_view name, Quat& v) override { Plain(name, v); }
+  void Value(std::string_view name, Color& v) override { Plain(name, v); }
+  void Value(std::string_view name, Bounds& v) override { Plain(name, v); }
+  void Enum(std::string_view name, int& value, const EnumInfo& info) override;
+  void Reference(std::string_view name, ObjectRef& ref, const TypeInfo& type) override;
+  void Asset(std::string_view name, AssetRefBase& asset) override;
+  void List(std::string_view name, ListAccess& list) override;
+  void Record(std::string_view name, RecordAccess& record) override;
+
+ private:
+  // The JSON of a field (the object itself for an unnamed one), or none when absent.
+  const json::Json* Find(std::string_view name);
+  std::string FieldName(std::string_view name) const;
+
+  template <class T>
+  void Plain(std::string_view name, T& v) {
+    const json::Json* j = Find(name);
+    if (j && !json::FromJson(*j, v)) {
+      context_.Error(FieldName(name), std::string("expected ") + json::ShapeName(&v) + ", found " + j->dump());
+    }
+  }
+
+  const json::Json& object_;
+  const DataContext& context_;
+  std::vector<PendingRef>* pending_;
+  bool acceptLive_ = false;
+  std::string prefix_;  // "list[2]." for nested fields, so errors name the whole field
+  std::set<std::string, std::less<>> seen_;
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+// Plain values to and from JSON.
+#include "platform/data/JsonValues.h"
+
+#include <cmath>
+#include <limits>
+
+namespace engine::json {
+
+namespace {
+
+bool Floats(const Json& j, float* out, size_t n) {
+  if (!j.is_array() || j.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (!j[i].is_number()) return false;
+  }
+  for (size_t i = 0; i < n; ++i) out[i] = j[i].get<float>();
+  return true;
+}
+
+// Rounds away float noise from Euler extraction so saved files stay readable.
+float Tidy(float degrees) {
+  float r = std::round(degrees * 10000.0f) / 10000.0f;
+  return r == 0.0f ? 0.0f : r;
+}
+
+}  // namespace
+
+Json ToJson(bool v) { return v; }
+Json ToJson(int v) { return v; }
+Json ToJson(float v) { return v; }
+Json ToJson(const std::string& v) { return v; }
+Json ToJson(Vec2 v) { return Json::array({v.x, v.y}); }
+Json ToJson(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+Json ToJson(Quat v) {
+  Vec3 e = v.EulerAngles();
+  return Json::array({Tidy(e.x), Tidy(e.y), Tidy(e.z)});
+}
+Json ToJson(Color v) { return Json::array({v.r, v.g, v.b, v.a}); }
+Json ToJson(const Bounds& v) { return Json{{"center", ToJson(v.center)}, {"size", ToJson(v.size)}}; }
+
+bool FromJson(const Json& j, bool& out) {
+  if (!j.is_boolean()) return false;
+  out = j.get<bool>();
+  return true;
+}
+
+bool FromJson(const Json& j, int& out) {
+  if (j.is_number_integer()) {
+    long long v = j.get<long long>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+    out = static_cast<int>(v);
+    return true;
+  }
+  if (j.is_number_float()) {
+    double v = j.get<double>();
+    if (v != std::floor(v) || std::abs(v) > 2147483647.0) return false;
+    out = static_cast<int>(v);
+    return true;
+  }
+  return false;
+}
+
+bool FromJson(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  out = j.get<float>();
+  return true;
+}
+
+bool FromJson(const Json& j, std::string& out) {
+  if (!j.is_string()) return false;
+  out = j.get<std::string>();
+  return true;
+}
+
+bool FromJson(const Json& j, Vec2& out) {
+  float f[2];
+  if (!Floats(j, f, 2)) return false;
+  out = {f[0], f[1]};
+  return true;
+}
+
+bool FromJson(const Json& j, Vec3& out) {
+  float f[3];
+  if (!Floats(j, f, 3)) return false;
+  out = {f[0], f[1], f[2]};
+  return true;
+}
+
+bool FromJson(const Json& j, Quat& out) {
+  Vec3 e;
+  if (!FromJson(j, e)) return false;
+  out = Quat::Euler(e);
+  return true;
+}
+
+bool FromJson(const Json& j, Color& out) {
+  if (j.is_string()) {
+    auto parsed = ParseHtmlColor(j.get<std::string>());
+    if (!parsed) return false;
+    out = *parsed;
+    return true;
+  }
+  float f[4] = {0, 0, 0, 1};
+  if (!Floats(j, f, 4) && !Floats(j, f, 3)) return false;
+  out = {f[0], f[1], f[2], f[3]};
+  return true;
+}
+
+bool FromJson(const Json& j, Bounds& out) {
+  if (!j.is_object() || !j.contains("center") || !j.contains("size")) return false;
+  Bounds b;
+  if (!FromJson(j["center"], b.center) || !FromJson(j["size"], b.size)) return false;
+  out = b;
+  return true;
+}
+
+const char* ShapeName(const bool*) { return "true or false"; }
+const char* ShapeName(const int*) { return "a whole number"; }
+const char* ShapeName(const float*) { return "a number"; }
+const char* ShapeName(const std::string*) { return "a text"; }
+const char* ShapeName(const Vec2*) { return "an array of 2 numbers"; }
+const char* ShapeName(const Vec3*) { return "an array of 3 numbers"; }
+const char* ShapeName(const Quat*) { return "an array of 3 angles in degrees"; }
+const char* ShapeName(const Color*) { return "a colour [r, g, b, a] or \"#RRGGBBAA\""; }
+const char* ShapeName(const Bounds*) { return "a box {\"center\": [x, y, z], \"size\": [x, y, z]}"; }
+
+}  // namespace engine::json

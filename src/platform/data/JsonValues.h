@@ -1,0 +1,51 @@
+// Plain values to and from JSON: numbers, vectors as arrays, rotations as Euler degrees,
+// colours as [r, g, b, a] (or "#RRGGBB[AA]" when read), boxes as {"center", "size"}.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Bounds.h"
+#include "platform/core/Color.h"
+#include "platform/core/Quat.h"
+#include "platform/core/Vec2.h"
+#include "platform/core/Vec3.h"
+
+namespace engine::json {
+
+using Json = nlohmann::json;
+
+Json ToJson(bool v);
+Json ToJson(int v);
+Json ToJson(float v);
+Json ToJson(const std::string& v);
+Json ToJson(Vec2 v);
+Json ToJson(Vec3 v);
+Json ToJson(Quat v);
+Json ToJson(Color v);
+Json ToJson(const Bounds& v);
+
+// Each returns false (and leaves `out` alone) when the JSON is not of the right shape.
+bool FromJson(const Json& j, bool& out);
+bool FromJson(const Json& j, int& out);
+bool FromJson(const Json& j, float& out);
+bool FromJson(const Json& j, std::string& out);
+bool FromJson(const Json& j, Vec2& out);
+bool FromJson(const Json& j, Vec3& out);
+bool FromJson(const Json& j, Quat& out);
+bool FromJson(const Json& j, Color& out);
+bool FromJson(const Json& j, Bounds& out);
+
+// The expected shape, for error messages ("a number", "an array of 3 numbers").
+const char* ShapeName(const bool*);
+const char* ShapeName(const int*);
+const char* ShapeName(const float*);
+const char* ShapeName(const std::string*);
+const char* ShapeName(const Vec2*);
+const char* ShapeName(const Vec3*);
+const char* ShapeName(const Quat*);
+const char* ShapeName(const Color*);
+const char* ShapeName(const Bounds*);
+
+}  // namespace engine::json

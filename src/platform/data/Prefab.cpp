@@ -1,0 +1,81 @@
+// Templates: loading, building and instantiating.
+#include "platform/data/Prefab.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/data/JsonFile.h"
+#include "platform/data/TemplateReader.h"
+#include "platform/data/TemplateWriter.h"
+
+namespace engine {
+
+SS_DEFINE_TYPE(Prefab);
+
+namespace {
+
+// Templates being built right now, to catch a template that links itself.
+std::vector<const Prefab*>& BuildStack() {
+  static std::vector<const Prefab*> stack;
+  return stack;
+}
+
+const LoaderRegistrar prefabLoader(Prefab::StaticType(), ".json",
+                                   [](const std::string& file, std::string_view path) -> std::unique_ptr<Object> {
+                                     std::optional<nlohmann::json> data = ReadJsonFile(file);
+                                     if (!data) return nullptr;
+                                     return std::make_unique<Prefab>(std::move(*data), file, std::string(path));
+                                   });
+
+}  // namespace
+
+Prefab::Prefab() : data_(std::make_unique<nlohmann::json>()) {}
+
+Prefab::Prefab(nlohmann::json data, std::string file, std::string path)
+    : data_(std::make_unique<nlohmann::json>(std::move(data))), file_(std::move(file)), path_(std::move(path)) {}
+
+Prefab::~Prefab() = default;
+
+std::unique_ptr<GameObject> Prefab::Build() const {
+  auto& stack = BuildStack();
+  if (std::find(stack.begin(), stack.end(), this) != stack.end()) {
+    Log::Error("[Data] " + file_ + ": the template links itself");
+    return nullptr;
+  }
+  stack.push_back(this);
+  std::unique_ptr<GameObject> tree = TemplateReader(file_).Build(*data_);
+  stack.pop_back();
+  return tree;
+}
+
+GameObject* Prefab::Instantiate(Transform* parent) const {
+  std::unique_ptr<GameObject> tree = Build();
+  if (!tree) return nullptr;
+  return Engine::Current().GetScene().Adopt(std::move(tree), parent);
+}
+
+GameObject* Prefab::Instantiate(Vec3 position, Quat rotation, Transform* parent) const {
+  std::unique_ptr<GameObject> tree = Build();
+  if (!tree) return nullptr;
+  tree->transform().SetLocalPositionAndRotation(position, rotation);
+  GameObject* object = Engine::Current().GetScene().Adopt(std::move(tree), parent);
+  // The position and rotation given are world values.
+  object->transform().SetPositionAndRotation(position, rotation);
+  return object;
+}
+
+GameObject* Instantiate(const GameObject& original, Transform* parent) {
+  nlohmann::json data = TemplateWriter::WriteForCopy(original);
+  TemplateReader reader("copy of '" + original.GetName() + "'");
+  reader.AcceptLiveReferences();
+  std::unique_ptr<GameObject> tree = reader.Build(data);
+  if (!tree) return nullptr;
+  tree->SetLinkPath(original.GetLinkPath());
+  return Engine::Current().GetScene().Adopt(std::move(tree), parent);
+}
+
+}  // namespace engine

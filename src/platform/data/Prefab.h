@@ -1,0 +1,42 @@
+// A template loaded by resource path ("Prefabs/Police Car", "Stage/3"): kept as data and
+// built into a fresh object tree each time it is instantiated.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/GameObject.h"
+
+namespace engine {
+
+class Prefab : public Object {
+  SS_OBJECT(Prefab, Object)
+
+ public:
+  Prefab();
+  Prefab(nlohmann::json data, std::string file, std::string path);
+  ~Prefab() override;
+
+  const std::string& GetPath() const { return path_; }
+  const std::string& GetFile() const { return file_; }
+  const nlohmann::json& Data() const { return *data_; }
+
+  // A new tree off-scene (nothing created yet); none when the template cannot be built,
+  // including a template that links itself.
+  std::unique_ptr<GameObject> Build() const;
+  // A copy placed under `parent` (none: a root) in the running scene, its lifecycle run.
+  GameObject* Instantiate(Transform* parent = nullptr) const;
+  GameObject* Instantiate(Vec3 position, Quat rotation, Transform* parent = nullptr) const;
+
+ private:
+  std::unique_ptr<nlohmann::json> data_;
+  std::string file_;
+  std::string path_;
+};
+
+// A copy of a live object's tree, as the engine's Instantiate of an existing object.
+GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+
+}  // namespace engine

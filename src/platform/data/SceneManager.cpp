@@ -1,0 +1,55 @@
+// Loading scene files.
+#include "platform/data/SceneManager.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/data/JsonFile.h"
+#include "platform/data/TemplateReader.h"
+
+namespace engine {
+
+const std::vector<std::string>& SceneManager::BuildOrder() {
+  if (buildOrderRead_) return buildOrder_;
+  buildOrderRead_ = true;
+  std::string file = resources_.FileOf("Scenes/BuildOrder", ".json");
+  std::optional<nlohmann::json> data = ReadJsonFile(file);
+  if (!data) return buildOrder_;
+  auto scenes = data->is_object() ? data->find("scenes") : data->end();
+  if (scenes == data->end() || !scenes->is_array()) {
+    Log::Error("[Data] " + file + ": expected {\"scenes\": [scene paths]}");
+    return buildOrder_;
+  }
+  for (const auto& scene : *scenes) {
+    if (scene.is_string()) buildOrder_.push_back(scene.get<std::string>());
+  }
+  return buildOrder_;
+}
+
+bool SceneManager::LoadScene(int buildIndex) {
+  const auto& order = BuildOrder();
+  if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= order.size()) {
+    Log::Error("[Data] there is no scene at build index " + std::to_string(buildIndex));
+    return false;
+  }
+  return LoadScene(order[static_cast<size_t>(buildIndex)]);
+}
+
+bool SceneManager::LoadScene(const std::string& path) {
+  std::string file = resources_.FileOf(path, ".json");
+  std::optional<nlohmann::json> data = ReadJsonFile(file);
+  if (!data) return false;
+  auto objects = data->is_object() ? data->find("objects") : data->end();
+  if (objects == data->end()) {
+    Log::Error("[Data] " + file + ": a scene file is {\"objects\": [...]}");
+    return false;
+  }
+  std::vector<std::unique_ptr<GameObject>> roots = TemplateReader(file).BuildRoots(*objects);
+  scene_.UnloadNonSurviving();
+  active_ = path;
+  scene_.AdoptRoots(std::move(roots));
+  return true;
+}
+
+SceneManager& SceneManager::Current() { return Engine::Current().GetSceneManager(); }
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+// Builds object trees from template JSON. An object is
+//   {"name", "active", "layer", "position", "rotation" (Euler degrees), "scale",
+//    "components": [{"type": "StreetHuman", "enabled": false, fields...}], "children": [...]}
+// and a linked copy of another template is
+//   {"link": "Prefabs/Human", "name", "active", "layer", "position", "rotation", "scale",
+//    "overrides": {"Model/Hand": {"active", "position", ..., "components": {"Type": {fields},
+//                  "Type#1": {...}}, "addComponents": [...], "children": [...]}},
+//    "children": [objects added under the copy's root]}.
+// References in a file are template paths from that file's root. Problems are logged with the
+// file, object path and field; a broken object or component is skipped, never half-made.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/data/JsonReadVisitor.h"
+
+namespace engine {
+
+class Component;
+
+class TemplateReader {
+ public:
+  explicit TemplateReader(std::string file);
+
+  // For copies of live objects: references outside the copied tree are kept.
+  void AcceptLiveReferences() { acceptLive_ = true; }
+
+  // The tree of one object description, with its references resolved against its root;
+  // none when the root itself cannot be built.
+  std::unique_ptr<GameObject> Build(const json::Json& object);
+  // Several roots that refer to each other by paths starting with a root's name.
+  std::vector<std::unique_ptr<GameObject>> BuildRoots(const json::Json& objects);
+
+ private:
+  std::unique_ptr<GameObject> ReadObject(const json::Json& j, const std::string& path);
+  std::unique_ptr<GameObject> ReadPlain(const json::Json& j, const std::string& path);
+  std::unique_ptr<GameObject> ReadLink(const json::Json& j, const std::string& path);
+  void ReadPlacement(const json::Json& j, GameObject& object, const DataContext& context);
+  void ReadComponents(const json::Json& list, GameObject& object, const std::string& path);
+  void ReadComponentFields(const json::Json& j, Component& component, const DataContext& context);
+  void ReadChildren(const json::Json& list, GameObject& parent, const std::string& path);
+  void ApplyOverrides(const json::Json& overrides, GameObject& linkRoot, const std::string& path);
+  void ApplyOverride(const json::Json& entry, GameObject& target, const std::string& path);
+  void ResolvePending(GameObject& root);
+
+  std::string file_;
+  bool acceptLive_ = false;
+  std::vector<PendingRef> pending_;
+};
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+// Math types: the Euler order, quaternions, colours, boxes, rounding and text formats.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Bounds.h"
+#include "platform/core/Color.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/Quat.h"
+#include "platform/core/TextFormat.h"
+
+namespace {
+
+using engine::Quat;
+using engine::Vec3;
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(EulerTest, AnglesApplyAboutZThenXThenYAboutFixedAxes) {
+  Quat q = Quat::Euler(90, 90, 90);
+  Quat expected = Quat::AngleAxis(90, Vec3::Up()) * Quat::AngleAxis(90, Vec3::Right()) *
+                  Quat::AngleAxis(90, Vec3::Forward());
+  Vec3 p{1, 2, 3};
+  ExpectNear(q * p, expected * p);
+  // z first: right turns to up; then x: up turns to forward; then y: forward turns to right.
+  ExpectNear(q * Vec3::Right(), Vec3::Right());
+}
+
+TEST(EulerTest, ExtractionGivesBackTheSameRotation) {
+  const Vec3 cases[] = {{0, 0, 0}, {30, 45, 60}, {-20, 170, 5}, {89, 10, 20}, {0, 270, 0}, {10, -90, 180}};
+  for (Vec3 e : cases) {
+    Quat q = Quat::Euler(e);
+    Vec3 back = q.EulerAngles();
+    for (float a : {back.x, back.y, back.z}) {
+      EXPECT_GE(a, 0.0f);
+      EXPECT_LT(a, 360.0f);
+    }
+    ExpectNear(Quat::Euler(back) * Vec3{1, 2, 3}, q * Vec3{1, 2, 3}, 1e-3f);
+  }
+}
+
+TEST(QuatTest, LookRotationAndSlerp) {
+  Quat look = Quat::LookRotation({1, 0, 0}, Vec3::Up());
+  ExpectNear(look * Vec3::Forward(), {1, 0, 0});
+  Quat half = engine::Slerp(Quat::Identity(), Quat::Euler(0, 90, 0), 0.5f);
+  ExpectNear(half.EulerAngles(), {0, 45, 0}, 1e-3f);
+  EXPECT_NEAR(engine::Angle(Quat::Identity(), Quat::Euler(0, 90, 0)), 90.0f, 1e-3f);
+}
+
+TEST(ColorTest, HtmlNotation) {
+  struct Case {
+    const char* text;
+    bool ok;
+    engine::Color color;
+  };
+  const Case cases[] = {
+      {"#FF0000", true, {1, 0, 0, 1}},
+      {"#00ff0080", true, {0, 1, 0, 128.0f / 255.0f}},
+      {"#F00", true, {1, 0, 0, 1}},
+      {"red", true, {1, 0, 0, 1}},
+      {"#GG0000", false, {}},
+      {"#12345", false, {}},
+      {"", false, {}},
+  };
+  for (const Case& c : cases) {
+    auto parsed = engine::ParseHtmlColor(c.text);
+    EXPECT_EQ(parsed.has_value(), c.ok) << c.text;
+    if (parsed && c.ok) {
+      EXPECT_NEAR(parsed->r, c.color.r, 1e-6f) << c.text;
+      EXPECT_NEAR(parsed->g, c.color.g, 1e-6f) << c.text;
+      EXPECT_NEAR(parsed->a, c.color.a, 1e-6f) << c.text;
+    }
+  }
+}
+
+TEST(BoundsTest, EncapsulateAndContain) {
+  engine::Bounds b({0, 0, 0}, {2, 2, 2});
+  EXPECT_TRUE(b.Contains({1, 1, 1}));
+  EXPECT_FALSE(b.Contains({1.01f, 0, 0}));
+  b.Encapsulate(Vec3{3, 0, 0});
+  ExpectNear(b.center, {1, 0, 0});
+  ExpectNear(b.Extents(), {2, 1, 1});
+  b.Encapsulate(engine::Bounds({0, 5, 0}, {1, 1, 1}));
+  ExpectNear(b.Max(), {3, 5.5f, 1});
+}
+
+TEST(RoundingTest, HalvesGoToTheEvenNeighbour) {
+  const std::pair<float, float> cases[] = {{12.5f, 12}, {13.5f, 14}, {0.5f, 0}, {-2.5f, -2}, {2.4f, 2}, {2.6f, 3}};
+  for (auto [value, expected] : cases) EXPECT_EQ(engine::RoundHalfEven(value), expected) << value;
+}
+
+TEST(TextFormatTest, CompositeFormats) {
+  EXPECT_EQ(engine::Format("{0}", 12.5f), "12.5");
+  EXPECT_EQ(engine::Format("{0}", 3.0f), "3");
+  EXPECT_EQ(engine::Format("{0:F0}", 2.5), "2");
+  EXPECT_EQ(engine::Format("{0:F1}", 1.25), "1.2");
+  EXPECT_EQ(engine::Format("{1:000} of {0}", 30, 7), "007 of 30");
+  EXPECT_EQ(engine::Format("{{{0}}}", "x"), "{x}");
+  EXPECT_EQ(engine::Format("Stage {0}", 4), "Stage 4");
+}
+
+}  // namespace

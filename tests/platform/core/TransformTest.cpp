@@ -1,0 +1,75 @@
+// Transforms: world and local values, re-parenting, paths and sibling order.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+using engine::Quat;
+using engine::Transform;
+using engine::Vec3;
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class TransformTest : public testing_support::EngineTest {
+ protected:
+  Transform& Make(const char* name, Transform* parent = nullptr) {
+    return scene().CreateObject(name, parent)->transform();
+  }
+};
+
+TEST_F(TransformTest, WorldValuesFollowTheParentAndRoundTrip) {
+  Transform& parent = Make("parent");
+  parent.SetPosition({10, 0, 0});
+  parent.SetEulerAngles({0, 90, 0});
+  parent.SetLocalScale({2, 2, 2});
+  Transform& child = Make("child", &parent);
+  child.SetLocalPosition({0, 0, 1});
+  // A positive turn about y turns forward (z) towards right (x); scale 2 doubles the offset.
+  ExpectNear(child.GetPosition(), {12, 0, 0});
+  ExpectNear(child.Forward(), {1, 0, 0});
+  child.SetPosition({10, 5, -4});
+  ExpectNear(child.GetLocalPosition(), {2, 2.5f, 0});
+  ExpectNear(parent.InverseTransformPoint(parent.TransformPoint({1, 2, 3})), {1, 2, 3});
+  // Moving the parent moves the cached world position of the child.
+  parent.SetPosition({0, 0, 0});
+  ExpectNear(child.GetPosition(), {0, 5, -4});
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPlacementOnlyWhenAsked) {
+  Transform& a = Make("a");
+  a.SetPosition({5, 0, 0});
+  a.SetEulerAngles({0, 45, 0});
+  Transform& b = Make("b");
+  b.SetPosition({1, 2, 3});
+  b.SetParent(&a, true);
+  ExpectNear(b.GetPosition(), {1, 2, 3});
+  b.SetParent(nullptr, false);
+  // The local values stayed what they were under a, and are now world values.
+  Vec3 local = b.GetLocalPosition();
+  ExpectNear(b.GetPosition(), local);
+  b.SetParent(&a, false);
+  ExpectNear(b.GetLocalPosition(), local);
+}
+
+TEST_F(TransformTest, ChildrenByIndexPathAndSiblingOrder) {
+  Transform& canvas = Make("Canvas");
+  Transform& score = Make("Score", &canvas);
+  Transform& money = Make("Money", &canvas);
+  Make("Icon", &money);
+  EXPECT_EQ(canvas.Find("Money/Icon")->gameObject().GetName(), "Icon");
+  EXPECT_EQ(canvas.Find("Money/None"), nullptr);
+  EXPECT_EQ(canvas.GetChild(0), &score);
+  money.SetAsFirstSibling();
+  EXPECT_EQ(canvas.GetChild(0), &money);
+  EXPECT_EQ(score.GetSiblingIndex(), 1);
+  EXPECT_EQ(canvas.GetChild(5), nullptr);
+  EXPECT_TRUE(canvas.Find("Money/Icon")->IsChildOf(canvas));
+}
+
+}  // namespace

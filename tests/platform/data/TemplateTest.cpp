@@ -1,0 +1,110 @@
+// Templates on disk: loading, linked copies with overrides, references, and writing back.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/data/Prefab.h"
+#include "platform/data/TemplateReader.h"
+#include "platform/data/TemplateWriter.h"
+#include "support/EngineTest.h"
+#include "support/FieldSample.h"
+
+namespace {
+
+using engine::GameObject;
+using testing_support::FieldSample;
+using testing_support::SampleKind;
+
+class TemplateTest : public testing_support::EngineTest {
+ protected:
+  const engine::Prefab& Street() {
+    const auto* prefab = engine::Resources::Get<engine::Prefab>("Prefabs/Test Street");
+    EXPECT_NE(prefab, nullptr);
+    return *prefab;
+  }
+};
+
+TEST_F(TemplateTest, LinkedCopiesGetTheirOverridesAndReferencesResolveToTheRightCopy) {
+  engine::LogCapture log;
+  GameObject* street = Street().Instantiate();
+  ASSERT_NE(street, nullptr);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+  GameObject* humans = street->FindChild("Humans");
+  ASSERT_EQ(humans->Children().size(), 2u);
+  GameObject& first = *humans->Children()[0];
+  GameObject& second = *humans->Children()[1];
+  auto* streetFields = street->GetComponent<FieldSample>();
+  EXPECT_EQ(streetFields->target.Get(), &second);
+  EXPECT_EQ(streetFields->partner.Get(), first.GetComponent<FieldSample>());
+  EXPECT_NEAR(streetFields->tint.a, 128.0f / 255.0f, 1e-6f);
+
+  auto* a = first.GetComponent<FieldSample>();
+  auto* b = second.GetComponent<FieldSample>();
+  // Each copy's own references point into that copy.
+  EXPECT_EQ(a->hand.Get(), &first.FindChild("Model/Hand")->transform());
+  EXPECT_EQ(b->hand.Get(), &second.FindChild("Model/Hand")->transform());
+  EXPECT_EQ(a->kind, SampleKind::NOTEBOOK);
+  EXPECT_EQ(b->kind, SampleKind::GOLD);
+  EXPECT_EQ(b->partner.Get(), a);
+  EXPECT_EQ(b->rows.at(0).price, 30);
+  EXPECT_FALSE(second.FindChild("Model/Hand")->GetActiveSelf());
+  EXPECT_TRUE(first.FindChild("Model/Hand")->GetActiveSelf());
+  EXPECT_EQ(second.FindChild("Model/Hat")->GetLayer(), 3);
+  EXPECT_EQ(second.FindChild("Extra")->GetComponent<FieldSample>()->count, 2);
+  EXPECT_EQ(second.GetLinkPath(), "Prefabs/Test Human");
+  EXPECT_NEAR(second.transform().GetEulerAngles().y, 180.0f, 1e-3f);
+  // An asset field loads its template on use.
+  ASSERT_NE(a->spawn.Get(), nullptr);
+  EXPECT_EQ(a->spawn->GetPath(), "Prefabs/Test Money");
+}
+
+TEST_F(TemplateTest, WritingBackAndReadingAgainGivesTheSameTree) {
+  std::unique_ptr<GameObject> tree = Street().Build();
+  ASSERT_NE(tree, nullptr);
+  engine::LogCapture log;
+  nlohmann::json written = engine::TemplateWriter::Write(*tree);
+  std::unique_ptr<GameObject> again = engine::TemplateReader("written").Build(written);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(engine::TemplateWriter::Write(*again), written);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Warning), 0u);
+  // Linked copies stay links, with only their differences written.
+  const auto& second = written["children"][0]["children"][1];
+  EXPECT_EQ(second["link"], "Prefabs/Test Human");
+  EXPECT_EQ(second["overrides"]["Model/Hand"]["active"], false);
+  EXPECT_FALSE(second["overrides"].contains("Collider"));
+  EXPECT_EQ(second["children"][0]["name"], "Extra");
+  const auto& first = written["children"][0]["children"][0];
+  EXPECT_FALSE(first.contains("overrides"));
+}
+
+TEST_F(TemplateTest, ChangesMadeInMemoryAreWrittenAsOverrides) {
+  std::unique_ptr<GameObject> tree = Street().Build();
+  GameObject& first = *tree->FindChild("Humans")->Children()[0];
+  first.GetComponent<FieldSample>()->speed = 9;
+  first.FindChild("Collider")->transform().SetLocalPosition({1, 0, 0});
+  nlohmann::json written = engine::TemplateWriter::Write(*tree);
+  const auto& overrides = written["children"][0]["children"][0]["overrides"];
+  EXPECT_EQ(overrides[""]["components"]["FieldSample"]["speed"], 9.0);
+  EXPECT_EQ(overrides["Collider"]["position"], nlohmann::json::array({1.0, 0.0, 0.0}));
+}
+
+TEST_F(TemplateTest, ACopyOfALiveObjectKeepsReferencesInsideAndOutside) {
+  GameObject* street = Street().Instantiate();
+  GameObject& second = *street->FindChild("Humans")->Children()[1];
+  GameObject* copy = engine::Instantiate(second);
+  ASSERT_NE(copy, nullptr);
+  auto* fields = copy->GetComponent<FieldSample>();
+  // The hand is the copy's own; the partner lies outside the copied tree and is kept.
+  EXPECT_EQ(fields->hand.Get(), &copy->FindChild("Model/Hand")->transform());
+  EXPECT_EQ(fields->partner.Get(), street->FindChild("Humans")->Children()[0]->GetComponent<FieldSample>());
+}
+
+TEST_F(TemplateTest, DataAssetsLoadOnceByPath) {
+  auto* setting = engine::Resources::Get<FieldSample>("Data/Sample Setting");
+  ASSERT_NE(setting, nullptr);
+  EXPECT_EQ(setting->count, 7);
+  ASSERT_EQ(setting->rows.size(), 2u);
+  EXPECT_EQ(setting->rows[1].price, 4);
+  EXPECT_EQ(engine::Resources::Get<FieldSample>("Data/Sample Setting"), setting);
+}
+
+}  // namespace

@@ -17,8 +17,10 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
-  // The scene goes first: components may still read the clock or the resources while dying.
+  // The scene goes first: components may still read the clock, the resources or a system
+  // while dying.
   scene_.reset();
+  systems_.clear();
   current = previous_;
 }
 
@@ -31,10 +33,22 @@ bool Engine::HasCurrent() { return current != nullptr; }
 
 void Engine::Step(float realDelta) {
   clock_.BeginFrame(realDelta);
+  RunSystems(FramePhase::Input);
+  RunSystems(FramePhase::Physics);
   scene_->RunStarts();
   scene_->RunUpdates();
+  RunSystems(FramePhase::Routines);
+  RunSystems(FramePhase::Tweens);
   scene_->RunLateUpdates();
+  RunSystems(FramePhase::EndOfFrame);
   scene_->FlushDestroyed();
+}
+
+void Engine::RunSystems(FramePhase phase) {
+  // Index walk: a system may make another system while it runs.
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    if (systems_[i].system->Phase() == phase) systems_[i].system->RunPhase();
+  }
 }
 
 void Destroy(GameObject* object) { Engine::Current().GetScene().Destroy(object); }

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <memory>
+#include <typeindex>
+#include <vector>
 
+#include "platform/core/EngineSystem.h"
 #include "platform/core/Scene.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"
@@ -31,17 +34,35 @@ class Engine {
   Resources& GetResources() { return resources_; }
   SceneManager& GetSceneManager() { return *sceneManager_; }
 
-  // One frame that took `realDelta` seconds: clock, starts, updates, after-all-updates, and
-  // the removal of what was destroyed. Input, physics, routines and tweens run in their
-  // places as the frame order says.
+  // The engine's instance of a system, made on first use.
+  template <class T>
+  T& System() {
+    for (const SystemEntry& entry : systems_) {
+      if (entry.type == typeid(T)) return static_cast<T&>(*entry.system);
+    }
+    auto made = std::make_unique<T>();
+    T& system = *made;
+    systems_.push_back({typeid(T), std::move(made)});
+    return system;
+  }
+
+  // One frame that took `realDelta` seconds: clock, input, physics, starts and updates,
+  // routines, tweens, after-all-updates, end of frame, and the removal of what was destroyed.
   void Step(float realDelta);
 
  private:
+  struct SystemEntry {
+    std::type_index type;
+    std::unique_ptr<EngineSystem> system;
+  };
+  void RunSystems(FramePhase phase);
+
   Clock clock_;
   RandomGenerator random_;
   Resources resources_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<SceneManager> sceneManager_;
+  std::vector<SystemEntry> systems_;
   Engine* previous_ = nullptr;
 };
 

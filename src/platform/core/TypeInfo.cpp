@@ -18,6 +18,16 @@ void TypeInfo::AddMethod(std::string name, std::function<void(Object&, Object*)>
   methods_.push_back({std::move(name), std::move(call)});
 }
 
+TypeInfo::TypeInfo(const char* name, const TypeInfo* base, Factory factory)
+    : name_(name), base_(base), factory_(factory) {
+  if (base_) {
+    depth_ = base_->depth_ + 1;
+    SS_ASSERT(depth_ < kMaxDepth, "type hierarchy too deep");
+    for (size_t i = 0; i < depth_; ++i) chain_[i] = base_->chain_[i];
+  }
+  chain_[depth_] = this;
+}
+
 const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
   for (const TypeInfo* t = this; t; t = t->base_) {
     for (const MethodInfo& m : t->methods_) {

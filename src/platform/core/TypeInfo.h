@@ -3,6 +3,7 @@
 // bind to by name (button presses, trigger events).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,8 +23,7 @@ class TypeInfo {
  public:
   using Factory = Object* (*)();
 
-  TypeInfo(const char* name, const TypeInfo* base, Factory factory)
-      : name_(name), base_(base), factory_(factory) {}
+  TypeInfo(const char* name, const TypeInfo* base, Factory factory);
   TypeInfo(const TypeInfo&) = delete;
   TypeInfo& operator=(const TypeInfo&) = delete;
 
@@ -32,21 +32,21 @@ class TypeInfo {
   bool IsAbstract() const { return factory_ == nullptr; }
   Object* Create() const { return factory_ ? factory_() : nullptr; }
 
-  bool IsA(const TypeInfo& other) const {
-    for (const TypeInfo* t = this; t; t = t->base_) {
-      if (t == &other) return true;
-    }
-    return false;
-  }
+  // Constant time: each type knows its chain of bases by depth.
+  bool IsA(const TypeInfo& other) const { return other.depth_ <= depth_ && chain_[other.depth_] == &other; }
 
   void AddMethod(std::string name, std::function<void(Object&, Object*)> call) const;
   // Looks the method up on this type and then its bases.
   const MethodInfo* FindMethod(std::string_view name) const;
 
  private:
+  static constexpr size_t kMaxDepth = 12;
+
   const char* name_;
   const TypeInfo* base_;
   Factory factory_;
+  size_t depth_ = 0;
+  const TypeInfo* chain_[kMaxDepth] = {};
   mutable std::vector<MethodInfo> methods_;
 };
 

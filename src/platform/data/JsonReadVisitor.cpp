@@ -1,6 +1,7 @@
 // Reading declared fields from JSON.
 #include "platform/data/JsonReadVisitor.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/core/GameObject.h"
@@ -36,7 +37,7 @@ JsonReadVisitor::JsonReadVisitor(const json::Json& object, const DataContext& co
 const json::Json* JsonReadVisitor::Find(std::string_view name) {
   if (name.empty()) return &object_;
   if (!object_.is_object()) return nullptr;
-  seen_.emplace(name);
+  seen_.push_back(name);
   auto it = object_.find(name);
   return it == object_.end() ? nullptr : &*it;
 }
@@ -46,7 +47,7 @@ std::string JsonReadVisitor::FieldName(std::string_view name) const { return pre
 void JsonReadVisitor::ReportUnknownKeys(std::initializer_list<const char*> ignored) const {
   if (!object_.is_object()) return;
   for (auto it = object_.begin(); it != object_.end(); ++it) {
-    if (seen_.count(it.key())) continue;
+    if (std::find(seen_.begin(), seen_.end(), it.key()) != seen_.end()) continue;
     bool skip = false;
     for (const char* key : ignored) skip = skip || it.key() == key;
     if (!skip) context_.Error(FieldName(it.key()), "unknown field");

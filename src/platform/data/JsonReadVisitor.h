@@ -4,7 +4,6 @@
 // resolved once the whole tree they point into has been built.
 #pragma once
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -73,7 +72,8 @@ class JsonReadVisitor final : public FieldVisitor {
   std::vector<PendingRef>* pending_;
   bool acceptLive_ = false;
   std::string prefix_;  // "list[2]." for nested fields, so errors name the whole field
-  std::set<std::string, std::less<>> seen_;
+  // Field names are the declarations' literals, so views stay valid while the visitor lives.
+  std::vector<std::string_view> seen_;
 };
 
 }  // namespace engine

@@ -1,0 +1,84 @@
+// The key-value store's cost per frame that saves: writes and the end-of-frame commit (target:
+// under 2 ms), and the cached reads.
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
+#include "platform/services/KeyValueStore.h"
+
+namespace {
+
+// A store in a fresh temporary folder, removed afterwards.
+class BenchStore {
+ public:
+  BenchStore() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "snatch-street-bench-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data()) ? pattern : std::string(".");
+    store_.emplace(folder_ + "/progress.db");
+  }
+  ~BenchStore() {
+    store_.reset();
+    std::error_code error;
+    if (folder_ != ".") std::filesystem::remove_all(folder_, error);
+  }
+  engine::KeyValueStore& Get() { return *store_; }
+
+ private:
+  std::string folder_;
+  std::optional<engine::KeyValueStore> store_;
+};
+
+const char* const kSaveKeys[] = {"STAGE",         "BEST_SCORE", "STAR_SCORE",
+                                 "RANKING",       "HAPTICS",    "SOUNDS",
+                                 "REVIEW",        "MONEY",      "UPGRADE_MONEY_LEVEL",
+                                 "UPGRADE_SPEED_LEVEL", "UPGRADE_RV", "LAST_UPGRADE_TYPE"};
+
+// One changed value, committed as the end of the frame does.
+void BM_WriteAndCommit(benchmark::State& state) {
+  BenchStore store;
+  store.Get().SetInt("MONEY", 0);
+  store.Get().Commit();
+  int money = 0;
+  bench::AllocationMeter meter(state);
+  for (auto _ : state) {
+    store.Get().SetInt("MONEY", ++money);
+    store.Get().Commit();
+  }
+  meter.Finish();
+}
+BENCHMARK(BM_WriteAndCommit)->Unit(benchmark::kMicrosecond);
+
+// The game's save: all twelve keys written, one of them changed, then the commit.
+void BM_SaveAllKeysAndCommit(benchmark::State& state) {
+  BenchStore store;
+  for (const char* key : kSaveKeys) store.Get().SetInt(key, 0);
+  store.Get().Commit();
+  int money = 0;
+  bench::AllocationMeter meter(state);
+  for (auto _ : state) {
+    ++money;
+    for (const char* key : kSaveKeys) store.Get().SetInt(key, key == kSaveKeys[7] ? money : 0);
+    store.Get().Commit();
+  }
+  meter.Finish();
+}
+BENCHMARK(BM_SaveAllKeysAndCommit)->Unit(benchmark::kMicrosecond);
+
+void BM_CachedRead(benchmark::State& state) {
+  BenchStore store;
+  for (const char* key : kSaveKeys) store.Get().SetInt(key, 1);
+  store.Get().Commit();
+  bench::AllocationMeter meter(state);
+  for (auto _ : state) benchmark::DoNotOptimize(store.Get().GetInt("UPGRADE_SPEED_LEVEL"));
+  meter.Finish();
+}
+BENCHMARK(BM_CachedRead);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,440 @@
+// The game manager: stage loading and cleaning, the states, the speed rule, the ledger's
+// stars and income, the police calls, the sell-area offset and the finish.
+#include "game/flow/GameManager.h"
+
+#include <algorithm>
+
+#include "game/ending/StageHelper.h"
+#include "game/flow/CameraManager.h"
+#include "game/flow/Callback.h"
+#include "game/runner/PlayerUnit.h"
+#include "game/services/ObjectPool.h"
+#include "game/services/PublisherLink.h"
+#include "game/services/RunTrace.h"
+#include "game/services/SaveManager.h"
+#include "game/ui/GameCanvas.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/data/FieldVisitor.h"
+#include "platform/data/Prefab.h"
+#include "platform/input/Input.h"
+#include "platform/motion/Tweens.h"
+#include "platform/render/Animator.h"
+
+namespace game {
+
+SS_DEFINE_TYPE(GameManager);
+SS_BIND_METHOD(GameManager, GameStart);
+SS_BIND_METHOD(GameManager, DeathRestart);
+SS_BIND_METHOD(GameManager, Restart);
+SS_BIND_METHOD(GameManager, NextStage);
+SS_BIND_METHOD(GameManager, PrevStage);
+
+GameManager* GameManager::Instance = nullptr;
+
+namespace {
+
+std::optional<int> firstStage;
+
+void RaiseEvent(CallbackType type) {
+  if (Callback::Instance) Callback::Instance->Call(type);
+}
+
+void SwitchCamera(CameraType type, float seconds) {
+  if (CameraManager::Instance) CameraManager::Instance->ActionCamChange(type, seconds, engine::BlendStyle::EASE_OUT);
+}
+
+float SpeedUpgradeValue() {
+  return SaveManager::Instance ? SaveManager::Instance->GetUpgradeValue(UpgradeType::SPEED) : 1.0f;
+}
+
+}  // namespace
+
+GameManager::GameManager() = default;
+
+void GameManager::Fields(engine::FieldVisitor& v) {
+  v("gameCanvas", gameCanvas);
+  v("playerObject", playerObject);
+  v("moveSpeed", moveSpeed);
+  v("endingParticle", endingParticle);
+}
+
+void GameManager::SetFirstStage(std::optional<int> stage) { firstStage = stage; }
+
+// ---------------------------------------------------------------------------------------------
+// Start-up and the frame
+// ---------------------------------------------------------------------------------------------
+
+void GameManager::OnCreate() {
+  stuffList.clear();
+  policeDic.clear();
+  Instance = this;
+}
+
+void GameManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::OnStart() {
+  engine::Time::SetTargetFrameRate(60);
+  for (PoliceType type : {PoliceType::HUMAN, PoliceType::CAR, PoliceType::HELICOPTER}) policeDic[type] = {};
+  int saved = SaveManager::Instance ? SaveManager::Instance->GetLastStage() : 0;
+  int level = firstStage.value_or(saved + 1);
+  firstStage.reset();
+  LoadStage(level, true);
+}
+
+void GameManager::OnUpdate() {
+  UpdateDevelopmentKeys();
+  if (_state == GameState::GAME) UpdatePoliceObject();
+}
+
+void GameManager::UpdateDevelopmentKeys() {
+  using engine::Input;
+  using engine::KeyCode;
+  if (Input::GetKeyDown(KeyCode::R)) LoadStage(currentLevel, true);
+  if (Input::GetKeyDown(KeyCode::ALPHA1)) LoadStage(1, true);
+  if (Input::GetKeyDown(KeyCode::A)) LoadStage(currentLevel - 1, true);
+  if (Input::GetKeyDown(KeyCode::D)) LoadStage(currentLevel + 1, true);
+  if (Input::GetKeyDown(KeyCode::Q)) AddStar(-10.0f);
+  if (Input::GetKeyDown(KeyCode::E)) AddStar(10.0f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// States and stages
+// ---------------------------------------------------------------------------------------------
+
+void GameManager::SetState(GameState state) {
+  _state = state;
+  RunTrace::Write("state", {{"state", engine::EnumName(state)}});
+  RaiseEvent(CallbackType::ON_CHANGE_GAMESTATE);
+}
+
+int GameManager::ClampLevel(int l) {
+  if (l >= STAGE_END + 1) return ((l - 2) % (STAGE_END - 1)) + 2;
+  if (l <= 1) return 1;
+  return l;
+}
+
+void GameManager::LoadStage(int level, bool isAd) {
+  if (level >= 3 && isAd) PublisherLink::Get().CheckTimeAndShowInterstitial();
+  crimeStar = 0.0f;
+  CleanStage();
+  currentLevel = level;
+  int templateNumber = ClampLevel(level);
+  std::string path = engine::Format("Stage/{0}", templateNumber);
+  const engine::Prefab* stage = engine::Resources::Get<engine::Prefab>(path);
+  engine::GameObject* instance = stage ? stage->Instantiate(nullptr) : nullptr;
+  stageObject = instance;
+  RunTrace::Write("load", {{"stage", level}, {"template", templateNumber}});
+  if (instance) {
+    CollectStage(*instance);
+  } else {
+    engine::Log::Error("[Game] The stage template '" + path + "' cannot be loaded; the stage stays empty");
+  }
+  if (PlayerUnit* player = playerObject.Get()) player->Init(stagePath.Get());
+  currentStageIncome = 0.0f;
+  endStuffCount = 0;
+  UpdateSpeed();
+  SwitchCamera(CameraType::LOBBY, 0.0f);
+  SetState(GameState::LOBBY);
+  PublisherLink::Get().CheckNetworkReachability();
+}
+
+void GameManager::CollectStage(engine::GameObject& stage) {
+  stagePath = stage.GetComponent<engine::PathCreator>();
+  stageEnding = stage.GetComponentInChildren<EndingObject>(false);
+  std::vector<StreetSellArea*> sellAreas;
+  stage.GetComponentsInChildren(sellAreas, true);
+  for (StreetSellArea* area : sellAreas) {
+    if (area->GetDirection() == SellAreaDirection::LEFT) stageLeftSellArea.emplace_back(area);
+  }
+  std::vector<StreetSplitArea*> splitAreas;
+  stage.GetComponentsInChildren(splitAreas, true);
+  stageSplitArea.assign(splitAreas.begin(), splitAreas.end());
+  const StageHelper* helper = stage.GetComponent<StageHelper>();
+  stageIncomeRatio = helper ? helper->GetIncomeRatio() : 1.0f;
+  stageStarRatio = helper ? helper->GetStarRatio() : 1.0f;
+}
+
+void GameManager::CleanStage() {
+  for (auto& [type, units] : policeDic) units.clear();
+  endingSeq.Kill();
+  engine::GameObject* stage = stageObject.Get();
+  if (PlayerUnit* player = playerObject.Get(); player && player->GetStuffRoot()) {
+    engine::Transform& carried = player->GetStuffRoot()->transform();
+    // The carried goods go away with the stage they came from.
+    while (carried.GetChildCount() > 0) carried.GetChild(0)->SetParent(stage ? &stage->transform() : nullptr, true);
+  }
+  stuffList.clear();
+  for (const auto& particle : endingParticle) {
+    if (engine::ParticleSystem* p = particle.Get()) p->gameObject().SetActive(false);
+  }
+  if (stage) engine::Destroy(stage);
+  stageObject = nullptr;
+  stagePath = nullptr;
+  stageEnding = nullptr;
+  stageLeftSellArea.clear();
+  stageSplitArea.clear();
+  if (PlayerUnit* player = playerObject.Get()) player->Clear();
+  if (ObjectPool::Instance) ObjectPool::Instance->CleanTempRoot();
+  sellOffsetTween.Kill();
+  sellOffset = engine::Vec3::Zero();
+  isSellArea = false;
+}
+
+void GameManager::GameStart() {
+  if (PlayerUnit* player = playerObject.Get()) player->GameStart();
+  SetState(GameState::GAME);
+  PublisherLink::Get().TryStage(currentLevel, "Stage");
+  SwitchCamera(CameraType::CRIME0, 0.5f);
+}
+
+void GameManager::GameDeath() { SetState(GameState::DEATH); }
+
+void GameManager::DeathRestart() {
+  PublisherLink::Get().ShowInterstitial();
+  LoadStage(currentLevel, false);
+}
+
+void GameManager::Restart() { LoadStage(currentLevel, true); }
+
+void GameManager::NextStage() { LoadStage(currentLevel + 1, true); }
+
+void GameManager::PrevStage() { LoadStage(currentLevel - 1, true); }
+
+void GameManager::UpdateSpeed() {
+  moveSpeed = BASE_MOVESPEED;
+  moveSpeed = BASE_MOVESPEED + 12.0f * static_cast<float>(GetStarGrade());
+  moveSpeed = moveSpeed * SpeedUpgradeValue();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The finish
+// ---------------------------------------------------------------------------------------------
+
+void GameManager::GameEnd() {
+  SetState(GameState::ENDING);
+  PublisherLink::Get().ClearStage(currentLevel, "Stage");
+  if (PlayerUnit* player = playerObject.Get()) player->GameEnd();
+  BuildFinish();
+}
+
+// The walk over the ending stage at the run's last speed, the jump onto the tower and the
+// dance. The bonus tiles' payouts, the final drop and the money stack come with the ending
+// stage; until then the landing completes the finish.
+void GameManager::BuildFinish() {
+  PlayerUnit* player = playerObject.Get();
+  const EndingObject* ending = stageEnding.Get();
+  engine::PathCreator* path = stagePath.Get();
+  if (!player || !ending || !path) {
+    FinishComplete();
+    return;
+  }
+  engine::Transform& runner = player->transform();
+  engine::Vec3 endPos = ending->GetEndPos();
+  engine::Vec3 bonusEndPos = ending->GetBonusEndPos();
+  engine::Vec3 moneyPos = ending->GetMoneyPos();
+  engine::Vec3 firstMoneyPos = ending->GetMoneyFirstPos();
+  engine::Vec3 pathEnd = path->GetPath().GetPointAtTime(1.0f, engine::EndOfPathInstruction::STOP);
+  float v = std::max(moveSpeed, 1.0f);
+  float toEndBonusTime = engine::Distance(endPos, bonusEndPos) / v;
+  engine::Ref<PlayerUnit> unit(player);
+  endingSeq = engine::Sequence::Create();
+  endingSeq.AppendCallback([unit] {
+    if (!CameraManager::Instance || !unit) return;
+    if (engine::VirtualCamera* cam = CameraManager::Instance->GetVirtualCamera(CameraType::END_PLACE)) {
+      cam->SetFollow(&unit->transform());
+    }
+    SwitchCamera(CameraType::END_PLACE, 0.5f);
+  });
+  endingSeq.Append(engine::Tweens::Move(runner, endPos, engine::Distance(pathEnd, endPos) / v).SetEase(engine::Ease::LINEAR));
+  endingSeq.AppendCallback([this] { endStuffCount = static_cast<int>(stuffList.size()); });
+  endingSeq.Append(engine::Tweens::Move(runner, bonusEndPos, toEndBonusTime).SetEase(engine::Ease::LINEAR));
+  endingSeq.Append(engine::Tweens::Move(runner, moneyPos, engine::Distance(bonusEndPos, moneyPos) / v)
+                       .SetEase(engine::Ease::LINEAR));
+  endingSeq.AppendCallback([unit] {
+    if (unit && unit->GetAnimator()) unit->GetAnimator()->SetTrigger("Jump");
+  });
+  endingSeq.AppendInterval(0.1f);
+  endingSeq.Append(engine::Tweens::Jump(runner, firstMoneyPos, 10.0f, 1, 1.0f));
+  endingSeq.AppendCallback([unit] {
+    if (CameraManager::Instance) {
+      if (engine::VirtualCamera* cam = CameraManager::Instance->GetVirtualCamera(CameraType::END_PLACE)) {
+        cam->SetFollow(nullptr);
+      }
+    }
+    if (!unit) return;
+    if (unit->GetAnimator()) unit->GetAnimator()->SetTrigger("Stack Idle");
+    unit->transform().SetLocalRotation(engine::Quat::LookRotation(engine::Vec3::Back()));
+    SwitchCamera(CameraType::END_STACK, 0.3f);
+  });
+  endingSeq.AppendInterval(0.3f);
+  endingSeq.AppendCallback([this] { FinishComplete(); });
+}
+
+void GameManager::FinishComplete() {
+  PlayerUnit* player = playerObject.Get();
+  if (player && player->GetAnimator()) player->GetAnimator()->SetTrigger("Dance");
+  SwitchCamera(CameraType::END_GAME, 0.5f);
+  if (SaveManager::Instance) SaveManager::Instance->SetLastStage(currentLevel);
+  if (GameCanvas* canvas = gameCanvas.Get()) canvas->ShowEnding();
+  if (GetIncomeGrade() >= 1) {
+    for (const auto& particle : endingParticle) {
+      if (engine::ParticleSystem* p = particle.Get()) p->gameObject().SetActive(true);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ledger and crime stars
+// ---------------------------------------------------------------------------------------------
+
+void GameManager::AddIncome(float value) {
+  currentStageIncome = std::max(currentStageIncome + value, 0.0f);
+  RaiseEvent(CallbackType::ON_CHANGE_INCOME);
+}
+
+void GameManager::AddStar(float value) {
+  int before = GetStarGrade();
+  crimeStar = std::max(0.0f, crimeStar + value);
+  int after = GetStarGrade();
+  if (before != after) ApplyPoliceRow(after, after > before);
+  UpdateSpeed();
+  RaiseEvent(CallbackType::ON_CHANGE_CRIMESTAR);
+}
+
+// Only the row of the new grade is applied, also when one change crosses several grades.
+void GameManager::ApplyPoliceRow(int grade, bool up) {
+  using enum PoliceType;
+  if (up) {
+    switch (grade) {
+      case 1: SpawnPolice(HUMAN, 4); break;
+      case 2: SpawnPolice(HUMAN, 4); break;
+      case 3: SpawnPolice(HUMAN, 3); SpawnPolice(CAR, 3); break;
+      case 4: SpawnPolice(CAR, 3); SpawnPolice(HUMAN, 3); SpawnPolice(HELICOPTER, 3); break;
+      case 5: SpawnPolice(HELICOPTER, 3); SpawnPolice(HUMAN, 2); SpawnPolice(CAR, 3); break;
+      default: break;
+    }
+    return;
+  }
+  switch (grade) {
+    case 0: DestroyPolice(HUMAN, 4); break;
+    case 1: DestroyPolice(HUMAN, 4); break;
+    case 2: DestroyPolice(HUMAN, 3); DestroyPolice(CAR, 3); break;
+    case 3: DestroyPolice(CAR, 3); DestroyPolice(HUMAN, 3); DestroyPolice(HELICOPTER, 3); break;
+    case 4: DestroyPolice(HELICOPTER, 3); DestroyPolice(HUMAN, 2); DestroyPolice(CAR, 3); break;
+    default: break;
+  }
+}
+
+int GameManager::GradeOf(float value, float* currentRatio) {
+  struct Band {
+    float from;
+    float to;
+    int grade;
+  };
+  static constexpr Band kBands[] = {{STAR_VALUE4, STAR_VALUE5, 4},
+                                    {STAR_VALUE3, STAR_VALUE4, 3},
+                                    {STAR_VALUE2, STAR_VALUE3, 2},
+                                    {STAR_VALUE1, STAR_VALUE2, 1}};
+  if (value >= STAR_VALUE5) {
+    if (currentRatio) *currentRatio = 1.0f;
+    return 5;
+  }
+  for (const Band& b : kBands) {
+    if (value >= b.from) {
+      if (currentRatio) *currentRatio = (b.to - value) / (b.to - b.from);
+      return b.grade;
+    }
+  }
+  if (currentRatio) *currentRatio = (STAR_VALUE1 - value) / STAR_VALUE1;
+  return 0;
+}
+
+int GameManager::GetStarGrade() const { return GradeOf(crimeStar, nullptr); }
+
+int GameManager::GetStarGrade(float& currentRatio) const { return GradeOf(crimeStar, &currentRatio); }
+
+int GameManager::GetIncomeGrade() const { return GradeOf(currentStageIncome, nullptr); }
+
+// ---------------------------------------------------------------------------------------------
+// Police (minimal: units come from the pool and stand in simple lanes; the formation, the
+// entry and the chase come with the police force)
+// ---------------------------------------------------------------------------------------------
+
+void GameManager::SpawnPolice(PoliceType type, int count) {
+  PlayerUnit* player = playerObject.Get();
+  ObjectPool* pool = ObjectPool::Instance;
+  if (!player || !pool) return;
+  std::vector<engine::Ref<PoliceObject>>& units = policeDic[type];
+  for (int i = 0; i < count; ++i) {
+    int index = static_cast<int>(units.size());
+    engine::GameObject* unit = nullptr;
+    engine::Transform* pathRoot = player->GetPathRoot();
+    if (type == PoliceType::HUMAN) {
+      unit = pool->GetPool("Prefabs/Police", pool->GetPoolTempRoot());
+      if (unit && pathRoot) {
+        engine::Vec3 back = pathRoot->GetRotation() * engine::Vec3::Back();
+        unit->transform().SetPositionAndRotation(player->transform().GetPosition() + back * 50.0f,
+                                                 pathRoot->GetRotation());
+      }
+    } else {
+      bool car = type == PoliceType::CAR;
+      unit = pool->GetPool(car ? "Prefabs/Police Car" : "Prefabs/Police Helicopter", player->GetPoliceRoot());
+      if (unit) {
+        float side = index % 2 == 0 ? -1.0f : 1.0f;
+        float lane = static_cast<float>(index / 2);
+        unit->transform().SetLocalPosition(car ? engine::Vec3{side * 12.0f, 0.0f, -20.0f - 12.0f * lane}
+                                               : engine::Vec3{side * 10.0f * lane, 25.0f, -30.0f - 8.0f * lane});
+      }
+    }
+    PoliceObject* police = unit ? unit->GetComponent<PoliceObject>() : nullptr;
+    if (!police) continue;
+    police->SetReady();
+    units.emplace_back(police);
+  }
+}
+
+void GameManager::DestroyPolice(PoliceType type, int count) {
+  std::vector<engine::Ref<PoliceObject>>& units = policeDic[type];
+  for (int i = 0; i < count && !units.empty(); ++i) {
+    PoliceObject* unit = units.back().Get();
+    units.pop_back();
+    if (unit && ObjectPool::Instance) ObjectPool::Instance->AddPool(&unit->gameObject());
+  }
+}
+
+size_t GameManager::PoliceCount(PoliceType type) const {
+  auto it = policeDic.find(type);
+  return it == policeDic.end() ? 0 : it->second.size();
+}
+
+void GameManager::UpdatePoliceObject() { UpdateSellAreaOffset(); }
+
+void GameManager::UpdateSellAreaOffset() {
+  const PlayerUnit* player = playerObject.Get();
+  if (!player) return;
+  bool wasInside = isSellArea;
+  isSellArea = false;
+  float width = 0.0f;
+  engine::Vec3 runner = player->transform().GetPosition();
+  for (const auto& ref : stageLeftSellArea) {
+    const StreetSellArea* area = ref.Get();
+    if (!area) continue;
+    engine::Bounds bounds = area->GetPoliceBounds();
+    if (!bounds.Contains(runner)) continue;
+    width = (engine::Inverse(area->transform().GetRotation()) * bounds.size).x;
+    isSellArea = true;
+    break;
+  }
+  if (isSellArea == wasInside) return;
+  sellOffsetTween.Kill();
+  engine::Vec3 target = isSellArea ? engine::Vec3::Left() * width : engine::Vec3::Zero();
+  sellOffsetTween = engine::Tweens::To<engine::Vec3>([this] { return sellOffset; },
+                                                     [this](engine::Vec3 v) { sellOffset = v; }, target, 0.5f)
+                        .SetEase(engine::Ease::LINEAR)
+                        .SetLink(this);
+}
+
+}  // namespace game

@@ -1,0 +1,150 @@
+// The manager of the game scene: loads stages by number, drives the state of play (lobby, run,
+// ending, death), keeps the game speed and the per-run values the rest of the game reads (the
+// loaded stage, its path and ending, its balance ratios, the run's income, the carried goods,
+// the crime stars and the police units). Every write of the state is raised on the event bus.
+//
+// Start-up: it registers itself when created and loads the first stage when it starts. Scene
+// starts run in hierarchy order, so the game scene keeps this manager's object after every
+// component that listens at start (the screen canvas): their listeners are in place before the
+// first load raises LOBBY.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "game/ending/EndingObject.h"
+#include "game/flow/GameState.h"
+#include "game/police/PoliceObject.h"
+#include "game/runner/PlayerUnit.h"
+#include "game/runner/Stuff.h"
+#include "game/street/StreetSellArea.h"
+#include "game/street/StreetSplitArea.h"
+#include "game/ui/GameCanvas.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/motion/PathCreator.h"
+#include "platform/motion/Sequence.h"
+#include "platform/motion/Tween.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace game {
+
+class GameManager : public engine::Component {
+  SS_OBJECT(GameManager, engine::Component)
+
+ public:
+  static constexpr int STAGE_END = 30;
+  static constexpr float BASE_MOVESPEED = 60.0f;
+  static constexpr float STREET_WIDTH = 40.0f;
+  static constexpr float JUMP_BONUS = 10.0f;
+  static constexpr float STAR_VALUE1 = 20.0f;
+  static constexpr float STAR_VALUE2 = 100.0f;
+  static constexpr float STAR_VALUE3 = 200.0f;
+  static constexpr float STAR_VALUE4 = 300.0f;
+  static constexpr float STAR_VALUE5 = 400.0f;
+
+  static GameManager* Instance;
+
+  GameManager();
+
+  void Fields(engine::FieldVisitor& v) override;
+
+  // For designers and tests: the first load of the next game scene loads `stage` instead of
+  // the saved stage + 1. Nothing else changes.
+  static void SetFirstStage(std::optional<int> stage);
+
+  // ---- State and stages -------------------------------------------------------------------
+  GameState GetState() const { return _state; }
+  // Stores the state and raises ON_CHANGE_GAMESTATE, also when it does not change.
+  void SetState(GameState state);
+
+  EndingObject* GetStageEnding() const { return stageEnding.Get(); }
+  float GetStageIncome() const { return currentStageIncome; }
+  engine::GameObject* GetStageObject() const { return stageObject.Get(); }
+  const std::vector<engine::Ref<StreetSplitArea>>& GetStageSplitAreas() const { return stageSplitArea; }
+  const std::vector<engine::Ref<StreetSellArea>>& GetStageLeftSellAreas() const { return stageLeftSellArea; }
+  float GetStageIncomeRatio() const { return stageIncomeRatio; }
+  int GetCurrentStage() const { return currentLevel; }
+  PlayerUnit* GetPlayerUnit() const { return playerObject.Get(); }
+  float GetMoveSpeed() const { return moveSpeed; }
+
+  // The lobby's start control, the death screen's retry, the ending screen's next (bound in
+  // the scene), and the reloads.
+  void GameStart();
+  void GameDeath();
+  void DeathRestart();
+  void Restart();
+  void NextStage();
+  void PrevStage();
+  // The runner passed the end of the path: the finish.
+  void GameEnd();
+
+  void LoadStage(int level, bool isAd = true);
+  void CleanStage();
+  // 60 + 12 per star grade, times the speed upgrade.
+  void UpdateSpeed();
+  // The template number of a stage: 1 to 30, then 2 to 30 over and over.
+  static int ClampLevel(int l);
+
+  // ---- Ledger and crime stars -------------------------------------------------------------
+  void AddIncome(float value);
+  void AddStar(float value);
+  int GetStarGrade() const;
+  // Also gives the part of the current grade's band still to go (1 at the top grade).
+  int GetStarGrade(float& currentRatio) const;
+  int GetIncomeGrade() const;
+  const std::vector<engine::Ref<Stuff>>& GetStuffList() const { return stuffList; }
+  int GetEndStuffCount() const { return endStuffCount; }
+  float GetCrimeStar() const { return crimeStar; }
+
+  // ---- Police -----------------------------------------------------------------------------
+  void SpawnPolice(PoliceType type, int count);
+  void DestroyPolice(PoliceType type, int count);
+  void UpdatePoliceObject();
+  void UpdateSellAreaOffset();
+  size_t PoliceCount(PoliceType type) const;
+  engine::Vec3 GetSellOffset() const { return sellOffset; }
+
+  // Designer data.
+  engine::Ref<GameCanvas> gameCanvas;
+  engine::Ref<PlayerUnit> playerObject;
+  float moveSpeed = BASE_MOVESPEED;
+  std::vector<engine::Ref<engine::ParticleSystem>> endingParticle;
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  void UpdateDevelopmentKeys();
+  void CollectStage(engine::GameObject& stage);
+  void ApplyPoliceRow(int grade, bool up);
+  void BuildFinish();
+  void FinishComplete();
+  static int GradeOf(float value, float* currentRatio);
+
+  engine::Ref<engine::GameObject> stageObject;
+  engine::Ref<engine::PathCreator> stagePath;
+  int currentLevel = 0;
+  engine::Ref<EndingObject> stageEnding;
+  engine::Sequence endingSeq;
+  float currentStageIncome = 0.0f;
+  float stageIncomeRatio = 1.0f;
+  float stageStarRatio = 1.0f;
+  std::vector<engine::Ref<StreetSplitArea>> stageSplitArea;
+  std::vector<engine::Ref<StreetSellArea>> stageLeftSellArea;
+  engine::Vec3 sellOffset;
+  engine::Tween sellOffsetTween;
+  bool isSellArea = false;
+  std::vector<engine::Ref<Stuff>> stuffList;
+  std::map<PoliceType, std::vector<engine::Ref<PoliceObject>>> policeDic;
+  float crimeStar = 0.0f;
+  int endStuffCount = 0;
+  GameState _state = GameState::LOBBY;
+};
+
+}  // namespace game

@@ -1,0 +1,106 @@
+// Playing a scripted run.
+#include "game/services/InputScriptPlayer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string>
+
+#include "game/flow/GameManager.h"
+#include "game/runner/PlayerUnit.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/input/TouchDrag.h"
+#include "platform/render/ui/Button.h"
+
+namespace game {
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// A key by its name ("E", "R", "1"); digits name the number row.
+std::optional<engine::KeyCode> KeyOf(std::string_view name) {
+  const engine::EnumInfo& keys = engine::EnumInfoOf<engine::KeyCode>();
+  if (name.size() == 1 && std::isdigit(static_cast<unsigned char>(name[0]))) {
+    std::string alpha = "ALPHA" + std::string(name);
+    if (auto v = keys.ValueOf(alpha)) return static_cast<engine::KeyCode>(*v);
+  }
+  for (const engine::EnumEntry& e : keys.Entries()) {
+    if (SameName(e.name, name)) return static_cast<engine::KeyCode>(e.value);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+InputScriptPlayer& InputScriptPlayer::Install(InputScript script) {
+  InputScriptPlayer& player = engine::Engine::Current().System<InputScriptPlayer>();
+  player.script_ = std::move(script);
+  player.next_ = 0;
+  return player;
+}
+
+void InputScriptPlayer::RunPhase() {
+  for (engine::KeyCode key : held_) engine::Input::ReleaseKey(key);
+  held_.clear();
+  if (engine::Time::FrameCount() <= 1) return;
+  const float now = engine::Time::RealTime();
+  const auto& actions = script_.Actions();
+  // A little slack, so an action at 1.0 s plays in the frame that reaches 1.0 s by its sums.
+  while (next_ < actions.size() && actions[next_].t <= now + 1e-4f) Play(actions[next_++]);
+}
+
+void InputScriptPlayer::Play(const InputScript::Action& action) {
+  switch (action.kind) {
+    case InputScript::Kind::START:
+      if (!PressButton("start")) {
+        engine::Log::Warning(engine::Format("[Input] line {0}: the lobby's start control is not shown", action.line));
+      }
+      break;
+    case InputScript::Kind::PRESS:
+      if (!PressButton(action.name)) {
+        engine::Log::Warning(
+            engine::Format("[Input] line {0}: no button '{1}' is shown", action.line, action.name));
+      }
+      break;
+    case InputScript::Kind::STEER: Steer(action.x); break;
+    case InputScript::Kind::KEY:
+      if (std::optional<engine::KeyCode> key = KeyOf(action.name)) {
+        engine::Input::PressKey(*key);
+        held_.push_back(*key);
+      } else {
+        engine::Log::Warning(engine::Format("[Input] line {0}: no key '{1}'", action.line, action.name));
+      }
+      break;
+  }
+}
+
+bool InputScriptPlayer::PressButton(std::string_view name) {
+  std::vector<engine::Button*> buttons;
+  engine::Engine::Current().GetScene().FindObjectsOfType(buttons, false);
+  for (engine::Button* button : buttons) {
+    if (!SameName(button->gameObject().GetName(), name) || !button->IsInteractable()) continue;
+    button->Press();
+    return true;
+  }
+  return false;
+}
+
+// The runner's sideways place under its path root, within the steering's limits.
+void InputScriptPlayer::Steer(float x) {
+  PlayerUnit* player = GameManager::Instance ? GameManager::Instance->GetPlayerUnit() : nullptr;
+  if (!player) return;
+  engine::Transform& t = player->transform();
+  if (const auto* drag = player->GetComponent<engine::TouchDrag>()) x = engine::Clamp(x, drag->minX, drag->maxX);
+  engine::Vec3 p = t.GetLocalPosition();
+  p.x = x;
+  t.SetLocalPosition(p);
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+// Plays a scripted run into the game, at the start of each frame (before physics and the frame
+// updates), as a player would: the lobby's start control, sideways steering, screen buttons by
+// name and development keys. An action plays in the first frame whose real time has reached
+// its time, never in the very first frame (the scene is still starting then).
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "game/services/InputScript.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/input/KeyCode.h"
+
+namespace game {
+
+class InputScriptPlayer : public engine::EngineSystem {
+ public:
+  // Makes the running engine's player and gives it the script. Call it before the first
+  // frame, so this system runs ahead of the engine's input in the same frame.
+  static InputScriptPlayer& Install(InputScript script);
+
+  // True once every action has been played.
+  bool IsDone() const { return next_ >= script_.Actions().size(); }
+
+  // Presses the shown, interactable button whose object has this name (any case); false when
+  // there is none.
+  static bool PressButton(std::string_view name);
+
+  engine::FramePhase Phase() const override { return engine::FramePhase::Input; }
+  void RunPhase() override;
+
+ private:
+  void Play(const InputScript::Action& action);
+  static void Steer(float x);
+
+  InputScript script_;
+  size_t next_ = 0;
+  // Keys pressed last frame, let go this frame.
+  std::vector<engine::KeyCode> held_;
+};
+
+}  // namespace game

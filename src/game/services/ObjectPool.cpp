@@ -1,0 +1,172 @@
+// The object pool: pre-created pools, handing out, returning now or later, and the sweep.
+#include "game/services/ObjectPool.h"
+
+#include "game/services/IObjectPoolClean.h"
+#include "game/services/ObjectPoolTag.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/data/FieldVisitor.h"
+#include "platform/data/Resources.h"
+#include "platform/motion/RoutineWait.h"
+#include "platform/render/ui/Button.h"
+
+namespace game {
+
+SS_DEFINE_TYPE(ObjectPool);
+
+ObjectPool* ObjectPool::Instance = nullptr;
+
+void ObjectPool::PoolData::Fields(engine::FieldVisitor& v) {
+  v("Ignore", Ignore);
+  v("Path", Path);
+}
+
+ObjectPool::ObjectPool() { receivesFrameUpdates_ = false; }
+
+void ObjectPool::Fields(engine::FieldVisitor& v) { v("createPools", createPools); }
+
+void ObjectPool::OnCreate() {
+  Instance = this;
+  poolRoot.clear();
+  poolQueue.clear();
+  resources.clear();
+  engine::Engine::Current().GetScene().MarkSurvive(&gameObject());
+}
+
+void ObjectPool::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void ObjectPool::OnStart() {
+  poolTempRoot = engine::Engine::Current().GetScene().CreateObject("Temp", &transform());
+  for (const PoolData& data : createPools) {
+    if (!data.Ignore) CreatePool(data.Path, 30);
+  }
+}
+
+const ObjectPool::Template& ObjectPool::Load(std::string_view path) {
+  auto it = resources.find(path);
+  if (it != resources.end()) return it->second;
+  Template t;
+  // A template that cannot be loaded is kept as missing, so it is reported only once.
+  const engine::Prefab* prefab = engine::Resources::Get<engine::Prefab>(path);
+  t.prefab = prefab;
+  if (prefab) {
+    if (std::unique_ptr<engine::GameObject> probe = prefab->Build()) {
+      const engine::Transform& root = probe->transform();
+      t.position = root.GetLocalPosition();
+      t.rotation = root.GetLocalRotation();
+      t.scale = root.GetLocalScale();
+    }
+  }
+  return resources.emplace(std::string(path), t).first->second;
+}
+
+engine::GameObject* ObjectPool::MakeCopy(std::string_view path, const Template& source, engine::Transform* parent) {
+  const engine::Prefab* prefab = source.prefab.Get();
+  engine::GameObject* copy = prefab ? prefab->Instantiate(parent) : nullptr;
+  if (!copy) {
+    engine::Log::Error("[Pool] Cannot make a copy of '" + std::string(path) + "'");
+    return nullptr;
+  }
+  copy->AddComponent<ObjectPoolTag>()->ResourcePath = std::string(path);
+  return copy;
+}
+
+void ObjectPool::CreatePool(const std::string& path, int count) {
+  const Template& source = Load(path);
+  for (int i = 0; i < count; ++i) {
+    engine::GameObject* copy = MakeCopy(path, source, nullptr);
+    if (!copy) return;
+    Return(copy);
+  }
+}
+
+engine::GameObject* ObjectPool::GetPool(std::string_view path, engine::Transform* parent) {
+  const Template& source = Load(path);
+  auto queue = poolQueue.find(path);
+  while (queue != poolQueue.end() && !queue->second.empty()) {
+    engine::GameObject* idle = queue->second.front().Get();
+    queue->second.pop_front();
+    // A copy destroyed by someone else while idle is skipped.
+    if (!idle || idle->IsDestroyed()) continue;
+    Reuse(*idle, source, parent);
+    return idle;
+  }
+  return MakeCopy(path, source, parent);
+}
+
+void ObjectPool::Reuse(engine::GameObject& obj, const Template& source, engine::Transform* parent) {
+  engine::Transform& t = obj.transform();
+  t.SetParent(parent, false);
+  t.SetLocalScale(source.scale);
+  t.SetLocalPositionAndRotation(source.position, source.rotation);
+  if (engine::Button* button = obj.GetComponent<engine::Button>()) button->onClick.RemoveAllListeners();
+  obj.SetActive(true);
+  // Effects that switched themselves off when they ended play again.
+  particles_.clear();
+  obj.GetComponentsInChildren(particles_, true);
+  for (engine::ParticleSystem* p : particles_) p->gameObject().SetActive(true);
+}
+
+engine::Routine ObjectPool::AddPool(engine::GameObject* obj, float time) {
+  if (time > 0.0f) return DelayedReturn(engine::Ref<engine::GameObject>(obj), time);
+  Return(obj);
+  return {};
+}
+
+engine::Routine ObjectPool::DelayedReturn(engine::Ref<engine::GameObject> obj, float time) {
+  co_await engine::Delay(time);
+  Return(obj.Get());
+}
+
+void ObjectPool::Return(engine::GameObject* obj) {
+  if (!obj || obj->IsDestroyed()) return;
+  const ObjectPoolTag* tag = obj->GetComponent<ObjectPoolTag>();
+  if (!tag) {
+    engine::DestroyImmediate(obj);
+    return;
+  }
+  obj->SetActive(false);
+  auto holder = poolRoot.find(tag->ResourcePath);
+  if (holder == poolRoot.end() || !holder->second) {
+    engine::GameObject* made = engine::Engine::Current().GetScene().CreateObject(tag->ResourcePath, &transform());
+    holder = poolRoot.insert_or_assign(tag->ResourcePath, engine::Ref<engine::GameObject>(made)).first;
+    poolQueue.try_emplace(tag->ResourcePath);
+  }
+  obj->transform().SetParent(&holder->second->transform(), false);
+  poolQueue[tag->ResourcePath].emplace_back(obj);
+}
+
+engine::Transform* ObjectPool::GetPoolTempRoot() const {
+  engine::GameObject* root = poolTempRoot.Get();
+  return root ? &root->transform() : nullptr;
+}
+
+void ObjectPool::CleanTempRoot() {
+  engine::Transform* root = GetPoolTempRoot();
+  if (!root) return;
+  int count = root->GetChildCount();
+  std::vector<engine::Component*> components;
+  for (int i = 0; i < count && root->GetChildCount() > 0; ++i) {
+    engine::GameObject& first = root->GetChild(0)->gameObject();
+    components.clear();
+    first.GetComponentsInChildren(engine::Component::StaticType(), components, true);
+    IObjectPoolClean* cleaner = nullptr;
+    for (engine::Component* c : components) {
+      if ((cleaner = dynamic_cast<IObjectPoolClean*>(c)) != nullptr) break;
+    }
+    if (cleaner) {
+      cleaner->Clean();
+    } else {
+      Return(&first);
+    }
+  }
+}
+
+size_t ObjectPool::IdleCount(std::string_view path) const {
+  auto it = poolQueue.find(path);
+  return it == poolQueue.end() ? 0 : it->second.size();
+}
+
+}  // namespace game

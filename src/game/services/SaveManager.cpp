@@ -1,0 +1,184 @@
+// Saved progress: loading at creation, saving on every change, and the upgrade offer rules.
+#include "game/services/SaveManager.h"
+
+#include <algorithm>
+
+#include "game/flow/Callback.h"
+#include "game/services/PublisherLink.h"
+#include "game/services/RunTrace.h"
+#include "platform/core/Engine.h"
+#include "platform/data/FieldVisitor.h"
+#include "platform/services/KeyValueStore.h"
+
+namespace game {
+
+SS_DEFINE_TYPE(SaveManager);
+
+SaveManager* SaveManager::Instance = nullptr;
+
+namespace {
+
+// A switch reads as on only when exactly 1 is stored.
+bool ReadSwitch(engine::KeyValueStore& store, const char* key, int defaultValue) {
+  return store.GetInt(key, defaultValue) == 1;
+}
+
+void RaiseEvent(CallbackType type) {
+  if (Callback::Instance) Callback::Instance->Call(type);
+}
+
+}  // namespace
+
+SaveManager::SaveManager() { receivesFrameUpdates_ = false; }
+
+void SaveManager::Fields(engine::FieldVisitor& v) {
+  v("soundEnable", soundEnable);
+  v("hapticEnable", hapticEnable);
+}
+
+engine::KeyValueStore& SaveManager::Store() { return engine::KeyValueStore::Current(); }
+
+void SaveManager::OnCreate() {
+  Instance = this;
+  Load();
+}
+
+void SaveManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void SaveManager::Load() {
+  engine::KeyValueStore& s = Store();
+  if (s.GetInt("FIRST", 0) != 1) {
+    s.SetInt("FIRST", 1);
+    PublisherLink::Get().ClearStage(0, "Stage");
+  }
+  money = s.GetInt("MONEY", 0);
+  stage = s.GetInt("STAGE", 0);
+  bestScore = s.GetInt("BEST_SCORE", 0);
+  starScore = s.GetInt("STAR_SCORE", 0);
+  ranking = s.GetInt("RANKING", 9995);
+  haptics = ReadSwitch(s, "HAPTICS", 1);
+  sounds = ReadSwitch(s, "SOUNDS", 1);
+  review = ReadSwitch(s, "REVIEW", 0);
+  upgradeMoneyLevel = s.GetInt("UPGRADE_MONEY_LEVEL", 0);
+  upgradeSpeedLevel = s.GetInt("UPGRADE_SPEED_LEVEL", 0);
+  upgradeRV = ReadSwitch(s, "UPGRADE_RV", 0);
+  lastUpgradeType = static_cast<UpgradeType>(s.GetInt("LAST_UPGRADE_TYPE", 0));
+  ShowMarkers();
+}
+
+void SaveManager::ShowMarkers() {
+  ShowMarker(hapticEnable, haptics);
+  ShowMarker(soundEnable, sounds);
+}
+
+void SaveManager::ShowMarker(const engine::Ref<engine::Image>& marker, bool shown) {
+  if (engine::Image* image = marker.Get()) image->gameObject().SetActive(shown);
+}
+
+void SaveManager::Save() {
+  engine::KeyValueStore& s = Store();
+  s.SetInt("STAGE", stage);
+  s.SetInt("BEST_SCORE", bestScore);
+  s.SetInt("STAR_SCORE", starScore);
+  s.SetInt("RANKING", ranking);
+  s.SetInt("HAPTICS", haptics ? 1 : 0);
+  s.SetInt("SOUNDS", sounds ? 1 : 0);
+  s.SetInt("REVIEW", review ? 1 : 0);
+  s.SetInt("MONEY", money);
+  s.SetInt("UPGRADE_MONEY_LEVEL", upgradeMoneyLevel);
+  s.SetInt("UPGRADE_SPEED_LEVEL", upgradeSpeedLevel);
+  s.SetInt("UPGRADE_RV", upgradeRV ? 1 : 0);
+  s.SetInt("LAST_UPGRADE_TYPE", static_cast<int>(lastUpgradeType));
+}
+
+void SaveManager::SetLastStage(int value) {
+  if (value <= stage) return;
+  stage = value;
+  Save();
+}
+
+void SaveManager::SetBestScore(int score) {
+  if (score <= bestScore) return;
+  bestScore = score;
+  Save();
+}
+
+void SaveManager::AddStarScore(int value) {
+  starScore += value;
+  Save();
+}
+
+void SaveManager::SetRanking(int value) {
+  ranking = std::max(value, 1);
+  Save();
+}
+
+void SaveManager::SetHaptics(bool value) {
+  haptics = value;
+  ShowMarker(hapticEnable, value);
+  Save();
+}
+
+void SaveManager::SetSounds(bool value) {
+  sounds = value;
+  ShowMarker(soundEnable, value);
+  Save();
+}
+
+void SaveManager::Haptic(engine::HapticType kind) {
+  if (haptics) engine::Haptics::Play(kind);
+}
+
+void SaveManager::AddMoney(int value) {
+  money += value;
+  if (upgradeRV && money >= GetUpgradeCost(lastUpgradeType)) upgradeRV = false;
+  RunTrace::Write("money", {{"money", money}});
+  RaiseEvent(CallbackType::ON_CHANGE_MONEY);
+  Save();
+}
+
+int SaveManager::GetUpgradeLevel(UpgradeType type) const {
+  switch (type) {
+    case UpgradeType::MONEY: return upgradeMoneyLevel;
+    case UpgradeType::SPEED: return upgradeSpeedLevel;
+  }
+  return 0;
+}
+
+int SaveManager::GetUpgradeCost(UpgradeType type) const {
+  switch (type) {
+    case UpgradeType::MONEY:
+    case UpgradeType::SPEED: return 200 * GetUpgradeLevel(type) + 100;
+  }
+  return 0;
+}
+
+float SaveManager::GetUpgradeValue(UpgradeType type) const {
+  float level = static_cast<float>(GetUpgradeLevel(type));
+  switch (type) {
+    case UpgradeType::MONEY: return 1.0f + 0.05f * level;
+    case UpgradeType::SPEED: return 1.0f + 0.01f * level;
+  }
+  return 1.0f;
+}
+
+void SaveManager::AddUpgradeLevel(UpgradeType type, int value, bool isRV) {
+  if (type == UpgradeType::MONEY) upgradeMoneyLevel += value;
+  if (type == UpgradeType::SPEED) upgradeSpeedLevel += value;
+  // A paid level while the offer stands leaves the offer (and its kind) as they are.
+  bool keepOffer = !isRV && upgradeRV;
+  if (isRV) upgradeRV = false;
+  if (!keepOffer) {
+    lastUpgradeType = type;
+    if (!isRV && money < GetUpgradeCost(type)) upgradeRV = true;
+  }
+  RunTrace::Write("upgrade", {{"type", engine::EnumName(type)}, {"level", GetUpgradeLevel(type)}});
+  RaiseEvent(CallbackType::ON_CHANGE_UPGRADE_LEVEL);
+  Save();
+}
+
+bool SaveManager::IsRVUpgrade(UpgradeType type) const { return type == lastUpgradeType && upgradeRV; }
+
+}  // namespace game

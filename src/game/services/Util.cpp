@@ -1,0 +1,71 @@
+// The shared small operations.
+#include "game/services/Util.h"
+
+#include <memory>
+
+#include "platform/data/Prefab.h"
+#include "platform/data/Resources.h"
+#include "platform/motion/Tweens.h"
+
+namespace game {
+
+namespace {
+
+bool editing = false;
+
+// The hand-driven tween's state, kept alive by the tween's own callables.
+struct ManualState {
+  float elapse = 0.0f;
+  std::function<void(float)> func;
+  std::function<void()> onComplete;
+};
+
+}  // namespace
+
+engine::Vec3 Util::CalcJumpPos(float t, engine::Vec3 start, engine::Vec3 end, float height) {
+  engine::Vec3 p = engine::Lerp(start, end, t);
+  p.y += 4.0f * height * t - 4.0f * height * t * t;
+  return p;
+}
+
+engine::Tween Util::ManualTo(std::function<void(float)> func, float duration, std::function<void()> onComplete) {
+  auto state = std::make_shared<ManualState>();
+  state->func = std::move(func);
+  state->onComplete = std::move(onComplete);
+  engine::Tween tween = engine::Tweens::To<float>([state] { return state->elapse; },
+                                                  [state](float v) {
+                                                    state->elapse = v;
+                                                    if (state->func) state->func(v);
+                                                  },
+                                                  1.0f, duration);
+  tween.OnComplete([state] {
+    if (state->onComplete) state->onComplete();
+  });
+  return tween;
+}
+
+engine::Color Util::ToColor(std::string_view htmlColor, float alpha) {
+  engine::Color c = engine::ParseHtmlColor(htmlColor).value_or(engine::Color::White());
+  return c.WithAlpha(alpha);
+}
+
+engine::GameObject* Util::InstantiatePrafab(const std::string& path, engine::Transform* parent) {
+  if (!editing) return nullptr;
+  const engine::Prefab* prefab = engine::Resources::Get<engine::Prefab>(path);
+  return prefab ? prefab->Instantiate(parent) : nullptr;
+}
+
+void Util::GizmoText(std::string_view text, engine::Vec3 pos, engine::Color color, int fontSize) {
+  if (editing) GizmoLabels().push_back({std::string(text), pos, color, fontSize});
+}
+
+void Util::SetEditing(bool value) { editing = value; }
+
+bool Util::IsEditing() { return editing; }
+
+std::vector<Util::GizmoLabel>& Util::GizmoLabels() {
+  static std::vector<GizmoLabel> labels;
+  return labels;
+}
+
+}  // namespace game

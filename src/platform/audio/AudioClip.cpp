@@ -1,0 +1,57 @@
+// Audio clips and their ".wav" loader.
+#include "platform/audio/AudioClip.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "platform/audio/WavDecoder.h"
+#include "platform/core/Log.h"
+#include "platform/data/Resources.h"
+
+namespace engine {
+
+SS_DEFINE_TYPE(AudioClip);
+
+namespace {
+
+// The clip's name is the last part of its resource path, as the sound table lists it.
+std::string NameOf(std::string_view path) {
+  size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::unique_ptr<Object> LoadWav(const std::string& file, std::string_view path) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    Log::Error("[Audio] cannot open " + file);
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  DecodedAudio audio;
+  std::string error;
+  if (!DecodeWav(bytes, audio, error)) {
+    Log::Error("[Audio] " + file + ": " + error);
+    return nullptr;
+  }
+  auto clip = std::make_unique<AudioClip>();
+  clip->SetData(NameOf(path), audio.sampleRate, audio.channels, std::move(audio.samples));
+  return clip;
+}
+
+const LoaderRegistrar wavLoader(AudioClip::StaticType(), ".wav", LoadWav);
+
+}  // namespace
+
+void AudioClip::SetData(std::string name, int sampleRate, int channels, std::vector<float> samples) {
+  name_ = std::move(name);
+  sampleRate_ = sampleRate;
+  channels_ = channels;
+  samples_ = std::move(samples);
+}
+
+float AudioClip::GetLength() const {
+  return sampleRate_ > 0 ? static_cast<float>(static_cast<double>(GetFrameCount()) / sampleRate_) : 0.0f;
+}
+
+}  // namespace engine

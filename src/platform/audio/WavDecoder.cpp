@@ -1,0 +1,114 @@
+// The WAV reader: walks the RIFF chunks, takes the format and the sample data.
+#include "platform/audio/WavDecoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+namespace engine {
+
+namespace {
+
+constexpr uint16_t kFormatPcm = 1;
+constexpr uint16_t kFormatFloat = 3;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+
+uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t U32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
+}
+
+struct Format {
+  uint16_t code = 0;
+  uint16_t channels = 0;
+  uint32_t sampleRate = 0;
+  uint16_t bits = 0;
+};
+
+std::optional<Format> ReadFormat(std::span<const uint8_t> chunk, std::string& error) {
+  if (chunk.size() < 16) {
+    error = "the format chunk is too short";
+    return std::nullopt;
+  }
+  Format f{U16(&chunk[0]), U16(&chunk[2]), U32(&chunk[4]), U16(&chunk[14])};
+  if (f.code == kFormatExtensible) {
+    if (chunk.size() < 26) {
+      error = "the extensible format chunk is too short";
+      return std::nullopt;
+    }
+    f.code = U16(&chunk[24]);  // the first two bytes of the sub-format GUID
+  }
+  bool known = (f.code == kFormatPcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32)) ||
+               (f.code == kFormatFloat && f.bits == 32);
+  if (!known) {
+    error = "unsupported sample format " + std::to_string(f.code) + " with " + std::to_string(f.bits) + " bits";
+    return std::nullopt;
+  }
+  if (f.channels == 0 || f.sampleRate == 0) {
+    error = "no channels or no sample rate";
+    return std::nullopt;
+  }
+  return f;
+}
+
+float DecodeSample(const uint8_t* p, const Format& f) {
+  switch (f.bits) {
+    case 8: return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
+    case 16: return static_cast<float>(static_cast<int16_t>(U16(p))) / 32768.0f;
+    case 24: {
+      int32_t v = static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
+                                       static_cast<uint32_t>(p[2]) << 24) >> 8;
+      return static_cast<float>(v) / 8388608.0f;
+    }
+    default: {
+      if (f.code == kFormatFloat) {
+        float v;
+        uint32_t raw = U32(p);
+        std::memcpy(&v, &raw, sizeof v);
+        return v;
+      }
+      return static_cast<float>(static_cast<double>(static_cast<int32_t>(U32(p))) / 2147483648.0);
+    }
+  }
+}
+
+}  // namespace
+
+bool DecodeWav(std::span<const uint8_t> bytes, DecodedAudio& out, std::string& error) {
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    error = "not a RIFF/WAVE file";
+    return false;
+  }
+  std::optional<Format> format;
+  std::span<const uint8_t> data;
+  bool hasData = false;
+  for (size_t at = 12; at + 8 <= bytes.size();) {
+    const uint8_t* header = bytes.data() + at;
+    size_t size = U32(header + 4);
+    size_t available = std::min(size, bytes.size() - at - 8);  // a cut-off last chunk keeps what is there
+    std::span<const uint8_t> chunk = bytes.subspan(at + 8, available);
+    if (std::memcmp(header, "fmt ", 4) == 0) {
+      format = ReadFormat(chunk, error);
+      if (!format) return false;
+    } else if (std::memcmp(header, "data", 4) == 0) {
+      data = chunk;
+      hasData = true;
+    }
+    at += 8 + size + (size & 1);  // chunks are padded to an even size
+  }
+  if (!format || !hasData) {
+    error = format ? "no sample data" : "no format chunk";
+    return false;
+  }
+  size_t sampleBytes = format->bits / 8u;
+  size_t frameBytes = sampleBytes * format->channels;
+  size_t frames = data.size() / frameBytes;
+  out.sampleRate = static_cast<int>(format->sampleRate);
+  out.channels = format->channels;
+  out.samples.resize(frames * format->channels);
+  for (size_t i = 0; i < out.samples.size(); ++i) out.samples[i] = DecodeSample(data.data() + i * sampleBytes, *format);
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+// What the frame loop needs from the platform it runs on: a window (or none), the events of
+// the user turned into the input state, the drawing of each frame, sound out, and pictures of
+// the screen. The engine owns this interface; the headless backend and the SDL/OpenGL backend
+// implement it, and the same game runs on either.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+struct BackendOptions {
+  // The window's size in pixels (portrait by default); headless, the screen's size.
+  int width = 720;
+  int height = 1280;
+  bool fullscreen = false;
+  bool vsync = true;
+  std::string title = "Snatch Street";
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Opens the window and devices and sets the screen size; false (logged) when it cannot.
+  virtual bool Open(const BackendOptions& options) = 0;
+  virtual void Close() = 0;
+  // Hands the user's events since the last call to the input state and the screen size;
+  // false once the user asked to quit (closed the window, pressed Escape).
+  virtual bool PumpEvents() = 0;
+  // Draws the running engine's scene and canvases, shows the frame and feeds the sound device.
+  virtual void Present(Engine& engine) = 0;
+  // Keeps the pixels of the next frame presented, for SaveScreenshot.
+  virtual void CaptureNextFrame() = 0;
+  // Writes the captured frame as a PNG; false (logged) when there is nothing to write.
+  virtual bool SaveScreenshot(const std::string& file) = 0;
+  // True when there are pixels (a window), so screenshots and frame pacing make sense.
+  virtual bool HasWindow() const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+// The backend without a window: no pixels and no sound, but the screen has a size, so
+// cameras project and canvases lay out exactly as in a window of that size.
+#pragma once
+
+#include "platform/backend/Backend.h"
+
+namespace engine {
+
+class HeadlessBackend : public Backend {
+ public:
+  bool Open(const BackendOptions& options) override;
+  void Close() override {}
+  bool PumpEvents() override { return true; }
+  void Present(Engine& engine) override;
+  void CaptureNextFrame() override {}
+  bool SaveScreenshot(const std::string& file) override;
+  bool HasWindow() const override { return false; }
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+// Compiling and linking shader programs.
+#include "platform/backend/sdl/GlShader.h"
+
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kHeader = "#version 330 core\nprecision highp float;\n";
+
+GLuint Compile(GLenum kind, std::string_view name, std::string_view body) {
+  std::string source = std::string(kHeader) + std::string(body);
+  GLuint shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok == GL_TRUE) return shader;
+  GLint length = 0;
+  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1));
+  glGetShaderInfoLog(shader, length, nullptr, log.data());
+  Log::Error(Format("[Render] The {0} shader of '{1}' does not compile: {2}",
+                    kind == GL_VERTEX_SHADER ? "vertex" : "fragment", name, log.data()));
+  glDeleteShader(shader);
+  return 0;
+}
+
+}  // namespace
+
+GlShader::~GlShader() {
+  if (program_) glDeleteProgram(program_);
+}
+
+bool GlShader::Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody) {
+  GLuint vertex = Compile(GL_VERTEX_SHADER, name, vertexBody);
+  GLuint fragment = Compile(GL_FRAGMENT_SHADER, name, fragmentBody);
+  if (!vertex || !fragment) {
+    if (vertex) glDeleteShader(vertex);
+    if (fragment) glDeleteShader(fragment);
+    return false;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vertex);
+  glAttachShader(program, fragment);
+  glLinkProgram(program);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1));
+    glGetProgramInfoLog(program, length, nullptr, log.data());
+    Log::Error(Format("[Render] The shader '{0}' does not link: {1}", name, log.data()));
+    glDeleteProgram(program);
+    return false;
+  }
+  if (program_) glDeleteProgram(program_);
+  program_ = program;
+  return true;
+}
+
+}  // namespace engine

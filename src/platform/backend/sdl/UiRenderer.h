@@ -1,0 +1,71 @@
+// Draws the canvases: world-space panels inside the 3D pass (tested against the scene's depth,
+// so a sign behind a building is hidden) and screen canvases over everything, lowest sorting
+// order first. Each canvas's graphics are drawn in hierarchy order; consecutive graphics with
+// the same texture share one draw call. Shapes, glyph outlines and radial fills are cut per
+// pixel by the shader, smoothed over one pixel at any scale.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "platform/backend/sdl/GlShader.h"
+#include "platform/core/Mat4.h"
+#include "platform/core/Vec2.h"
+#include "platform/render/ui/CanvasSystem.h"
+
+namespace engine {
+
+class Camera;
+class Canvas;
+class GlTextureCache;
+struct TexturePixels;
+
+class UiRenderer {
+ public:
+  UiRenderer() = default;
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  bool Init();
+  // The world-space canvases, seen from `camera`, farthest first.
+  void DrawWorldCanvases(const Camera& camera, GlTextureCache& textures);
+  // The screen canvases over a screen of this size in pixels.
+  void DrawScreenCanvases(Vec2 screen, GlTextureCache& textures);
+  int LastDrawCalls() const { return drawCalls_; }
+
+ private:
+  struct Vertex {
+    float position[3];
+    float uv[2];
+    float color[4];
+    float outline[4];
+    float local[2];
+    float halfSize[2];
+    float params[4];
+  };
+  struct Batch {
+    const TexturePixels* texture = nullptr;
+    size_t firstQuad = 0;
+    size_t quadCount = 0;
+  };
+
+  void AddCanvas(const Canvas& canvas);
+  void AddGraphic(const CanvasSystem::DrawnGraphic& drawn);
+  void Flush(const Mat4& projection, GlTextureCache& textures);
+
+  GlShader shader_;
+  GLuint vao_ = 0;
+  GLuint vertexBuffer_ = 0;
+  GLuint indexBuffer_ = 0;
+  size_t indexQuads_ = 0;
+  std::vector<CanvasSystem::DrawnGraphic> drawn_;
+  std::vector<Vertex> vertices_;
+  std::vector<Batch> batches_;
+  std::vector<uint32_t> indices_;
+  std::vector<const Canvas*> worldCanvases_;
+  int drawCalls_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+// Token checks: one slot lookup and, for tokens tied to an object, one reference lookup.
+#include "platform/motion/CancellationToken.h"
+
+#include "platform/motion/CancellationSource.h"
+
+namespace engine {
+
+CancellationToken CancellationToken::WhenDestroyed(const Object& object) {
+  CancellationToken token;
+  token.owner_.Set(&object);
+  return token;
+}
+
+bool CancellationToken::IsCancellationRequested() const {
+  if (slot_ != 0 && CancellationSource::IsSlotCancelled(slot_, generation_)) return true;
+  return owner_.WasSet() && owner_.GetObject() == nullptr;
+}
+
+}  // namespace engine

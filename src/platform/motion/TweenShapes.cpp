@@ -1,0 +1,42 @@
+// Punch swings, jump hops and the loop arithmetic.
+#include "platform/motion/TweenShapes.h"
+
+#include <cmath>
+
+#include "platform/core/MathUtil.h"
+
+namespace engine {
+
+float PunchShape(float t, int vibrato, float elasticity) {
+  if (t <= 0.0f || t >= 1.0f) return 0.0f;
+  int halfSwings = vibrato < 1 ? 1 : vibrato;
+  float swing = std::sin(kPi * static_cast<float>(halfSwings) * t);
+  if (swing < 0.0f) swing *= Clamp01(elasticity);
+  return swing * (1.0f - t);
+}
+
+float JumpHop(float t, int jumps) {
+  int n = jumps < 1 ? 1 : jumps;
+  float scaled = Clamp01(t) * static_cast<float>(n);
+  float hop = std::floor(scaled);
+  if (hop >= static_cast<float>(n)) hop = static_cast<float>(n - 1);
+  float u = scaled - hop;
+  return 4.0f * u * (1.0f - u);
+}
+
+LoopPoint LocateInLoops(float position, float duration, int loops, LoopType type) {
+  int count = loops < 1 ? 1 : loops;
+  LoopPoint p;
+  if (duration <= 0.0f || position >= duration * static_cast<float>(count)) {
+    p.loop = count - 1;
+    p.fraction = 1.0f;
+  } else if (position > 0.0f) {
+    p.loop = static_cast<int>(position / duration);
+    if (p.loop >= count) p.loop = count - 1;
+    p.fraction = Clamp01((position - duration * static_cast<float>(p.loop)) / duration);
+  }
+  if (type == LoopType::YOYO && p.loop % 2 == 1) p.fraction = 1.0f - p.fraction;
+  return p;
+}
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+// Requests on libcurl's multi interface: started at once, moved on without waiting each frame.
+#include "platform/services/HttpClient.h"
+
+#include <algorithm>
+
+#include <curl/curl.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/services/Network.h"
+
+namespace engine {
+
+struct HttpClient::Transfer {
+  RequestId id = 0;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  std::vector<uint8_t> body;
+  std::string response;
+  Callback done;
+  // Set when the request ended before it could start, or when curl has finished it.
+  bool finished = false;
+  CURLcode result = CURLE_OK;
+  std::string startError;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+    if (headers) curl_slist_free_all(headers);
+  }
+};
+
+namespace {
+
+CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
+
+void InitCurlOnce() {
+  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  if (!initialised) Log::Error("[Http] libcurl could not be initialised");
+}
+
+size_t CollectBody(char* data, size_t size, size_t count, void* user) {
+  static_cast<std::string*>(user)->append(data, size * count);
+  return size * count;
+}
+
+}  // namespace
+
+HttpClient::HttpClient() {
+  InitCurlOnce();
+  multi_ = curl_multi_init();
+  if (!multi_) Log::Error("[Http] no request can be made: libcurl's multi handle is missing");
+}
+
+HttpClient::~HttpClient() {
+  for (auto& transfer : transfers_) {
+    if (transfer->easy) curl_multi_remove_handle(Multi(multi_), transfer->easy);
+  }
+  transfers_.clear();
+  if (multi_) curl_multi_cleanup(Multi(multi_));
+}
+
+HttpClient& HttpClient::Current() { return Engine::Current().System<HttpClient>(); }
+
+void HttpClient::SetTimeouts(long connectMs, long totalMs) {
+  connectTimeoutMs_ = connectMs;
+  totalTimeoutMs_ = totalMs;
+}
+
+HttpClient::RequestId HttpClient::Post(std::string url, std::vector<uint8_t> body, HttpHeaders headers,
+                                       Callback done) {
+  auto transfer = std::make_unique<Transfer>();
+  transfer->id = nextId_++;
+  transfer->body = std::move(body);
+  transfer->done = std::move(done);
+  if (!Network::IsReachable()) {
+    transfer->finished = true;
+    transfer->startError = "the network is not reachable";
+  } else if (!Start(*transfer, url, headers)) {
+    transfer->finished = true;
+  }
+  RequestId id = transfer->id;
+  transfers_.push_back(std::move(transfer));
+  return id;
+}
+
+bool HttpClient::Start(Transfer& t, const std::string& url, const HttpHeaders& headers) {
+  t.easy = multi_ ? curl_easy_init() : nullptr;
+  if (!t.easy) {
+    t.startError = "libcurl cannot make a request";
+    return false;
+  }
+  bool expectSet = false;
+  for (const auto& [name, value] : headers) {
+    t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+    expectSet = expectSet || name == "Expect";
+  }
+  // Without this curl may wait for a "100 Continue" before sending a larger body.
+  if (!expectSet) t.headers = curl_slist_append(t.headers, "Expect:");
+  static const char kEmpty[] = "";
+  curl_easy_setopt(t.easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(t.easy, CURLOPT_POST, 1L);
+  curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, t.body.empty() ? kEmpty : reinterpret_cast<const char*>(t.body.data()));
+  curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+  curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
+  curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, CollectBody);
+  curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, &t.response);
+  curl_easy_setopt(t.easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+  curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs_);
+  curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, totalTimeoutMs_);
+  curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(t.easy, CURLOPT_PRIVATE, &t);
+  if (curl_multi_add_handle(Multi(multi_), t.easy) != CURLM_OK) {
+    t.startError = "libcurl refused the request";
+    return false;
+  }
+  return true;
+}
+
+void HttpClient::Cancel(RequestId id) {
+  auto it = std::find_if(transfers_.begin(), transfers_.end(), [id](const auto& t) { return t->id == id; });
+  if (it == transfers_.end()) return;
+  if ((*it)->easy) curl_multi_remove_handle(Multi(multi_), (*it)->easy);
+  transfers_.erase(it);
+}
+
+void HttpClient::Poll() {
+  if (transfers_.empty()) return;
+  int running = 0;
+  if (multi_) curl_multi_perform(Multi(multi_), &running);
+  int left = 0;
+  while (CURLMsg* message = multi_ ? curl_multi_info_read(Multi(multi_), &left) : nullptr) {
+    if (message->msg != CURLMSG_DONE) continue;
+    Transfer* transfer = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+    transfer->finished = true;
+    transfer->result = message->data.result;
+  }
+  // Finished requests leave the list before any callback runs: a callback may post or cancel.
+  for (size_t i = 0; i < transfers_.size();) {
+    if (transfers_[i]->finished) {
+      finished_.push_back(std::move(transfers_[i]));
+      transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  for (auto& transfer : finished_) {
+    HttpResponse response = Finish(*transfer);
+    if (transfer->done) transfer->done(response);
+  }
+  finished_.clear();
+}
+
+HttpResponse HttpClient::Finish(Transfer& t) {
+  HttpResponse response;
+  if (t.easy) curl_multi_remove_handle(Multi(multi_), t.easy);
+  if (!t.startError.empty()) {
+    response.isNetworkError = true;
+    response.error = t.startError;
+    return response;
+  }
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.responseCode);
+  if (t.result != CURLE_OK) {
+    response.isNetworkError = true;
+    response.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(t.result);
+  } else {
+    response.isHttpError = response.responseCode >= 400;
+  }
+  response.body = std::move(t.response);
+  return response;
+}
+
+}  // namespace engine

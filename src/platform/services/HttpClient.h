@@ -1,0 +1,75 @@
+// HTTP requests that never block a frame: libcurl's multi interface, polled once per frame.
+// A request's completion is reported on the main thread, in a later frame's input phase, with
+// its error flags and response code. Requests still running when the engine ends are dropped
+// without a report.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+
+namespace engine {
+
+struct HttpResponse {
+  // No answer from a server: refused, unreachable, timed out, name not found, TLS failure...
+  bool isNetworkError = false;
+  // The server answered with a status of 400 or more.
+  bool isHttpError = false;
+  // The HTTP status; 0 when no server answered.
+  long responseCode = 0;
+  std::string body;
+  // What went wrong, for the log; empty on success.
+  std::string error;
+};
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+class HttpClient : public EngineSystem {
+ public:
+  using Callback = std::function<void(const HttpResponse&)>;
+  using RequestId = uint32_t;
+
+  HttpClient();
+  ~HttpClient() override;
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // The running engine's client.
+  static HttpClient& Current();
+
+  // Starts a POST of `body` to `url`. `done` is called once, from a later frame, never from
+  // inside Post. While the network is marked unreachable the request fails as a network error.
+  RequestId Post(std::string url, std::vector<uint8_t> body, HttpHeaders headers, Callback done);
+  // Drops a request; its callback is not called.
+  void Cancel(RequestId id);
+  size_t PendingCount() const { return transfers_.size(); }
+
+  // Limits for connecting and for the whole request, in milliseconds (10 s and 30 s at first).
+  void SetTimeouts(long connectMs, long totalMs);
+
+  // Moves the running requests on and reports the finished ones.
+  void Poll();
+
+  FramePhase Phase() const override { return FramePhase::Input; }
+  void RunPhase() override { Poll(); }
+
+ private:
+  struct Transfer;
+
+  bool Start(Transfer& transfer, const std::string& url, const HttpHeaders& headers);
+  HttpResponse Finish(Transfer& transfer);
+
+  void* multi_ = nullptr;  // CURLM*, kept out of the header
+  std::vector<std::unique_ptr<Transfer>> transfers_;
+  std::vector<std::unique_ptr<Transfer>> finished_;
+  RequestId nextId_ = 1;
+  long connectTimeoutMs_ = 10000;
+  long totalTimeoutMs_ = 30000;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+// A stand-in for the publisher services that records every call, as "TryStage 3" and so on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/services/PublisherLink.h"
+
+namespace game_testing {
+
+class RecordingPublisher : public game::PublisherLink {
+ public:
+  RecordingPublisher() { game::PublisherLink::Set(this); }
+  ~RecordingPublisher() override { game::PublisherLink::Set(nullptr); }
+
+  void TryStage(int stageNum, std::string_view stageName) override {
+    calls.push_back("TryStage " + std::to_string(stageNum) + " " + std::string(stageName));
+  }
+  void ClearStage(int stageNum, std::string_view stageName) override {
+    calls.push_back("ClearStage " + std::to_string(stageNum) + " " + std::string(stageName));
+  }
+  void ShowInterstitial() override { calls.push_back("ShowInterstitial"); }
+  void CheckTimeAndShowInterstitial() override { calls.push_back("CheckTimeAndShowInterstitial"); }
+  bool CheckNetworkReachability() override {
+    calls.push_back("CheckNetworkReachability");
+    return false;
+  }
+
+  std::vector<std::string> calls;
+};
+
+}  // namespace game_testing

@@ -1,0 +1,300 @@
+// Trigger first-touch and end-of-touch events: which pairs report, once per pair per step, and
+// what volumes that are disabled, deactivated, destroyed or added in the middle of it hear.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/SphereCollider.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+using engine::BoxCollider;
+using engine::Collider;
+using engine::GameObject;
+using engine::Vec3;
+
+std::vector<std::string> heard;
+
+// Writes "A+B" when A's object hears B's first touch and "A-B" for the end of it; runs an
+// optional reaction after recording.
+class TouchRecorder : public engine::Component {
+  SS_OBJECT(TouchRecorder, engine::Component)
+
+ public:
+  std::function<void(Collider& other, bool begins)> react;
+
+ protected:
+  void OnTriggerEnter(Collider& other) override { Record(other, true); }
+  void OnTriggerExit(Collider& other) override { Record(other, false); }
+
+ private:
+  void Record(Collider& other, bool begins) {
+    heard.push_back(gameObject().GetName() + (begins ? "+" : "-") + other.gameObject().GetName());
+    if (react) react(other, begins);
+  }
+};
+
+SS_DEFINE_TYPE(TouchRecorder);
+
+using Heard = std::vector<std::string>;
+
+// Works on the current engine, so that a table case can run in a fresh engine of its own (fresh
+// volume ids, so each pair's sides are told in creation order).
+class TriggerEventsTest : public testing_support::EngineTest {
+ protected:
+  TriggerEventsTest() { heard.clear(); }
+
+  static engine::Scene& World() { return engine::Engine::Current().GetScene(); }
+  // An object with a 2×2×2 box volume and a recorder.
+  static GameObject* Box(const std::string& name, Vec3 position, bool trigger, engine::Transform* parent = nullptr) {
+    GameObject* o = World().CreateObject(name, parent);
+    o->transform().SetPosition(position);
+    auto* box = o->AddComponent<BoxCollider>();
+    box->SetSize({2, 2, 2});
+    box->SetTrigger(trigger);
+    o->AddComponent<TouchRecorder>();
+    return o;
+  }
+  // What was heard during `frames` frames.
+  static Heard Run(int frames = 1) {
+    heard.clear();
+    for (int i = 0; i < frames; ++i) engine::Engine::Current().Step(1.0f / 60.0f);
+    return TakeHeard();
+  }
+  static Heard TakeHeard() {
+    Heard out = heard;
+    heard.clear();
+    return out;
+  }
+  static engine::Physics& physics() { return engine::Physics::Current(); }
+};
+
+TEST_F(TriggerEventsTest, AMovingTriggerHearsEachTouchOnceOnBothSides) {
+  GameObject* a = Box("A", {-10, 0, 0}, true);
+  Box("B", {0, 0, 0}, false);
+  EXPECT_EQ(Run(), Heard{});
+  a->transform().SetPosition({-1.5f, 0, 0});
+  EXPECT_EQ(Run(), (Heard{"A+B", "B+A"}));
+  // Still inside for several steps, moving: nothing more.
+  a->transform().SetPosition({0.5f, 0, 0});
+  EXPECT_EQ(Run(3), Heard{});
+  EXPECT_EQ(physics().ContactCount(), 1u);
+  a->transform().SetPosition({10, 0, 0});
+  EXPECT_EQ(Run(), (Heard{"A-B", "B-A"}));
+  EXPECT_EQ(Run(3), Heard{});
+  EXPECT_EQ(physics().ContactCount(), 0u);
+}
+
+TEST_F(TriggerEventsTest, OnlyPairsWithATriggerOnTwoObjectsReport) {
+  struct Case {
+    const char* name;
+    bool aTrigger;
+    bool bTrigger;
+    bool sameObject;
+    Heard expected;
+  };
+  const Case cases[] = {
+      {"solid and solid", false, false, false, {}},
+      {"trigger and solid", true, false, false, {"A+B", "B+A"}},
+      {"solid and trigger", false, true, false, {"A+B", "B+A"}},
+      {"both triggers", true, true, false, {"A+B", "B+A"}},
+      {"two volumes of one object", true, true, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine caseEngine;
+    GameObject* a = Box("A", {0, 0, 0}, c.aTrigger);
+    GameObject* b = a;
+    if (c.sameObject) {
+      a->AddComponent<engine::SphereCollider>()->SetTrigger(c.bTrigger);
+    } else {
+      b = Box("B", {1, 0, 0}, c.bTrigger);
+    }
+    (void)b;
+    EXPECT_EQ(Run(), c.expected);
+    EXPECT_EQ(Run(), Heard{});
+  }
+}
+
+TEST_F(TriggerEventsTest, ATriggerInsideSeveralVolumesHearsEachPairOnce) {
+  Box("A", {0, 0, 0}, true);
+  Box("B", {1, 0, 0}, false);
+  Box("C", {0, 1, 0}, false);
+  Box("D", {0, 0, 1}, true);
+  Box("Far", {50, 0, 0}, false);
+  Heard got = Run();
+  std::sort(got.begin(), got.end());
+  // D is a trigger too, so it also pairs with B and C.
+  EXPECT_EQ(got, (Heard{"A+B", "A+C", "A+D", "B+A", "B+D", "C+A", "C+D", "D+A", "D+B", "D+C"}));
+  EXPECT_EQ(Run(2), Heard{});
+}
+
+TEST_F(TriggerEventsTest, TurningTheTriggerFlagOffEndsTheTouchAtTheNextStep) {
+  GameObject* a = Box("A", {0, 0, 0}, true);
+  Box("B", {1, 0, 0}, false);
+  Run();
+  a->GetComponent<BoxCollider>()->SetTrigger(false);
+  EXPECT_EQ(Run(), (Heard{"A-B", "B-A"}));
+  a->GetComponent<BoxCollider>()->SetTrigger(true);
+  EXPECT_EQ(Run(), (Heard{"A+B", "B+A"}));
+}
+
+TEST_F(TriggerEventsTest, AVolumeDestroyedWhileInsideEndsTheTouchForTheOtherSideOnly) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject* b)> destroy;
+  };
+  const Case cases[] = {
+      {"destroyed at the end of the frame", [](GameObject* b) { engine::Destroy(b); }},
+      {"destroyed at once", [](GameObject* b) { engine::DestroyImmediate(b); }},
+      {"its parent destroyed", [](GameObject* b) { engine::Destroy(b->GetParent()); }},
+      {"its collider destroyed", [](GameObject* b) { engine::Destroy(b->GetComponent<BoxCollider>()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine caseEngine;
+    Box("A", {0, 0, 0}, true);
+    GameObject* holder = World().CreateObject("Holder");
+    GameObject* b = Box("B", {1, 0, 0}, false, &holder->transform());
+    Run();
+    engine::Ref<GameObject> bRef = b;
+    c.destroy(b);
+    Heard got = TakeHeard();
+    Heard later = Run(2);
+    got.insert(got.end(), later.begin(), later.end());
+    // Only a collider destroyed on its own leaves B's other components to hear it.
+    Heard expected = {"A-B"};
+    if (bRef && !bRef->IsDestroyed()) expected.push_back("B-A");
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(physics().ContactCount(), 0u);
+  }
+}
+
+TEST_F(TriggerEventsTest, AVolumeSwitchedOffAndOnWhileOverlappingEndsAtOnceAndBeginsAtTheNextStep) {
+  Box("A", {0, 0, 0}, true);
+  GameObject* b = Box("B", {1, 0, 0}, false);
+  Run();
+  auto* collider = b->GetComponent<BoxCollider>();
+  collider->SetEnabled(false);
+  // B's own recorder is still enabled, so both sides hear it.
+  EXPECT_EQ(TakeHeard(), (Heard{"A-B", "B-A"}));
+  EXPECT_EQ(Run(), Heard{});
+  collider->SetEnabled(true);
+  EXPECT_EQ(TakeHeard(), Heard{});
+  EXPECT_EQ(Run(), (Heard{"A+B", "B+A"}));
+  EXPECT_EQ(Run(), Heard{});
+}
+
+TEST_F(TriggerEventsTest, ADeactivatedObjectIsLeftSilentlyAndReturnsAtTheNextStep) {
+  Box("A", {0, 0, 0}, true);
+  GameObject* parent = scene().CreateObject("Parent");
+  GameObject* b = Box("B", {1, 0, 0}, false, &parent->transform());
+  Run();
+  struct Case {
+    const char* name;
+    GameObject* switched;
+  };
+  for (const Case& c : {Case{"the object", b}, Case{"its parent", parent}}) {
+    SCOPED_TRACE(c.name);
+    c.switched->SetActive(false);
+    EXPECT_EQ(TakeHeard(), Heard{"A-B"});
+    EXPECT_EQ(Run(), Heard{});
+    c.switched->SetActive(true);
+    EXPECT_EQ(Run(), (Heard{"A+B", "B+A"}));
+  }
+}
+
+TEST_F(TriggerEventsTest, AVolumeAddedInsideAnotherHearsTheTouchAtTheNextStep) {
+  Box("A", {0, 0, 0}, true);
+  Run();
+  Box("B", {0.5f, 0, 0}, false);
+  EXPECT_EQ(TakeHeard(), Heard{});
+  EXPECT_EQ(Run(), (Heard{"A+B", "B+A"}));
+}
+
+TEST_F(TriggerEventsTest, AChildVolumeFollowsItsParentsPlacement) {
+  GameObject* parent = scene().CreateObject("Parent");
+  Box("C", {5, 0, 0}, true, &parent->transform());
+  GameObject* b = Box("B", {0, 0, -5}, false);
+  EXPECT_EQ(Run(), Heard{});
+  // A quarter turn about up carries the child's offset from right to back.
+  parent->transform().SetEulerAngles({0, 90, 0});
+  EXPECT_EQ(Run(), (Heard{"C+B", "B+C"}));
+  parent->transform().SetPosition({0, 0, 20});
+  EXPECT_EQ(Run(), (Heard{"C-B", "B-C"}));
+  // Scale 6 carries the child 30 back of the parent and makes its box 12 deep: from z = 45 it
+  // spans 9 to 21 and misses B (6.5 to 8.5); from z = 43 it reaches down to 7.
+  b->transform().SetPosition({0, 0, 7.5f});
+  parent->transform().SetLocalScale({6, 6, 6});
+  parent->transform().SetPosition({0, 0, 45});
+  EXPECT_EQ(Run(), Heard{});
+  parent->transform().SetPosition({0, 0, 43});
+  EXPECT_EQ(Run(), (Heard{"C+B", "B+C"}));
+}
+
+TEST_F(TriggerEventsTest, HandlersMayChangeTheWorldWhileEventsAreSent) {
+  struct Case {
+    const char* name;
+    // What A does when it hears B's first touch.
+    std::function<void(GameObject* a, GameObject* c)> react;
+    Heard inStep;
+    Heard nextStep;
+  };
+  const Case cases[] = {
+      {"A switches its own collider off",
+       [](GameObject* a, GameObject*) { a->GetComponent<BoxCollider>()->SetEnabled(false); },
+       {"A+B", "A-B"},
+       {}},
+      {"A is deactivated", [](GameObject* a, GameObject*) { a->SetActive(false); }, {"A+B"}, {}},
+      {"A destroys C at once", [](GameObject*, GameObject* c) { engine::DestroyImmediate(c); },
+       {"A+B", "B+A"},
+       {}},
+      {"A destroys itself at the end of the frame", [](GameObject* a, GameObject*) { engine::Destroy(a); },
+       {"A+B"},
+       {}},
+      {"A moves C away", [](GameObject*, GameObject* c) { c->transform().SetPosition({50, 0, 0}); },
+       {"A+B", "B+A", "A+C", "C+A"},
+       {"A-C", "C-A"}},
+      {"A adds a volume beside itself",
+       [](GameObject* a, GameObject*) {
+         GameObject* d = engine::Engine::Current().GetScene().CreateObject("D");
+         d->transform().SetPosition(a->transform().GetPosition());
+         d->AddComponent<BoxCollider>();
+         d->AddComponent<TouchRecorder>();
+       },
+       {"A+B", "B+A", "A+C", "C+A"},
+       {"A+D", "B+D", "C+D", "D+A", "D+B", "D+C"}},
+  };
+  // B and C touch each other too (both triggers, faces meeting); only A's pairs and the added
+  // volume's are in view.
+  auto withoutBAndC = [](Heard h) {
+    std::erase_if(h, [](const std::string& s) { return s == "B+C" || s == "C+B" || s == "B-C" || s == "C-B"; });
+    return h;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine caseEngine;
+    GameObject* a = Box("A", {0, 0, 0}, true);
+    GameObject* b = Box("B", {1, 0, 0}, true);
+    engine::Ref<GameObject> cRef = Box("C", {-1, 0, 0}, true);
+    bool reacted = false;
+    a->GetComponent<TouchRecorder>()->react = [&](Collider& other, bool begins) {
+      if (!begins || reacted || &other.gameObject() != b) return;
+      reacted = true;
+      c.react(a, cRef.Get());
+    };
+    EXPECT_EQ(withoutBAndC(Run()), c.inStep);
+    Heard next = withoutBAndC(Run());
+    std::sort(next.begin(), next.end());
+    EXPECT_EQ(next, c.nextStep);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// The key-value store: values survive a restart, reach the disk by the end of their frame,
+// and a broken store file is moved aside instead of crashing the game.
+#include "platform/services/KeyValueStore.h"
+
+#include <climits>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/services/TempFolder.h"
+
+namespace {
+
+using engine::Engine;
+using engine::KeyValueStore;
+
+class KeyValueStoreTest : public ::testing::Test {
+ protected:
+  KeyValueStoreTest() { folder.UseAsDataDirectory(); }
+
+  std::string StoreFile() const { return folder.File("progress.db"); }
+
+  testing_support::TempFolder folder;
+};
+
+// What a second reader of the file sees: the value under `key`, or none.
+std::optional<std::string> ReadFromDisk(const std::string& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::optional<std::string> found;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &select, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(select) == SQLITE_ROW) {
+        found = std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+      }
+    }
+    sqlite3_finalize(select);
+  }
+  sqlite3_close(db);
+  return found;
+}
+
+TEST_F(KeyValueStoreTest, ValuesSurviveARestartOfTheGame) {
+  {
+    Engine game;
+    KeyValueStore& store = KeyValueStore::Current();
+    store.SetInt("MONEY", 250);
+    store.SetInt("LOW", INT_MIN);
+    store.SetInt("HIGH", INT_MAX);
+    store.SetString("PREF_IDCU", "0cc175b9c0f1b6a831c399e269772661");
+    store.SetString("EMPTY", "");
+    store.SetString("UTF8", "Straße \xe2\x98\x85");
+    store.SetInt("KIND", 1);
+    store.SetString("KIND", "now a text");
+    store.SetInt("GONE", 7);
+    game.Step(1.0f / 60.0f);
+    store.DeleteKey("GONE");
+    store.SetInt("MONEY", 150);  // the last frame's writes are committed when the game closes
+  }
+  Engine restarted;
+  KeyValueStore& store = KeyValueStore::Current();
+  EXPECT_EQ(store.GetInt("MONEY"), 150);
+  EXPECT_EQ(store.GetInt("LOW"), INT_MIN);
+  EXPECT_EQ(store.GetInt("HIGH"), INT_MAX);
+  EXPECT_EQ(store.GetString("PREF_IDCU"), "0cc175b9c0f1b6a831c399e269772661");
+  EXPECT_TRUE(store.HasKey("EMPTY"));
+  EXPECT_EQ(store.GetString("EMPTY", "default"), "");
+  EXPECT_EQ(store.GetString("UTF8"), "Straße \xe2\x98\x85");
+  EXPECT_EQ(store.GetString("KIND"), "now a text");
+  EXPECT_FALSE(store.HasKey("GONE"));
+}
+
+TEST_F(KeyValueStoreTest, AbsentKeysAndKeysOfTheOtherKindReadAsTheDefault) {
+  Engine game;
+  KeyValueStore& store = KeyValueStore::Current();
+  store.SetInt("RANKING", 40);
+  store.SetString("PREF_LAST_ACCESS_DATE", "2024-05-01");
+  EXPECT_EQ(store.GetInt("absent", 9995), 9995);
+  EXPECT_EQ(store.GetString("absent", "new"), "new");
+  EXPECT_EQ(store.GetString("RANKING", "new"), "new");
+  EXPECT_EQ(store.GetInt("PREF_LAST_ACCESS_DATE", 3), 3);
+  EXPECT_FALSE(store.HasKey("absent"));
+  EXPECT_TRUE(store.HasKey("RANKING"));
+}
+
+TEST_F(KeyValueStoreTest, DeleteAllEmptiesTheStoreOnDiskToo) {
+  {
+    Engine game;
+    KeyValueStore::Current().SetInt("STAGE", 4);
+    KeyValueStore::Current().SetString("PREF_IDCU", "x");
+    game.Step(1.0f / 60.0f);
+    KeyValueStore::Current().DeleteAll();
+    EXPECT_FALSE(KeyValueStore::Current().HasKey("STAGE"));
+    game.Step(1.0f / 60.0f);
+  }
+  Engine restarted;
+  EXPECT_FALSE(KeyValueStore::Current().HasKey("STAGE"));
+  EXPECT_FALSE(KeyValueStore::Current().HasKey("PREF_IDCU"));
+}
+
+TEST_F(KeyValueStoreTest, AWriteIsOnDiskByTheEndOfItsFrame) {
+  Engine game;
+  KeyValueStore& store = KeyValueStore::Current();
+  game.Step(1.0f / 60.0f);
+  store.SetInt("MONEY", 300);
+  store.SetString("PREF_IDCU", "abc");
+  EXPECT_EQ(ReadFromDisk(StoreFile(), "MONEY"), std::nullopt) << "a frame's writes are one transaction";
+  game.Step(1.0f / 60.0f);
+  EXPECT_EQ(ReadFromDisk(StoreFile(), "MONEY"), "300");
+  EXPECT_EQ(ReadFromDisk(StoreFile(), "PREF_IDCU"), "abc");
+
+  // A process killed now leaves these files behind; they hold everything of the past frames.
+  testing_support::TempFolder afterKill;
+  for (const char* suffix : {"", "-wal"}) {
+    if (std::filesystem::exists(StoreFile() + suffix)) {
+      std::filesystem::copy_file(StoreFile() + suffix, afterKill.File(std::string("progress.db") + suffix));
+    }
+  }
+  KeyValueStore recovered(afterKill.File("progress.db"));
+  EXPECT_EQ(recovered.GetInt("MONEY"), 300);
+  EXPECT_EQ(recovered.GetString("PREF_IDCU"), "abc");
+}
+
+struct BrokenFile {
+  const char* name;
+  // Puts the broken store in place, given the store's file name.
+  void (*make)(const std::string& file);
+};
+
+void WriteBytes(const std::string& file, const std::string& bytes) {
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  std::fclose(out);
+}
+
+// A real store whose pages after the file header have been overwritten.
+void MakeGarbledStore(const std::string& file) {
+  {
+    KeyValueStore store(file);
+    for (int i = 0; i < 50; ++i) store.SetInt("KEY" + std::to_string(i), i);
+  }
+  std::string bytes(std::filesystem::file_size(file), '\0');
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  ASSERT_NE(in, nullptr);
+  ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), in), bytes.size());
+  std::fclose(in);
+  for (size_t i = 100; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
+  WriteBytes(file, bytes);
+}
+
+class BrokenStoreFileTest : public KeyValueStoreTest, public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(BrokenStoreFileTest, IsMovedAsideAndAFreshStoreStarts) {
+  GetParam().make(StoreFile());
+  engine::LogCapture log;
+  {
+    Engine game;
+    KeyValueStore& store = KeyValueStore::Current();
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_FALSE(store.HasKey("KEY3"));
+    store.SetInt("MONEY", 42);
+  }
+  EXPECT_TRUE(log.Contains("[KeyValueStore] "));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+  EXPECT_TRUE(std::filesystem::exists(StoreFile() + ".corrupt"));
+  Engine restarted;
+  EXPECT_EQ(KeyValueStore::Current().GetInt("MONEY"), 42);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BrokenStoreFileTest,
+    ::testing::Values(
+        BrokenFile{"NotADatabase", [](const std::string& file) { WriteBytes(file, "progress: money=250\n"); }},
+        BrokenFile{"GarbledPages", MakeGarbledStore},
+        BrokenFile{"FolderInItsPlace", [](const std::string& file) { std::filesystem::create_directory(file); }},
+        BrokenFile{"ForeignTableShape",
+                   [](const std::string& file) {
+                     sqlite3* db = nullptr;
+                     sqlite3_open(file.c_str(), &db);
+                     sqlite3_exec(db, "CREATE TABLE kv (name TEXT, amount INTEGER)", nullptr, nullptr, nullptr);
+                     sqlite3_close(db);
+                   }}),
+    [](const ::testing::TestParamInfo<BrokenFile>& param) { return std::string(param.param.name); });
+
+TEST_F(KeyValueStoreTest, AnEmptyFileIsAnEmptyStoreNotABrokenOne) {
+  WriteBytes(StoreFile(), "");
+  engine::LogCapture log;
+  Engine game;
+  KeyValueStore::Current().SetInt("STAGE", 2);
+  game.Step(1.0f / 60.0f);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+  EXPECT_FALSE(std::filesystem::exists(StoreFile() + ".corrupt"));
+  EXPECT_EQ(ReadFromDisk(StoreFile(), "STAGE"), "2");
+}
+
+}  // namespace

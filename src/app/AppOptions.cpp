@@ -3,18 +3,45 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+
 namespace app {
+
+namespace {
+
+constexpr int kMaxWindowSide = 16384;
+
+bool ParseSide(std::string_view text, int& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && out > 0 && out <= kMaxWindowSide;
+}
+
+}  // namespace
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  int w = 0;
+  int h = 0;
+  if (!ParseSide(std::string_view(text).substr(0, x), w) || !ParseSide(std::string_view(text).substr(x + 1), h)) {
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
+}
 
 ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std::string& message) {
   CLI::App cli("Snatch Street: steer the thief, rob the street, outrun the police.", "snatch-street");
+  std::string window;
   cli.add_flag("--headless", options.headless, "Run without a window (no pixels, no sound)");
   cli.add_option("--frames", options.frames, "Run this many frames, then quit")->check(CLI::Range(1, 100000000));
   cli.add_option("--seed", options.seed, "Seed the shared random generator");
   cli.add_option("--data-dir", options.dataDir, "Folder for saved progress and logs");
-  cli.add_option("--trace", options.trace, "Write a trace of the run to FILE (- for standard output)");
-  cli.add_option("--input", options.input, "Play the timed actions in FILE (one JSON object per line)");
-  cli.add_option("--dt", options.dt, "Seconds per frame of a headless run (default 1/60)")->check(CLI::Range(0.0001f, 1.0f));
-  cli.add_option("--stage", options.stage, "Load stage N first instead of the saved stage + 1");
+  cli.add_option("--window", window, "Window size in pixels, WIDTHxHEIGHT (default 720x1280)");
+  cli.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
+  cli.add_option("--screenshot", options.screenshot,
+                 "Write the last frame as a PNG to FILE and quit (with --frames N: after N frames)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -22,6 +49,14 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& opti
     return ParseOutcome::Done;
   } catch (const CLI::ParseError& e) {
     message = std::string("snatch-street: ") + e.what() + " (see --help)";
+    return ParseOutcome::Error;
+  }
+  if (!window.empty() && !ParseWindowSize(window, options.windowWidth, options.windowHeight)) {
+    message = "snatch-street: --window: expected WIDTHxHEIGHT such as 720x1280, found '" + window + "' (see --help)";
+    return ParseOutcome::Error;
+  }
+  if (!options.screenshot.empty() && options.headless) {
+    message = "snatch-street: --screenshot needs a window; it cannot be used with --headless (see --help)";
     return ParseOutcome::Error;
   }
   return ParseOutcome::Run;

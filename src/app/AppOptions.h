@@ -13,19 +13,20 @@ struct AppOptions {
   std::optional<int> frames;
   std::optional<uint64_t> seed;
   std::string dataDir;
-  // A headless trace of the run, one JSON object per line ("-": standard output).
-  std::string trace;
-  // A scripted run: timed actions, one JSON object per line.
-  std::string input;
-  // Seconds per frame of a headless run.
-  float dt = 1.0f / 60.0f;
-  // The first stage to load instead of the saved stage + 1.
-  std::optional<int> stage;
+  // The window's size in pixels; portrait 720 x 1280 unless given.
+  int windowWidth = 720;
+  int windowHeight = 1280;
+  bool fullscreen = false;
+  // Write the last frame as a PNG here, then quit.
+  std::string screenshot;
 };
 
 enum class ParseOutcome { Run, Done, Error };
 
 // Parses the arguments; on Done the help text is in `message`, on Error a one-line error.
 ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std::string& message);
+
+// Reads "720x1280" (an x or X between two positive sizes); false for anything else.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 }  // namespace app

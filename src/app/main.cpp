@@ -1,26 +1,31 @@
-// The game executable: reads the command line, loads the first scene of the build order and
+// The game executable: reads the command line, picks the window backend when there is a
+// display (headless otherwise, or when asked), loads the first scene of the build order and
 // runs the frame loop.
 #include <cstdio>
+#include <memory>
 
+#include "AppLoop.h"
 #include "AppOptions.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/RunSummary.h"
-#include "game/services/InputScript.h"
-#include "game/services/InputScriptPlayer.h"
-#include "game/services/RunTrace.h"
+#include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/DataDirectory.h"
+#ifdef SS_HAVE_SDL
+#include "platform/backend/sdl/SdlBackend.h"
+#endif
 
 namespace {
 
 constexpr int kDefaultHeadlessFrames = 600;
 
-int RunHeadless(engine::Engine& engine, int frames, float frameTime) {
-  for (int i = 0; i < frames; ++i) engine.Step(frameTime);
-  engine::Log::Info(engine::Format("Ran {0} frames headless ({1:F1} s of game time)", frames,
-                                   engine.GetClock().GameTime()));
-  return 0;
+std::unique_ptr<engine::Backend> PickBackend(const app::AppOptions& options) {
+#ifdef SS_HAVE_SDL
+  if (!options.headless && engine::SdlBackend::DisplayAvailable()) return std::make_unique<engine::SdlBackend>();
+  if (!options.headless) engine::Log::Info("No display: running headless");
+#else
+  if (!options.headless) engine::Log::Info("Built without the window backend: running headless");
+#endif
+  return std::make_unique<engine::HeadlessBackend>();
 }
 
 }  // namespace
@@ -41,24 +46,31 @@ int main(int argc, char** argv) {
   if (!options.dataDir.empty()) engine::DataDirectory::Set(options.dataDir);
   engine::Log::SetFile(engine::DataDirectory::Get() + "/snatch-street.log");
 
-  // A bad script line stops the run before it starts.
-  game::InputScript script;
-  if (!options.input.empty() && !script.Load(options.input, message)) {
-    std::fprintf(stderr, "snatch-street: %s\n", message.c_str());
-    return 2;
-  }
-  if (!options.trace.empty() && !game::RunTrace::Open(options.trace)) return 1;
-  game::GameManager::SetFirstStage(options.stage);
-
   engine::Engine engine;
   if (options.seed) engine.GetRandom().Seed(*options.seed);
-  if (!options.input.empty()) game::InputScriptPlayer::Install(std::move(script));
+  std::unique_ptr<engine::Backend> backend = PickBackend(options);
+  engine::BackendOptions backendOptions;
+  backendOptions.width = options.windowWidth;
+  backendOptions.height = options.windowHeight;
+  backendOptions.fullscreen = options.fullscreen;
+  if (!backend->Open(backendOptions)) {
+    engine::Log::Error("The window cannot be opened; see the lines above");
+    return 1;
+  }
+  if (!options.screenshot.empty() && !backend->HasWindow()) {
+    engine::Log::Error("--screenshot needs a display (try xvfb-run -a)");
+    return 1;
+  }
   if (!engine.GetSceneManager().LoadScene(0)) {
     engine::Log::Error("The first scene cannot be loaded; see the lines above");
     return 1;
   }
-  int result = RunHeadless(engine, options.frames.value_or(kDefaultHeadlessFrames), options.dt);
-  game::RunSummary::Write();
-  game::RunTrace::Close();
-  return result;
+  app::LoopSettings loop;
+  loop.frames = options.frames;
+  if (!backend->HasWindow() && !loop.frames) loop.frames = kDefaultHeadlessFrames;
+  loop.screenshot = options.screenshot;
+  loop.fixedSteps = !backend->HasWindow() || !options.screenshot.empty();
+  int status = app::RunLoop(engine, *backend, loop);
+  backend->Close();
+  return status;
 }

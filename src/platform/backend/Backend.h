@@ -16,6 +16,9 @@ struct BackendOptions {
   int height = 1280;
   bool fullscreen = false;
   bool vsync = true;
+  // Smoother 3D edges. Cheap on phone GPUs, but it multiplies the shading work of a software
+  // renderer (Mesa's llvmpipe under Xvfb) about fourfold, so it is off unless asked for.
+  bool multisample = false;
   std::string title = "Snatch Street";
 };
 

@@ -300,8 +300,10 @@ const TexturePixels* SceneRenderer::TextureOf(const Material& material) {
 void SceneRenderer::Draw(const Camera* camera, GlTextureCache& textures) {
   stats_ = {};
   glDisable(GL_BLEND);
-  DrawSky(camera);
-  if (!camera) return;
+  if (!camera) {
+    DrawSky(nullptr);
+    return;
+  }
   Mat4 viewProjection = camera->GetProjectionMatrix() * camera->GetViewMatrix();
   Vec3 eye = camera->transform().GetPosition();
   Collect(viewProjection, eye, camera->transform().Forward());
@@ -321,9 +323,15 @@ void SceneRenderer::Draw(const Camera* camera, GlTextureCache& textures) {
   glCullFace(GL_BACK);
   // Triangles wind clockwise seen from their front; the projection keeps that on screen.
   glFrontFace(GL_CW);
-  std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+  // By batch, and near to far within a batch, so hidden pixels are skipped by the depth test.
+  std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.key != b.key ? a.key < b.key : a.depth < b.depth;
+  });
   DrawItems(opaque_, textures);
+  // The sky goes behind what was drawn, so only the pixels it shows are shaded.
+  DrawSky(camera);
 
+  glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -413,7 +421,10 @@ void SceneRenderer::DrawItems(std::vector<DrawItem>& items, GlTextureCache& text
 void SceneRenderer::DrawSky(const Camera* camera) {
   Color top = camera ? camera->backgroundColor : Color(0.19f, 0.30f, 0.47f);
   Color horizon = Lerp(top, Color::White(), 0.45f);
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane: drawn only where nothing nearer was.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   skyShader_.Use();
   glUniform3f(skyShader_.Uniform("uTop"), top.r, top.g, top.b);

@@ -56,8 +56,8 @@ bool SdlBackend::Open(const BackendOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     Log::Info(std::string("[Input] No gamepads: ") + SDL_GetError());
   }
-  // Smoother edges where the driver offers multisampling; a plain window otherwise.
-  window_ = CreateWindow(options, true);
+  // Multisampling when asked for and offered; a plain window otherwise.
+  window_ = CreateWindow(options, options.multisample);
   if (window_) context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     if (window_) SDL_DestroyWindow(window_);

@@ -52,20 +52,20 @@ layout(location = 0) out vec4 fragColor;
 
 const float PI = 3.14159265;
 
-float RoundedBox(vec2 p, vec2 half, float r) {
-  vec2 q = abs(p) - half + vec2(r);
+float RoundedBox(vec2 p, vec2 halfSize, float r) {
+  vec2 q = abs(p) - halfSize + vec2(r);
   return length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
 }
 
-float Ellipse(vec2 p, vec2 half) {
-  float k = length(p / half);
-  return (k - 1.0) * min(half.x, half.y);
+float Ellipse(vec2 p, vec2 halfSize) {
+  float k = length(p / halfSize);
+  return (k - 1.0) * min(halfSize.x, halfSize.y);
 }
 
 // A five-pointed star with its tip up: the angle is folded into one half point, where the
 // edge runs from the tip to the inner corner.
-float Star(vec2 p, vec2 half) {
-  float outer = min(half.x, half.y);
+float Star(vec2 p, vec2 halfSize) {
+  float outer = min(halfSize.x, halfSize.y);
   float inner = outer * 0.5;
   float sector = 2.0 * PI / 5.0;
   float a = atan(p.x, p.y);

@@ -1,0 +1,111 @@
+// A whole run played headless through an input script, from the lobby to the ending, as the
+// game executable plays it: the game scene, the trace and the scripted start and steering.
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/flow/GameManager.h"
+#include "game/flow/RunSummary.h"
+#include "game/services/InputScript.h"
+#include "game/services/InputScriptPlayer.h"
+#include "game/services/RunTrace.h"
+#include "game/services/SaveManager.h"
+#include "game/support/GameTest.h"
+#include "platform/services/DataDirectory.h"
+
+namespace {
+
+constexpr const char* kScript =
+    "{\"t\": 1.0, \"do\": \"start\"}\n"
+    "{\"t\": 2.5, \"do\": \"steer\", \"x\": -12}\n"
+    "{\"t\": 4.0, \"do\": \"key\", \"key\": \"E\"}\n"
+    "{\"t\": 5.5, \"do\": \"steer\", \"x\": 40}\n"
+    "{\"t\": 14.0, \"do\": \"press\", \"button\": \"next\"}\n";
+
+class GameFlowEndToEndTest : public game_testing::GameTest {
+ protected:
+  // Plays `frames` frames of the game scene with the script, tracing to `traceFile`.
+  void Play(const std::string& dataDir, const std::string& traceFile, int frames) {
+    engine::DataDirectory::Set(dataDir);
+    game::InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse(kScript, "test script", error)) << error;
+    ASSERT_TRUE(game::RunTrace::Open(traceFile));
+    {
+      engine::Engine run;
+      run.GetResources().SetRoot(SS_ASSETS_DIR);
+      run.GetRandom().Seed(11);
+      game::InputScriptPlayer::Install(std::move(script));
+      ASSERT_TRUE(run.GetSceneManager().LoadScene("Scenes/Game"));
+      for (int i = 0; i < frames; ++i) {
+        run.Step(1.0f / 60.0f);
+        game::GameState state = game::GameManager::Instance->GetState();
+        if (state == game::GameState::GAME) {
+          xInRun = game::GameManager::Instance->GetPlayerUnit()->transform().GetLocalPosition().x;
+        }
+        sawEnding = sawEnding || state == game::GameState::ENDING;
+      }
+      game::RunSummary::Write();
+      savedStage = game::SaveManager::Instance->GetLastStage();
+      finalStage = game::GameManager::Instance->GetCurrentStage();
+    }
+    game::RunTrace::Close();
+  }
+  static std::vector<std::string> Lines(const std::string& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  static std::string Read(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static bool Has(const std::vector<std::string>& lines, const std::string& part) {
+    for (const std::string& l : lines) {
+      if (l.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  bool sawEnding = false;
+  // The runner's sideways place in the last frame of the run.
+  float xInRun = 0.0f;
+  int savedStage = -1;
+  int finalStage = -1;
+};
+
+TEST_F(GameFlowEndToEndTest, AScriptedRunGoesFromTheLobbyThroughTheStageToTheEndingAndTheNextStage) {
+  const std::string trace = Path() + "/run.jsonl";
+  Play(Path() + "/first", trace, 900);
+  std::vector<std::string> lines = Lines(trace);
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "{\"frame\": 1, \"t\": 0.016666668, \"event\": \"load\", \"stage\": 1, \"template\": 1}");
+  EXPECT_TRUE(Has(lines, "\"event\": \"state\", \"state\": \"LOBBY\""));
+  EXPECT_TRUE(Has(lines, "\"event\": \"state\", \"state\": \"GAME\""));
+  EXPECT_TRUE(Has(lines, "\"event\": \"end\""));
+  EXPECT_TRUE(Has(lines, "\"event\": \"state\", \"state\": \"ENDING\""));
+  EXPECT_TRUE(Has(lines, "\"camera\": \"END_GAME\""));
+  EXPECT_TRUE(Has(lines, "\"event\": \"load\", \"stage\": 2, \"template\": 2"));
+  EXPECT_EQ(lines.back().find("\"event\": \"summary\", \"stage\": 2, \"state\": \"LOBBY\", \"money\": 0"),
+            lines.back().find("\"event\"")) << lines.back();
+  EXPECT_TRUE(sawEnding);
+  EXPECT_FLOAT_EQ(xInRun, 18.0f) << "steering stays within the street";
+  EXPECT_EQ(savedStage, 1);
+  EXPECT_EQ(finalStage, 2);
+}
+
+TEST_F(GameFlowEndToEndTest, TheSameSeedFrameTimeAndInputWriteTheSameTraceByteForByte) {
+  Play(Path() + "/a", Path() + "/a.jsonl", 700);
+  Play(Path() + "/b", Path() + "/b.jsonl", 700);
+  const std::string a = Read(Path() + "/a.jsonl");
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, Read(Path() + "/b.jsonl"));
+}
+
+}  // namespace

@@ -14,7 +14,6 @@ namespace app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr float kFixedStep = 1.0f / 60.0f;
 // A frame that took longer (a stall, a debugger) counts as this long, so the game never jumps.
 constexpr float kLongestStep = 0.1f;
 constexpr int kDefaultFrameRate = 60;
@@ -44,7 +43,7 @@ int RunLoop(engine::Engine& engine, engine::Backend& backend, const LoopSettings
   while (!settings.frames || count < *settings.frames) {
     Clock::time_point frameStart = Clock::now();
     if (!backend.PumpEvents()) break;
-    float dt = settings.fixedSteps || count == 0 ? kFixedStep : std::min(Seconds(frameStart - last), kLongestStep);
+    float dt = settings.fixedSteps || count == 0 ? settings.fixedStep : std::min(Seconds(frameStart - last), kLongestStep);
     last = frameStart;
     bool lastFrame = settings.frames && count + 1 == *settings.frames;
     if (lastFrame && !settings.screenshot.empty()) backend.CaptureNextFrame();

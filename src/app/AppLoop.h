@@ -20,6 +20,8 @@ struct LoopSettings {
   // Steps of exactly 1/60 s without waiting between frames (headless runs and screenshots,
   // so they are reproducible); otherwise real frame times at the target frame rate.
   bool fixedSteps = false;
+  // The length of a fixed step.
+  float fixedStep = 1.0f / 60.0f;
 };
 
 // Runs the loop; the process's exit status (0, or 1 when the screenshot was not written).

@@ -38,6 +38,10 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& opti
   cli.add_option("--frames", options.frames, "Run this many frames, then quit")->check(CLI::Range(1, 100000000));
   cli.add_option("--seed", options.seed, "Seed the shared random generator");
   cli.add_option("--data-dir", options.dataDir, "Folder for saved progress and logs");
+  cli.add_option("--trace", options.trace, "Write a trace of the run to FILE (- for standard output)");
+  cli.add_option("--input", options.input, "Play the timed actions in FILE (one JSON object per line)");
+  cli.add_option("--dt", options.dt, "Seconds per frame of a headless run (default 1/60)")->check(CLI::Range(0.0001f, 1.0f));
+  cli.add_option("--stage", options.stage, "Load stage N first instead of the saved stage + 1");
   cli.add_option("--window", window, "Window size in pixels, WIDTHxHEIGHT (default 720x1280)");
   cli.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
   cli.add_option("--screenshot", options.screenshot,

@@ -13,6 +13,14 @@ struct AppOptions {
   std::optional<int> frames;
   std::optional<uint64_t> seed;
   std::string dataDir;
+  // A headless trace of the run, one JSON object per line ("-": standard output).
+  std::string trace;
+  // A scripted run: timed actions, one JSON object per line.
+  std::string input;
+  // Seconds per frame of a headless run or a screenshot run.
+  float dt = 1.0f / 60.0f;
+  // The first stage to load instead of the saved stage + 1.
+  std::optional<int> stage;
   // The window's size in pixels; portrait 720 x 1280 unless given.
   int windowWidth = 720;
   int windowHeight = 1280;

@@ -6,6 +6,11 @@
 
 #include "AppLoop.h"
 #include "AppOptions.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/RunSummary.h"
+#include "game/services/InputScript.h"
+#include "game/services/InputScriptPlayer.h"
+#include "game/services/RunTrace.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -46,8 +51,18 @@ int main(int argc, char** argv) {
   if (!options.dataDir.empty()) engine::DataDirectory::Set(options.dataDir);
   engine::Log::SetFile(engine::DataDirectory::Get() + "/snatch-street.log");
 
+  // A bad script line stops the run before it starts.
+  game::InputScript script;
+  if (!options.input.empty() && !script.Load(options.input, message)) {
+    std::fprintf(stderr, "snatch-street: %s\n", message.c_str());
+    return 2;
+  }
+  if (!options.trace.empty() && !game::RunTrace::Open(options.trace)) return 1;
+  game::GameManager::SetFirstStage(options.stage);
+
   engine::Engine engine;
   if (options.seed) engine.GetRandom().Seed(*options.seed);
+  if (!options.input.empty()) game::InputScriptPlayer::Install(std::move(script));
   std::unique_ptr<engine::Backend> backend = PickBackend(options);
   engine::BackendOptions backendOptions;
   backendOptions.width = options.windowWidth;
@@ -70,7 +85,10 @@ int main(int argc, char** argv) {
   if (!backend->HasWindow() && !loop.frames) loop.frames = kDefaultHeadlessFrames;
   loop.screenshot = options.screenshot;
   loop.fixedSteps = !backend->HasWindow() || !options.screenshot.empty();
+  loop.fixedStep = options.dt;
   int status = app::RunLoop(engine, *backend, loop);
+  game::RunSummary::Write();
+  game::RunTrace::Close();
   backend->Close();
   return status;
 }

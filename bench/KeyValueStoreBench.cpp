@@ -1,5 +1,7 @@
 // The key-value store's cost per frame that saves: writes and the end-of-frame commit (target:
 // under 2 ms), and the cached reads.
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -38,18 +40,26 @@ const char* const kSaveKeys[] = {"STAGE",         "BEST_SCORE", "STAR_SCORE",
                                  "REVIEW",        "MONEY",      "UPGRADE_MONEY_LEVEL",
                                  "UPGRADE_SPEED_LEVEL", "UPGRADE_RV", "LAST_UPGRADE_TYPE"};
 
-// One changed value, committed as the end of the frame does.
+// One changed value, committed as the end of the frame does. The store runs WAL with
+// synchronous=FULL, so every commit includes the fsync of the log file; SQLite's automatic
+// checkpoint (every 1000 log pages) adds the sync of the database file, which is where the
+// worst iteration comes from.
 void BM_WriteAndCommit(benchmark::State& state) {
   BenchStore store;
   store.Get().SetInt("MONEY", 0);
   store.Get().Commit();
   int money = 0;
+  double worst = 0.0;
   bench::AllocationMeter meter(state);
   for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
     store.Get().SetInt("MONEY", ++money);
     store.Get().Commit();
+    std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    worst = std::max(worst, took.count());
   }
   meter.Finish();
+  state.counters["worst_us"] = worst;
 }
 BENCHMARK(BM_WriteAndCommit)->Unit(benchmark::kMicrosecond);
 

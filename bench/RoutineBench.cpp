@@ -1,16 +1,19 @@
 // Routine costs: a frame's pass over 500 waiting routines (which must allocate nothing), a
-// full engine frame with them, and starting a routine (which allocates its frame).
+// full engine frame with them, the same frame with 2,000 tweens playing as well, and starting
+// a routine (which allocates its frame).
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "TweenLoad.h"
 #include "platform/core/Engine.h"
 #include "platform/motion/CancellationSource.h"
 #include "platform/motion/Routine.h"
 #include "platform/motion/RoutineScheduler.h"
 #include "platform/motion/RoutineWait.h"
 #include "platform/motion/RoutineWaitUntil.h"
+#include "platform/motion/TweenManager.h"
 
 namespace {
 
@@ -82,6 +85,23 @@ void BM_EngineFrameWith500WaitingRoutines(benchmark::State& state) {
   meter.Finish();
 }
 BENCHMARK(BM_EngineFrameWith500WaitingRoutines)->Unit(benchmark::kNanosecond);
+
+// The motion budget of a busy frame: one whole engine frame that advances 2,000 live tweens
+// (TweenLoad.h) and checks 500 waiting routines together.
+void BM_EngineFrameWith2000TweensAnd500Routines(benchmark::State& state) {
+  engine::Engine engine;
+  bench::TweenLoad tweens(engine);
+  WaitingRoutines routines(engine);
+  for (int i = 0; i < 120; ++i) engine.Step(1.0f / 60.0f);  // warm: every tween started
+  bench::AllocationMeter meter(state);
+  for (auto _ : state) engine.Step(1.0f / 60.0f);
+  meter.Finish();
+  state.counters["tween slots"] = static_cast<double>(engine::TweenManager::Current().LiveCount());
+  state.counters["routines"] = static_cast<double>(engine::RoutineScheduler::Current().RunningCount());
+  if (engine::RoutineScheduler::Current().RunningCount() != 500) state.SkipWithError("a routine ended");
+  benchmark::DoNotOptimize(tweens.values.data());
+}
+BENCHMARK(BM_EngineFrameWith2000TweensAnd500Routines)->Unit(benchmark::kMicrosecond);
 
 Routine OneFrame(int& count) {
   co_await engine::NextFrame();

@@ -1,10 +1,12 @@
 // Tween costs: one frame's pass over 2,000 live tweens of mixed kinds, and making and
-// completing tweens and sequences once the pool is warm. Both report allocations per frame.
+// completing tweens and sequences once the pool is warm. All report allocations per frame.
+// A whole engine frame with these tweens and 500 waiting routines is in RoutineBench.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "TweenLoad.h"
 #include "platform/core/Engine.h"
 #include "platform/motion/Sequence.h"
 #include "platform/motion/TweenManager.h"
@@ -13,12 +15,10 @@
 namespace {
 
 using engine::Ease;
-using engine::LoopType;
 using engine::Sequence;
 using engine::Transform;
 using engine::Tween;
 using engine::Tweens;
-using engine::Vec3;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -35,43 +35,17 @@ void TweenFrame(engine::Engine& engine, engine::TweenManager& manager) {
   manager.RunPhase();
 }
 
-// 2,000 endless tweens: moves, full turns, scale punches, getter/setter values and sequences,
-// in the proportions the game's screens and street use them.
+// One pass over the 2,000 tweens of a busy frame (see TweenLoad.h).
 void BM_TweenPass2000(benchmark::State& state) {
   engine::Engine engine;
   engine::TweenManager& manager = engine::TweenManager::Current();
-  std::vector<Transform*> targets = MakeTargets(engine, 2000);
-  std::vector<float> values(200, 0.0f);
-  size_t next = 0;
-  for (int i = 0; i < 1000; ++i) {
-    Tweens::LocalMove(*targets[next++], {0, 2, 0}, 0.5f).SetEase(Ease::IN_OUT_SINE).SetLoops(-1, LoopType::YOYO);
-  }
-  for (int i = 0; i < 400; ++i) {
-    Tweens::LocalRotate(*targets[next++], Vec3{0, 0, 360}, 1.0f, engine::RotateMode::FAST_BEYOND_360)
-        .SetEase(Ease::LINEAR)
-        .SetLoops(-1);
-  }
-  for (int i = 0; i < 200; ++i) {
-    Tweens::PunchScale(*targets[next++], {0.1f, 0.1f, 0.1f}, 0.4f, 7, 1).SetLoops(-1);
-  }
-  for (size_t i = 0; i < values.size(); ++i) {
-    float* v = &values[i];
-    Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.75f).SetLoops(-1, LoopType::YOYO);
-  }
-  for (int i = 0; i < 100; ++i) {  // 100 sequences of two tweens each
-    Transform& t = *targets[next++];
-    Sequence s = Sequence::Create();
-    s.Append(Tweens::LocalMove(t, {0, 60, 0}, 0.3f).SetEase(Ease::OUT_CIRC));
-    s.Join(Tweens::Scale(t, 1.1f, 0.3f).SetEase(Ease::OUT_CIRC));
-    s.AppendInterval(0.2f);
-    s.SetLoops(-1);
-  }
+  bench::TweenLoad load(engine);
   for (int i = 0; i < 120; ++i) TweenFrame(engine, manager);  // warm: every tween started
   bench::AllocationMeter meter(state);
   for (auto _ : state) TweenFrame(engine, manager);
   meter.Finish();
   state.counters["live"] = static_cast<double>(manager.LiveCount());
-  benchmark::DoNotOptimize(values.data());
+  benchmark::DoNotOptimize(load.values.data());
 }
 BENCHMARK(BM_TweenPass2000)->Unit(benchmark::kMicrosecond);
 

@@ -44,6 +44,7 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& opti
   cli.add_option("--stage", options.stage, "Load stage N first instead of the saved stage + 1");
   cli.add_option("--window", window, "Window size in pixels, WIDTHxHEIGHT (default 720x1280)");
   cli.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
+  cli.add_flag("--guides", options.guides, "Draw the level designer's guides over the scene");
   cli.add_option("--screenshot", options.screenshot,
                  "Write the last frame as a PNG to FILE and quit (with --frames N: after N frames)");
   try {

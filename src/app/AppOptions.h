@@ -25,6 +25,8 @@ struct AppOptions {
   int windowWidth = 720;
   int windowHeight = 1280;
   bool fullscreen = false;
+  // Draw the level designer's guides (wire boxes, spheres, lines, labels) over the scene.
+  bool guides = false;
   // Write the last frame as a PNG here, then quit.
   std::string screenshot;
 };

@@ -14,6 +14,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/Guides.h"
 #include "platform/services/DataDirectory.h"
 #ifdef SS_HAVE_SDL
 #include "platform/backend/sdl/SdlBackend.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
 
   engine::Engine engine;
   if (options.seed) engine.GetRandom().Seed(*options.seed);
+  engine::Guides::SetShown(options.guides);
   if (!options.input.empty()) game::InputScriptPlayer::Install(std::move(script));
   std::unique_ptr<engine::Backend> backend = PickBackend(options);
   engine::BackendOptions backendOptions;

@@ -1,5 +1,5 @@
-// The game manager: stage loading and cleaning, the states, the speed rule, the ledger's
-// stars and income, the police calls, the sell-area offset and the finish.
+// The game manager: stage loading and cleaning, the states, the speed rule, the sell-area
+// offset and the finish.
 #include "game/flow/GameManager.h"
 
 #include <algorithm>
@@ -55,6 +55,7 @@ GameManager::GameManager() = default;
 void GameManager::Fields(engine::FieldVisitor& v) {
   v("gameCanvas", gameCanvas);
   v("playerObject", playerObject);
+  v("stageSetting", stageSetting);
   v("moveSpeed", moveSpeed);
   v("endingParticle", endingParticle);
 }
@@ -284,157 +285,6 @@ void GameManager::FinishComplete() {
       if (engine::ParticleSystem* p = particle.Get()) p->gameObject().SetActive(true);
     }
   }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Ledger and crime stars
-// ---------------------------------------------------------------------------------------------
-
-void GameManager::AddIncome(float value) {
-  currentStageIncome = std::max(currentStageIncome + value, 0.0f);
-  RaiseEvent(CallbackType::ON_CHANGE_INCOME);
-}
-
-void GameManager::AddStar(float value) {
-  int before = GetStarGrade();
-  crimeStar = std::max(0.0f, crimeStar + value);
-  int after = GetStarGrade();
-  if (before != after) ApplyPoliceRow(after, after > before);
-  UpdateSpeed();
-  RaiseEvent(CallbackType::ON_CHANGE_CRIMESTAR);
-}
-
-// Only the row of the new grade is applied, also when one change crosses several grades.
-void GameManager::ApplyPoliceRow(int grade, bool up) {
-  using enum PoliceType;
-  if (up) {
-    switch (grade) {
-      case 1: SpawnPolice(HUMAN, 4); break;
-      case 2: SpawnPolice(HUMAN, 4); break;
-      case 3: SpawnPolice(HUMAN, 3); SpawnPolice(CAR, 3); break;
-      case 4: SpawnPolice(CAR, 3); SpawnPolice(HUMAN, 3); SpawnPolice(HELICOPTER, 3); break;
-      case 5: SpawnPolice(HELICOPTER, 3); SpawnPolice(HUMAN, 2); SpawnPolice(CAR, 3); break;
-      default: break;
-    }
-    return;
-  }
-  switch (grade) {
-    case 0: DestroyPolice(HUMAN, 4); break;
-    case 1: DestroyPolice(HUMAN, 4); break;
-    case 2: DestroyPolice(HUMAN, 3); DestroyPolice(CAR, 3); break;
-    case 3: DestroyPolice(CAR, 3); DestroyPolice(HUMAN, 3); DestroyPolice(HELICOPTER, 3); break;
-    case 4: DestroyPolice(HELICOPTER, 3); DestroyPolice(HUMAN, 2); DestroyPolice(CAR, 3); break;
-    default: break;
-  }
-}
-
-int GameManager::GradeOf(float value, float* currentRatio) {
-  struct Band {
-    float from;
-    float to;
-    int grade;
-  };
-  static constexpr Band kBands[] = {{STAR_VALUE4, STAR_VALUE5, 4},
-                                    {STAR_VALUE3, STAR_VALUE4, 3},
-                                    {STAR_VALUE2, STAR_VALUE3, 2},
-                                    {STAR_VALUE1, STAR_VALUE2, 1}};
-  if (value >= STAR_VALUE5) {
-    if (currentRatio) *currentRatio = 1.0f;
-    return 5;
-  }
-  for (const Band& b : kBands) {
-    if (value >= b.from) {
-      if (currentRatio) *currentRatio = (b.to - value) / (b.to - b.from);
-      return b.grade;
-    }
-  }
-  if (currentRatio) *currentRatio = (STAR_VALUE1 - value) / STAR_VALUE1;
-  return 0;
-}
-
-int GameManager::GetStarGrade() const { return GradeOf(crimeStar, nullptr); }
-
-int GameManager::GetStarGrade(float& currentRatio) const { return GradeOf(crimeStar, &currentRatio); }
-
-int GameManager::GetIncomeGrade() const { return GradeOf(currentStageIncome, nullptr); }
-
-// ---------------------------------------------------------------------------------------------
-// Police (minimal: units come from the pool and stand in simple lanes; the formation, the
-// entry and the chase come with the police force)
-// ---------------------------------------------------------------------------------------------
-
-void GameManager::SpawnPolice(PoliceType type, int count) {
-  PlayerUnit* player = playerObject.Get();
-  ObjectPool* pool = ObjectPool::Instance;
-  if (!player || !pool) return;
-  std::vector<engine::Ref<PoliceObject>>& units = policeDic[type];
-  for (int i = 0; i < count; ++i) {
-    int index = static_cast<int>(units.size());
-    engine::GameObject* unit = nullptr;
-    engine::Transform* pathRoot = player->GetPathRoot();
-    if (type == PoliceType::HUMAN) {
-      unit = pool->GetPool("Prefabs/Police", pool->GetPoolTempRoot());
-      if (unit && pathRoot) {
-        engine::Vec3 back = pathRoot->GetRotation() * engine::Vec3::Back();
-        unit->transform().SetPositionAndRotation(player->transform().GetPosition() + back * 50.0f,
-                                                 pathRoot->GetRotation());
-      }
-    } else {
-      bool car = type == PoliceType::CAR;
-      unit = pool->GetPool(car ? "Prefabs/Police Car" : "Prefabs/Police Helicopter", player->GetPoliceRoot());
-      if (unit) {
-        float side = index % 2 == 0 ? -1.0f : 1.0f;
-        float lane = static_cast<float>(index / 2);
-        unit->transform().SetLocalPosition(car ? engine::Vec3{side * 12.0f, 0.0f, -20.0f - 12.0f * lane}
-                                               : engine::Vec3{side * 10.0f * lane, 25.0f, -30.0f - 8.0f * lane});
-      }
-    }
-    PoliceObject* police = unit ? unit->GetComponent<PoliceObject>() : nullptr;
-    if (!police) continue;
-    police->SetReady();
-    units.emplace_back(police);
-  }
-}
-
-void GameManager::DestroyPolice(PoliceType type, int count) {
-  std::vector<engine::Ref<PoliceObject>>& units = policeDic[type];
-  for (int i = 0; i < count && !units.empty(); ++i) {
-    PoliceObject* unit = units.back().Get();
-    units.pop_back();
-    if (unit && ObjectPool::Instance) ObjectPool::Instance->AddPool(&unit->gameObject());
-  }
-}
-
-size_t GameManager::PoliceCount(PoliceType type) const {
-  auto it = policeDic.find(type);
-  return it == policeDic.end() ? 0 : it->second.size();
-}
-
-void GameManager::UpdatePoliceObject() { UpdateSellAreaOffset(); }
-
-void GameManager::UpdateSellAreaOffset() {
-  const PlayerUnit* player = playerObject.Get();
-  if (!player) return;
-  bool wasInside = isSellArea;
-  isSellArea = false;
-  float width = 0.0f;
-  engine::Vec3 runner = player->transform().GetPosition();
-  for (const auto& ref : stageLeftSellArea) {
-    const StreetSellArea* area = ref.Get();
-    if (!area) continue;
-    engine::Bounds bounds = area->GetPoliceBounds();
-    if (!bounds.Contains(runner)) continue;
-    width = (engine::Inverse(area->transform().GetRotation()) * bounds.size).x;
-    isSellArea = true;
-    break;
-  }
-  if (isSellArea == wasInside) return;
-  sellOffsetTween.Kill();
-  engine::Vec3 target = isSellArea ? engine::Vec3::Left() * width : engine::Vec3::Zero();
-  sellOffsetTween = engine::Tweens::To<engine::Vec3>([this] { return sellOffset; },
-                                                     [this](engine::Vec3 v) { sellOffset = v; }, target, 0.5f)
-                        .SetEase(engine::Ease::LINEAR)
-                        .SetLink(this);
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game/ending/EndingObject.h"
 #include "game/flow/GameState.h"
 #include "game/police/PoliceObject.h"
+#include "game/police/StageSetting.h"
 #include "game/runner/PlayerUnit.h"
 #include "game/runner/Stuff.h"
 #include "game/street/StreetSellArea.h"
@@ -24,12 +25,15 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/data/AssetRef.h"
 #include "platform/motion/PathCreator.h"
 #include "platform/motion/Sequence.h"
 #include "platform/motion/Tween.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace game {
+
+class ObjectPool;
 
 class GameManager : public engine::Component {
   SS_OBJECT(GameManager, engine::Component)
@@ -88,7 +92,13 @@ class GameManager : public engine::Component {
   // The template number of a stage: 1 to 30, then 2 to 30 over and over.
   static int ClampLevel(int l);
 
-  // ---- Ledger and crime stars -------------------------------------------------------------
+  // ---- Ledger and crime stars (GameManagerLedger.cpp) --------------------------------------
+  // A theft: the good goes onto the tower and the list, raises the stars and shows its price.
+  void AddStuff(Stuff& stuff);
+  // Takes the `count` oldest goods off the tower; with `income` each pays its stage price times
+  // `incomeRatio` and the money upgrade, otherwise each lowers the stars. Gives the removed
+  // goods for the caller to animate (none when nothing was carried).
+  std::vector<engine::Ref<Stuff>> RemoveStuff(bool income, int count = 1, float incomeRatio = 1.0f);
   void AddIncome(float value);
   void AddStar(float value);
   int GetStarGrade() const;
@@ -99,10 +109,16 @@ class GameManager : public engine::Component {
   int GetEndStuffCount() const { return endStuffCount; }
   float GetCrimeStar() const { return crimeStar; }
 
-  // ---- Police -----------------------------------------------------------------------------
+  // ---- Police (GameManagerPolice.cpp) -----------------------------------------------------
   void SpawnPolice(PoliceType type, int count);
+  // Removes up to `count` of the newest units of `type`; each shrinks back into the pool.
   void DestroyPolice(PoliceType type, int count);
+  // Places cars and helicopters on their formation places (entering ones close in first).
   void UpdatePoliceObject();
+  // Formation place of vehicle `index` in the police frame, with sway.
+  engine::Vec3 CalcPoliceCarPos(int index) const;
+  engine::Vec3 CalcPoliceHelicopterPos(int index) const;
+  const std::vector<engine::Ref<PoliceObject>>& GetPoliceList(PoliceType type) { return policeDic[type]; }
   void UpdateSellAreaOffset();
   size_t PoliceCount(PoliceType type) const;
   engine::Vec3 GetSellOffset() const { return sellOffset; }
@@ -110,6 +126,7 @@ class GameManager : public engine::Component {
   // Designer data.
   engine::Ref<GameCanvas> gameCanvas;
   engine::Ref<PlayerUnit> playerObject;
+  engine::Asset<StageSetting> stageSetting;
   float moveSpeed = BASE_MOVESPEED;
   std::vector<engine::Ref<engine::ParticleSystem>> endingParticle;
 
@@ -123,6 +140,12 @@ class GameManager : public engine::Component {
   void UpdateDevelopmentKeys();
   void CollectStage(engine::GameObject& stage);
   void ApplyPoliceRow(int grade, bool up);
+  void PayStuff(const Stuff& stuff, float incomeRatio);
+  void StuffCam();
+  void TracePolice() const;
+  PoliceObject* SpawnOfficer(PlayerUnit& player, ObjectPool& pool);
+  PoliceObject* SpawnVehicle(PoliceType type, int index, PlayerUnit& player, ObjectPool& pool);
+  void PlaceVehicles(PoliceType type);
   void BuildFinish();
   void FinishComplete();
   static int GradeOf(float value, float* currentRatio);

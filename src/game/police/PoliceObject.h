@@ -1,10 +1,16 @@
 // A police unit (officer on foot, car or helicopter), taken from the object pool when the crime
-// stars call for it. Minimal for now: its kind and readiness; the formation and the chase come
-// with the police force.
+// stars call for it and kept in the game manager's list of its kind. Cars and helicopters are
+// not ready while they catch up with their formation place; a removed unit shrinks away and goes
+// back to the pool.
+//
+// A unit leaves play when it is deactivated (handed back to the pool, by its own shrink or by
+// the stage cleaning): that drops a shrink still running, so a unit swept back while shrinking
+// is never returned a second time and stands in the pool's queue once.
 #pragma once
 
 #include "game/police/PoliceType.h"
 #include "platform/core/Component.h"
+#include "platform/motion/Tween.h"
 
 namespace game {
 
@@ -12,6 +18,8 @@ class PoliceObject : public engine::Component {
   SS_OBJECT(PoliceObject, engine::Component)
 
  public:
+  static constexpr float SHRINK_TIME = 0.5f;
+
   PoliceObject() { receivesFrameUpdates_ = false; }
 
   void Fields(engine::FieldVisitor& v) override;
@@ -19,13 +27,21 @@ class PoliceObject : public engine::Component {
   PoliceType GetPoliceType() const { return policeType; }
   bool IsReady() const { return isReady; }
   void SetReady() { isReady = true; }
+  // Shrinks the unit to nothing (0.5 s) and then returns it to the pool.
+  void AddTweenPool();
+  bool IsShrinking() const { return tween.IsActive(); }
 
+  // Designer data.
   PoliceType policeType = PoliceType::HUMAN;
-  bool isReady = false;
 
  protected:
   // A unit handed out again by the pool is not ready until it holds its place.
-  void OnEnable() override { isReady = false; }
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  bool isReady = false;
+  engine::Tween tween;
 };
 
 }  // namespace game

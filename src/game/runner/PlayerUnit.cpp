@@ -41,8 +41,6 @@ void PlayerUnit::OnStart() {
   renderers.assign(found.begin(), found.end());
 }
 
-void PlayerUnit::MagnetSteal(engine::Collider& /*other*/) {}
-
 void PlayerUnit::Init(engine::PathCreator* stagePath) {
   transform().SetLocalPosition(engine::Vec3::Zero());
   path = stagePath;
@@ -86,6 +84,17 @@ void PlayerUnit::Clear() {
 
 void PlayerUnit::Death() {
   if (engine::Animator* a = anim.Get()) a->SetTrigger("Death");
+}
+
+void PlayerUnit::AddStuff(Stuff& stuff) {
+  if (StuffRoot* root = stuffRoot.Get()) root->AddStuff(stuff);
+  if (engine::Animator* a = anim.Get()) a->SetBool("Hold", true);
+}
+
+void PlayerUnit::RemoveStuff(const std::vector<engine::Ref<Stuff>>& removeList) {
+  if (StuffRoot* root = stuffRoot.Get()) root->RemoveStuff(removeList);
+  size_t carried = GameManager::Instance ? GameManager::Instance->GetStuffList().size() : 0;
+  if (engine::Animator* a = anim.Get()) a->SetBool("Hold", carried > removeList.size());
 }
 
 void PlayerUnit::OnUpdate() {

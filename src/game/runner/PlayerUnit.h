@@ -22,6 +22,7 @@
 #include "platform/motion/CancellationSource.h"
 #include "platform/motion/EndOfPathInstruction.h"
 #include "platform/motion/PathCreator.h"
+#include "platform/motion/Routine.h"
 #include "platform/motion/Sequence.h"
 #include "platform/motion/Tween.h"
 #include "platform/physics/Collider.h"
@@ -31,6 +32,11 @@
 #include "platform/render/Renderer.h"
 
 namespace game {
+
+class StreetHuman;
+class StreetItem;
+class StreetObject;
+class StreetSelectObject;
 
 class PlayerUnit : public engine::Component {
   SS_OBJECT(PlayerUnit, engine::Component)
@@ -52,6 +58,10 @@ class PlayerUnit : public engine::Component {
   void Clear();
   // Plays the "Death" trigger; for scene events.
   void Death();
+  // The ledger's side of the carried stack: puts a taken good on the tower (before the ledger
+  // appends it) or takes goods off it (before the ledger drops them), and keeps "Hold".
+  void AddStuff(Stuff& stuff);
+  void RemoveStuff(const std::vector<engine::Ref<Stuff>>& removeList);
 
   engine::Transform* GetPathRoot() const { return pathRoot.Get(); }
   engine::Transform* GetPoliceRoot() const { return policeRoot.Get(); }
@@ -92,14 +102,32 @@ class PlayerUnit : public engine::Component {
  protected:
   void OnStart() override;
   void OnUpdate() override;
+  // Contacts of the runner's trigger volume (PlayerUnitContacts.cpp).
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
 
  private:
   void Advance(const engine::BezierPath& stagePath);
   void FollowGround();
   void TurnWithPath(const engine::BezierPath& stagePath);
-  // The magnet volume's first touches; the magnet itself comes with the pickups.
-  void MagnetSteal(engine::Collider& other);
   static engine::Quat HeadingOf(engine::Quat rotation);
+
+  // Contacts, pickups and selling (PlayerUnitContacts.cpp).
+  void OnStreetContact(StreetObject& street, engine::GameObject& touched);
+  void ContactHuman(StreetHuman& human, engine::GameObject& touched);
+  void ContactObstacle();
+  void ContactItem(StreetItem& item);
+  void ContactSellArea(StreetSellArea& area);
+  void ContactSelect(StreetSelectObject& pane);
+  void ContactStuff(engine::GameObject& touched);
+  void DropLostStuff(const std::vector<engine::Ref<Stuff>>& lost);
+  void PlayHitFlash();
+  // The magnet volume's first touches.
+  void MagnetSteal(engine::Collider& other);
+  void ItemJumpCancel();
+  engine::Routine ItemMagnet();
+  engine::Routine ItemBoost();
+  engine::Routine SellArea();
 };
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include "game/flow/Callback.h"
 #include "game/flow/GameManager.h"
 #include "platform/data/FieldVisitor.h"
+#include "platform/input/Input.h"
+#include "platform/render/ui/EventSystem.h"
 
 namespace game {
 
@@ -28,6 +30,19 @@ void GameCanvas::Fields(engine::FieldVisitor& v) {
 void GameCanvas::OnStart() {
   if (Callback::Instance) {
     Callback::Instance->SetListener(CallbackType::ON_CHANGE_GAMESTATE, [this] { OnChangeGameState(); }, &gameObject());
+  }
+}
+
+void GameCanvas::OnUpdate() {
+  GameManager* manager = GameManager::Instance;
+  if (!manager) return;
+  bool tap = engine::Input::GetPointerDown() &&
+             !engine::EventSystem::Current().Raycast(engine::Input::GetPointerPosition());
+  if (!tap && !engine::Input::GetKeyDown(engine::KeyCode::SPACE)) return;
+  if (manager->GetState() == GameState::LOBBY) {
+    manager->GameStart();
+  } else if (manager->GetState() == GameState::DEATH) {
+    manager->DeathRestart();
   }
 }
 

@@ -3,6 +3,9 @@
 // current state (the groups' buttons are bound to the game manager in the scene); the lobby's
 // upgrades, the HUD's stars and values and the ranking come with the screens themselves.
 //
+// Until the lobby and death screens have their full controls, a tap that misses the interface,
+// or Space, does what their button does: starts the run in the lobby, retries after a death.
+//
 // It registers its listeners when it starts. The game manager loads the first stage (raising
 // the first LOBBY) when it starts, so the canvas sits before the game manager in the scene.
 #pragma once
@@ -17,7 +20,7 @@ class GameCanvas : public engine::Component {
   SS_OBJECT(GameCanvas, engine::Component)
 
  public:
-  GameCanvas() { receivesFrameUpdates_ = false; }
+  GameCanvas() = default;
 
   void Fields(engine::FieldVisitor& v) override;
 
@@ -32,6 +35,7 @@ class GameCanvas : public engine::Component {
 
  protected:
   void OnStart() override;
+  void OnUpdate() override;
 
  private:
   void OnChangeGameState();

@@ -75,8 +75,8 @@ float Input::GetSteerAxis() {
   Input& input = Current();
   auto held = [&input](KeyCode key) { return input.keys_[static_cast<size_t>(key)].held; };
   float keys = 0.0f;
-  if (held(KeyCode::LEFT_ARROW) || held(KeyCode::A)) keys -= 1.0f;
-  if (held(KeyCode::RIGHT_ARROW) || held(KeyCode::D)) keys += 1.0f;
+  if (held(KeyCode::LEFT_ARROW)) keys -= 1.0f;
+  if (held(KeyCode::RIGHT_ARROW)) keys += 1.0f;
   return Clamp(keys + input.stick_, -1.0f, 1.0f);
 }
 

@@ -34,7 +34,8 @@ class Input : public EngineSystem {
   static bool GetKey(KeyCode key);
   static bool GetKeyUp(KeyCode key);
 
-  // -1 (left) to 1 (right): the arrow keys, A and D, and the gamepad stick together.
+  // -1 (left) to 1 (right): the arrow keys and the gamepad stick together. A and D are not
+  // steering keys: in the game scene they load the previous and the next stage.
   static float GetSteerAxis();
 
   // ---- Written by the backend, as events come

@@ -2,6 +2,7 @@
 #include "platform/motion/CancellationToken.h"
 
 #include "platform/motion/CancellationSource.h"
+#include "platform/motion/OwnerGone.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ CancellationToken CancellationToken::WhenDestroyed(const Object& object) {
 
 bool CancellationToken::IsCancellationRequested() const {
   if (slot_ != 0 && CancellationSource::IsSlotCancelled(slot_, generation_)) return true;
-  return owner_.WasSet() && owner_.GetObject() == nullptr;
+  return OwnerGone(owner_);
 }
 
 }  // namespace engine

@@ -12,8 +12,8 @@ class CancellationToken {
  public:
   CancellationToken() = default;
 
-  // A token that reads as cancelled once `object` has been destroyed (a component's
-  // "until I am gone" token).
+  // A token that reads as cancelled once `object` has been destroyed or its scene object is
+  // marked for destruction (a component's "until I am gone" token).
   static CancellationToken WhenDestroyed(const Object& object);
 
   // True once its source was cancelled or has gone away, or its object was destroyed.

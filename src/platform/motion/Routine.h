@@ -20,8 +20,10 @@
 //
 // Owner. A routine whose first parameter is an engine object (a member routine of a
 // component, where that is the component itself, or a free routine given a component or
-// object first) is tied to it: once that object has been destroyed the routine ends without
-// being resumed. Locals' destructors must therefore not touch the owner.
+// object first) is tied to it: once that object has been destroyed, or its scene object is
+// marked for destruction (even before the end of the frame removes it), the routine ends
+// without being resumed. A component destroyed on its own, with its object staying, counts
+// from the end of the frame. Locals' destructors must therefore not touch the owner.
 //
 // Lambdas: a lambda's captures live in the closure, which is usually gone by the first
 // resumption. Routine lambdas take what they need as parameters and capture nothing.

@@ -4,6 +4,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/motion/OwnerGone.h"
 #include "platform/motion/Routine.h"
 
 namespace engine {
@@ -140,8 +141,7 @@ void RoutineScheduler::RunPhase() {
 bool RoutineScheduler::ShouldEnd(uint32_t node) const {
   if (nodes_[node].token.IsCancellationRequested()) return true;
   for (uint32_t i = node; i != 0; i = nodes_[i].parent) {
-    const ObjectRef& owner = nodes_[i].owner;
-    if (owner.WasSet() && owner.GetObject() == nullptr) return true;
+    if (OwnerGone(nodes_[i].owner)) return true;
   }
   return false;
 }

@@ -24,13 +24,16 @@ TweenRecord* TopLevel(const Tween& handle) {
 
 }  // namespace
 
-bool Tween::IsActive() const { return Resolve(*this) != nullptr; }
+bool Tween::IsActive() const {
+  const TweenRecord* r = Resolve(*this);
+  return r != nullptr && !TweenManager::IsOrphaned(*r);
+}
 
 bool Tween::IsPlaying() const {
   TweenManager* manager = TweenManager::Find();
   if (manager == nullptr) return false;
   TweenRecord* r = manager->Resolve(*this);
-  if (r == nullptr) return false;
+  if (r == nullptr || TweenManager::IsOrphaned(*r)) return false;
   // A nested tween plays as its sequence does.
   while (r->parent != 0) {
     r = manager->Resolve(manager->ParentOf(*r));

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/MathUtil.h"
+#include "platform/motion/OwnerGone.h"
 #include "platform/motion/TweenApplier.h"
 #include "platform/motion/TweenShapes.h"
 #include "platform/time/Time.h"
@@ -126,6 +127,10 @@ void TweenManager::CompactUpdateList() {
   updateList_.resize(kept);
 }
 
+bool TweenManager::IsOrphaned(const TweenRecord& record) {
+  return OwnerGone(record.link) || OwnerGone(record.target);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Frame pass
 
@@ -138,7 +143,13 @@ void TweenManager::RunPhase() {
   for (size_t i = 0; i < count; ++i) {
     uint32_t slot = updateList_[i];
     const TweenRecord& r = Record(slot);
-    if (!r.alive || r.parent != 0 || r.paused) continue;
+    if (!r.alive || r.parent != 0) continue;
+    // Checked before the pause, so a paused tween of a destroyed object does not linger.
+    if (IsOrphaned(r)) {
+      Release(slot);
+      continue;
+    }
+    if (r.paused) continue;
     float dt = r.clock == TweenClock::REAL_TIME ? realDelta : gameDelta;
     if (dt > 0.0f) Step(slot, dt);
   }
@@ -149,10 +160,6 @@ void TweenManager::RunPhase() {
 void TweenManager::Step(uint32_t slot, float dt) {
   TweenRecord& r = Record(slot);
   uint32_t generation = r.generation;
-  if (r.link.WasSet() && r.link.GetObject() == nullptr) {
-    Release(slot);
-    return;
-  }
   if (!r.started) {
     r.waited += dt;
     if (r.waited < r.delay) return;
@@ -255,7 +262,8 @@ void TweenManager::Kill(const Tween& handle, bool complete) {
   TweenRecord* r = Resolve(handle);
   if (r == nullptr || r->parent != 0) return;
   uint32_t slot = handle.slot_ - 1;
-  if (!complete) {
+  // Completing would run setters and callbacks that belong to an object that is gone.
+  if (!complete || IsOrphaned(*r)) {
     Release(slot);
     return;
   }
@@ -389,7 +397,7 @@ bool TweenManager::MoveChild(uint32_t sequence, uint32_t slot, float local, bool
     return IsLive(sequence, generation);
   }
   if (c.targetLost) return true;
-  if (c.link.WasSet() && c.link.GetObject() == nullptr) {
+  if (IsOrphaned(c)) {
     c.targetLost = true;
     return true;
   }

@@ -6,8 +6,9 @@
 // out its delay, then takes its start values (so a move starts from wherever its target is
 // then); plays its loops; on its end writes the exact end value, ends, then calls its completion
 // action once. Killing ends it at once without its completion; killing with `complete` first
-// jumps to the end value and calls the completion. A tween whose target was destroyed ends
-// quietly. Tweens placed in a sequence are played by it and end with it.
+// jumps to the end value and calls the completion. A tween whose target (or linked owner) was
+// destroyed, or whose scene object is marked for destruction, ends quietly: even Kill(true)
+// then neither writes nor calls anything. Tweens placed in a sequence are played by it and end with it.
 //
 // Game code may make, kill or complete any tween from inside any tween callback: slots freed
 // during the pass are reused only after it.
@@ -44,6 +45,9 @@ class TweenManager : public EngineSystem {
   // The live slot of a handle, or none.
   TweenRecord* Resolve(const Tween& handle);
   TweenActions* ActionsOf(const Tween& handle);
+  // Its target transform or linked owner has been destroyed or is marked for destruction:
+  // the tween ends quietly at the next pass, and reads as ended already.
+  static bool IsOrphaned(const TweenRecord& record);
   // The sequence a nested slot plays in.
   Tween ParentOf(const TweenRecord& record) { return HandleOf(record.parent - 1); }
 

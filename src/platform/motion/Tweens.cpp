@@ -1,7 +1,10 @@
-// Transform tween factories.
+// Transform and material tween factories.
 #include "platform/motion/Tweens.h"
 
+#include <string>
+
 #include "platform/core/Transform.h"
+#include "platform/render/Material.h"
 
 namespace engine {
 
@@ -83,6 +86,14 @@ Tween Tweens::Jump(Transform& target, Vec3 position, float jumpPower, int jumps,
   r.power = jumpPower;
   r.count = jumps;
   return tween;
+}
+
+Tween Tweens::Fade(Material& material, std::string_view property, float alpha, float duration) {
+  Material* m = &material;
+  // The link ends the tween once the material is gone, so the pointer is never read after that.
+  return Fade([m, name = std::string(property)] { return m->GetColor(name); },
+              [m, name = std::string(property)](Color c) { m->SetColor(name, c); }, alpha, duration)
+      .SetLink(m);
 }
 
 }  // namespace engine

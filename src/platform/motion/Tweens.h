@@ -2,14 +2,14 @@
 // (after its delay, or when its sequence reaches it) to the given end over `duration` seconds,
 // with the default curve unless SetEase names another. Scale tweens change the local scale.
 //
-// Getter/setter tweens drive any float, int, 3D vector or colour, e.g. a material colour:
-//   Tweens::Fade([m] { return m->GetColor("_SolidColor"); },
-//                [m](Color c) { m->SetColor("_SolidColor", c); }, 0.5f, 0.2f).SetLink(m);
+// Getter/setter tweens drive any float, int, 3D vector or colour, e.g. the colour of a screen
+// graphic:  Tweens::Fade([g] { return g->color; }, [g](Color c) { g->color = c; }, 0, 0.3f).SetLink(g);
 // Their callables live inside the pooled slot (see TweenFunction: at most 64 bytes each).
 #pragma once
 
 #include <concepts>
 #include <cstddef>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -21,6 +21,7 @@
 
 namespace engine {
 
+class Material;
 class Transform;
 
 class Tweens {
@@ -65,6 +66,11 @@ class Tweens {
   template <class Getter, class Setter>
     requires std::invocable<Getter&> && std::invocable<Setter&, Color>
   static Tween Fade(Getter getter, Setter setter, float alpha, float duration);
+
+  // The alpha of the material's colour `property` (such as "_SolidColor") to `alpha`, the
+  // other channels left as they are; tied to the material. Property names up to 15 characters
+  // are kept without touching the heap.
+  static Tween Fade(Material& material, std::string_view property, float alpha, float duration);
 
   // A count from `from` to `to` (ints land on whole numbers), reported every step to
   // `onValue` (may be none: a plain timer).

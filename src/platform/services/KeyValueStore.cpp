@@ -32,15 +32,23 @@ std::string_view ColumnText(sqlite3_stmt* statement, int column) {
 }
 
 // Runs a statement that takes no values and returns at most one row we care about; gives the
-// first column of the first row (empty when there is none), or none on failure.
-bool RunOnce(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
+// first column of the first row (empty when there is none). The result is SQLITE_OK or the
+// failure's code.
+int RunOnce(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return false;
-  int rc = sqlite3_step(statement);
+  int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(statement);
   if (rc == SQLITE_ROW && firstValue) *firstValue = std::string(ColumnText(statement, 0));
   while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
   sqlite3_finalize(statement);
-  return rc == SQLITE_DONE;
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Another process holds the file: it is in use, not broken.
+bool IsHeldElsewhere(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 void RenameIfPresent(const std::string& from, const std::string& to) {
@@ -154,38 +162,51 @@ bool KeyValueStore::Run(sqlite3_stmt* statement, std::string_view what) {
 // Opening
 
 void KeyValueStore::Open() {
-  if (TryOpen()) return;
-  Log::Error(std::string(kTag) + file_ + " is corrupt or unreadable; it is moved to " + file_ +
-             ".corrupt and a new store is started");
+  int rc = TryOpen();
+  if (rc == SQLITE_OK) return;
   Close();
   cache_.clear();
+  if (IsHeldElsewhere(rc)) {
+    // Moving it aside would throw away the other copy's progress.
+    Log::Error(std::string(kTag) + file_ +
+               " is held by another copy of the game; progress is kept in memory for this run only");
+    return;
+  }
+  Log::Error(std::string(kTag) + file_ + " is corrupt or unreadable; it is moved to " + file_ +
+             ".corrupt and a new store is started");
   MoveAside();
-  if (TryOpen()) return;
+  if (TryOpen() == SQLITE_OK) return;
   Log::Error(std::string(kTag) + "cannot create " + file_ + "; progress is kept in memory for this run only");
   Close();
   cache_.clear();
 }
 
-bool KeyValueStore::TryOpen() {
-  if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    return false;
-  }
+int KeyValueStore::TryOpen() {
+  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return rc;
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   std::string mode;
-  if (!RunOnce(db_, "PRAGMA journal_mode=WAL", &mode)) return false;
+  if ((rc = RunOnce(db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return rc;
   if (mode != "wal") Log::Warning(std::string(kTag) + file_ + " runs in journal mode '" + mode + "', not WAL");
-  // With WAL, NORMAL keeps every commit safe from a killed process; only a power cut may lose
-  // the last commits, and it never corrupts the file.
-  if (!RunOnce(db_, "PRAGMA synchronous=NORMAL")) return false;
+  // FULL: each frame's commit is synced to the log file before COMMIT returns, so it is on
+  // disk even if the device loses power (a fraction of a millisecond per saving frame).
+  // NORMAL would only survive a killed process, and would leave the sync of a thousand log
+  // pages to one checkpoint that stalls a frame for many milliseconds.
+  if ((rc = RunOnce(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return rc;
   std::string check;
-  if (!RunOnce(db_, "PRAGMA quick_check", &check) || check != "ok") return false;
-  if (!RunOnce(db_, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value)")) return false;
-  return Load() && Prepare();
+  if ((rc = RunOnce(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return rc;
+  if (check != "ok") return SQLITE_CORRUPT;
+  if ((rc = RunOnce(db_, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value)")) != SQLITE_OK) {
+    return rc;
+  }
+  if ((rc = Load()) != SQLITE_OK) return rc;
+  return Prepare() ? SQLITE_OK : SQLITE_ERROR;
 }
 
-bool KeyValueStore::Load() {
+int KeyValueStore::Load() {
   sqlite3_stmt* select = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &select, nullptr) != SQLITE_OK) return false;
+  int prepared = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &select, nullptr);
+  if (prepared != SQLITE_OK) return prepared;
   int rc;
   while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
     std::string key(ColumnText(select, 0));
@@ -208,7 +229,7 @@ bool KeyValueStore::Load() {
     }
   }
   sqlite3_finalize(select);
-  return rc == SQLITE_DONE;
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 bool KeyValueStore::Prepare() {

@@ -1,7 +1,8 @@
 // The platform key-value store: 32-bit integers and strings under string keys, kept in SQLite
 // ("progress.db" in the data folder). Reads come from a cache loaded at open; the writes of a
 // frame share one transaction that is committed at the end of that frame, so a killed process
-// loses nothing from earlier frames. A broken store file is moved aside and a fresh one started.
+// loses nothing from earlier frames. A broken store file is moved aside and a fresh one started;
+// a file that another copy of the game holds is left alone and this run keeps its values in memory.
 #pragma once
 
 #include <map>
@@ -53,8 +54,9 @@ class KeyValueStore : public EngineSystem {
   using Value = std::variant<int, std::string>;
 
   void Open();
-  bool TryOpen();
-  bool Load();
+  // SQLITE_OK, or the code of the step that failed.
+  int TryOpen();
+  int Load();
   bool Prepare();
   void Close();
   void MoveAside();

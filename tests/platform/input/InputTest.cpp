@@ -93,9 +93,10 @@ TEST_F(InputTest, TheSteerAxisCombinesKeysAndStick) {
   } cases[] = {
       {"nothing", {KeyCode::NONE, KeyCode::NONE}, 0.0f, 0.0f},
       {"left arrow", {KeyCode::LEFT_ARROW, KeyCode::NONE}, 0.0f, -1.0f},
-      {"D", {KeyCode::D, KeyCode::NONE}, 0.0f, 1.0f},
-      {"both ways", {KeyCode::A, KeyCode::RIGHT_ARROW}, 0.0f, 0.0f},
-      {"two keys one way", {KeyCode::A, KeyCode::LEFT_ARROW}, 0.0f, -1.0f},
+      {"right arrow", {KeyCode::RIGHT_ARROW, KeyCode::NONE}, 0.0f, 1.0f},
+      {"both ways", {KeyCode::LEFT_ARROW, KeyCode::RIGHT_ARROW}, 0.0f, 0.0f},
+      {"A and D load stages, they do not steer", {KeyCode::A, KeyCode::D}, 0.0f, 0.0f},
+      {"D beside the left arrow", {KeyCode::D, KeyCode::LEFT_ARROW}, 0.0f, -1.0f},
       {"stick", {KeyCode::NONE, KeyCode::NONE}, 0.4f, 0.4f},
       {"stick and key", {KeyCode::RIGHT_ARROW, KeyCode::NONE}, 0.5f, 1.0f},
       {"stick against key", {KeyCode::RIGHT_ARROW, KeyCode::NONE}, -0.25f, 0.75f},

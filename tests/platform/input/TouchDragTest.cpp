@@ -64,7 +64,7 @@ TEST_F(TouchDragTest, SteeringKeysMoveAtKeySpeedInGameTime) {
   Step(10, 0.01f);  // held in frames 0 to 9
   EXPECT_NEAR(X(), 3.0f, 1e-4f);
   engine.GetClock().SetTimeScale(0.0f);
-  Play(R"([{"frame": 0, "key": "A", "frames": 10}])");
+  Play(R"([{"frame": 0, "key": "LEFT_ARROW", "frames": 10}])");
   Step(10, 0.01f);
   EXPECT_NEAR(X(), 3.0f, 1e-4f) << "a frozen game does not steer by keys";
 }

@@ -272,17 +272,22 @@ TEST_F(RoutineTest, ARoutineOfADestroyedComponentNeverResumes) {
   struct DestroyCase {
     const char* name;
     void (*destroy)(RoutineTestOwner&);
+    // Frames the routine waits after the first: the wait would be over in the frame after the
+    // destruction (a component destroyed on its own only counts from the end of that frame).
+    int framesLeft;
   };
   const DestroyCase cases[] = {
-      {"component destroyed", [](RoutineTestOwner& o) { engine::Destroy(&o); }},
-      {"object destroyed", [](RoutineTestOwner& o) { engine::Destroy(&o.gameObject()); }},
-      {"object destroyed at once", [](RoutineTestOwner& o) { engine::DestroyImmediate(&o.gameObject()); }},
+      {"component destroyed", [](RoutineTestOwner& o) { engine::Destroy(&o); }, 2},
+      {"object marked for destruction", [](RoutineTestOwner& o) { engine::Destroy(&o.gameObject()); }, 1},
+      {"object destroyed at once", [](RoutineTestOwner& o) { engine::DestroyImmediate(&o.gameObject()); }, 1},
+      {"object destroyed by its own frame update, before the routines resume",
+       [](RoutineTestOwner& o) { o.onNextUpdate = [&o] { engine::Destroy(&o.gameObject()); }; }, 1},
   };
   for (const DestroyCase& c : cases) {
     SCOPED_TRACE(c.name);
     RoutineTestOwner* owner = MakeOwner();
     Probe probe;
-    Routine r = owner->WaitFrames(probe, 3);
+    Routine r = owner->WaitFrames(probe, 1 + c.framesLeft);
     Step(1);
     c.destroy(*owner);
     Step(5);

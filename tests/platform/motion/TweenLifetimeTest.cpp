@@ -155,6 +155,52 @@ TEST_F(TweenLifetimeTest, ATweenWhoseTargetWasDestroyedStopsQuietly) {
   EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Warning), 0u);
 }
 
+TEST_F(TweenLifetimeTest, ATweenOfAnObjectThatIsGoingAwayNeitherWritesNorCompletes) {
+  struct Case {
+    const char* name;
+    void (*destroy)(engine::GameObject*);
+  };
+  const Case cases[] = {
+      {"marked for destruction", [](engine::GameObject* o) { engine::Destroy(o); }},
+      {"its parent marked for destruction", [](engine::GameObject* o) { engine::Destroy(o->GetParent()); }},
+      {"destroyed at once", [](engine::GameObject* o) { engine::DestroyImmediate(o); }},
+  };
+  enum class Then { NEXT_FRAME, KILL_WITH_COMPLETE, WHILE_PAUSED };
+  for (const Case& c : cases) {
+    for (Then then : {Then::NEXT_FRAME, Then::KILL_WITH_COMPLETE, Then::WHILE_PAUSED}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", then " << static_cast<int>(then));
+      completions = 0;
+      engine::GameObject* parent = scene().CreateObject("parent");
+      engine::GameObject* object = scene().CreateObject("doomed", &parent->transform());
+      int steps = 0;
+      Tween move = Move(object->transform());
+      Tween linked = Tweens::Count(0.0f, 1.0f, 1.0f, [&steps](float) { ++steps; })
+                         .SetLink(object)
+                         .OnComplete([this] { ++completions; });
+      Run(0.25f);
+      if (then == Then::WHILE_PAUSED) {
+        move.Pause();
+        linked.Pause();
+      }
+      int stepsBefore = steps;
+      c.destroy(object);
+      EXPECT_FALSE(move.IsActive());
+      EXPECT_FALSE(linked.IsActive());
+      if (then == Then::KILL_WITH_COMPLETE) {
+        move.Kill(true);
+        linked.Kill(true);
+      }
+      // The frame in which a marked object still exists, up to its end.
+      Step(1, kFrame);
+      EXPECT_EQ(steps, stepsBefore);
+      EXPECT_EQ(completions, 0);
+      EXPECT_EQ(TweenManager::Current().LiveCount(), 0u);
+      engine::Destroy(parent);
+      Step(1, kFrame);
+    }
+  }
+}
+
 TEST_F(TweenLifetimeTest, CallbacksMayMakeAndKillTweensDuringThePass) {
   Transform& a = Make("a");
   Transform& b = Make("b");

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/motion/TweenManager.h"
 #include "platform/motion/Tweens.h"
+#include "platform/render/Material.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -169,6 +172,27 @@ TEST_F(TweenValuesTest, FadeChangesOnlyTheAlphaAndKeepsOtherChannelsAsTheyAre) {
   colour.g = 1.0f;  // someone else changes the colour meanwhile
   Run(0.25f);
   EXPECT_EQ(colour, (Color{1, 1, 0, 0.5f}));
+}
+
+TEST_F(TweenValuesTest, AMaterialFadeChangesTheAlphaOfOneColourAndEndsWithTheMaterial) {
+  auto flash = std::make_unique<engine::Material>("Toon");
+  flash->SetColor("_SolidColor", {1, 0, 0, 0});
+  Tween fade = Tweens::Fade(*flash, "_SolidColor", 0.5f, 0.5f).SetEase(Ease::LINEAR);
+  Run(0.25f);
+  EXPECT_NEAR(flash->GetColor("_SolidColor").a, 0.25f, 1e-5f);
+  Run(0.25f);
+  EXPECT_EQ(flash->GetColor("_SolidColor"), (Color{1, 0, 0, 0.5f}));
+  EXPECT_EQ(flash->GetColor("_MainColor"), Color::White());
+  EXPECT_FALSE(fade.IsActive());
+
+  // The renderer's copy goes away mid-fade (its object destroyed): the fade ends quietly.
+  fade = Tweens::Fade(*flash, "_SolidColor", 0.0f, 0.5f).SetLoops(-1, LoopType::YOYO);
+  Run(0.25f);
+  flash.reset();
+  EXPECT_FALSE(fade.IsActive());
+  fade.Kill(true);
+  Run(0.25f);
+  EXPECT_EQ(engine::TweenManager::Current().LiveCount(), 0u);
 }
 
 // --- Loops --------------------------------------------------------------------------------------

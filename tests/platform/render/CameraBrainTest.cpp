@@ -117,6 +117,41 @@ TEST_F(CameraBrainTest, LinearBlendIsHalfWayAtHalfTheDuration) {
   EXPECT_NEAR(camera->fieldOfView, 40.0f, 1e-5f);
 }
 
+TEST_F(CameraBrainTest, EachBlendStyleIsAtItsKnownWeightAQuarterAndHalfWayIn) {
+  struct Case {
+    BlendStyle style;
+    float quarter;  // the weight after 0.25 s of a 1 s blend
+    float half;
+  };
+  const Case cases[] = {
+      {BlendStyle::LINEAR, 0.25f, 0.5f},           {BlendStyle::EASE_IN_OUT, 0.15625f, 0.5f},
+      {BlendStyle::EASE_IN, 0.109375f, 0.375f},    {BlendStyle::EASE_OUT, 0.296875f, 0.625f},
+      {BlendStyle::HARD_IN, 0.015625f, 0.125f},    {BlendStyle::HARD_OUT, 0.578125f, 0.875f},
+      {BlendStyle::CUSTOM, 0.15625f, 0.5f},
+  };
+  for (const Case& c : cases) {
+    std::string name(engine::EnumName(c.style));
+    VirtualCamera& a = View("A", {0, 0, 0}, 0, 60);
+    VirtualCamera& b = View("B", {100, 0, 0}, 0, 60, false);
+    brain->SetDefaultBlend(BlendStyle::CUT, 0.0f);
+    Step(1, kDt);
+    brain->SetDefaultBlend(c.style, 1.0f);
+    Switch(a, b);
+    Step(1, kDt);  // the switch frame: the blend starts here
+    Step(2, kDt);
+    ExpectNear(CameraPosition(), {100 * c.quarter, 0, 0}, (name + " a quarter in").c_str());
+    Step(2, kDt);
+    ExpectNear(CameraPosition(), {100 * c.half, 0, 0}, (name + " half way").c_str());
+    Step(3, kDt);
+    EXPECT_TRUE(brain->IsBlending()) << name;
+    Step(1, kDt);
+    ExpectNear(CameraPosition(), {100, 0, 0}, (name + " at the end").c_str());
+    EXPECT_FALSE(brain->IsBlending()) << name;
+    engine::DestroyImmediate(&a.gameObject());
+    engine::DestroyImmediate(&b.gameObject());
+  }
+}
+
 TEST_F(CameraBrainTest, NoDurationOrTheCutStyleSwitchesAtOnce) {
   struct Case {
     BlendStyle style;

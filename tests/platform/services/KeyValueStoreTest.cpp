@@ -9,7 +9,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -126,6 +129,59 @@ TEST_F(KeyValueStoreTest, AWriteIsOnDiskByTheEndOfItsFrame) {
   KeyValueStore recovered(afterKill.File("progress.db"));
   EXPECT_EQ(recovered.GetInt("MONEY"), 300);
   EXPECT_EQ(recovered.GetString("PREF_IDCU"), "abc");
+}
+
+TEST_F(KeyValueStoreTest, AGameKilledMidFrameKeepsEverythingOfItsEarlierFrames) {
+  pid_t game = fork();
+  ASSERT_NE(game, -1);
+  if (game == 0) {
+    // The game's process: a frame that saves, then a kill in the middle of the next one. No
+    // test macros here; the parent judges by what is on disk.
+    Engine running;
+    KeyValueStore& store = KeyValueStore::Current();
+    store.SetInt("MONEY", 300);
+    store.SetString("PREF_IDCU", "abc");
+    running.Step(1.0f / 60.0f);
+    store.SetInt("MONEY", 999);
+    store.SetInt("STAGE", 7);
+    raise(SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(game, &status, 0), game);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+  engine::LogCapture log;
+  Engine restarted;
+  KeyValueStore& store = KeyValueStore::Current();
+  EXPECT_EQ(store.GetInt("MONEY"), 300);
+  EXPECT_EQ(store.GetString("PREF_IDCU"), "abc");
+  EXPECT_FALSE(store.HasKey("STAGE")) << "the killed frame's writes never happened";
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+  EXPECT_FALSE(std::filesystem::exists(StoreFile() + ".corrupt"));
+}
+
+TEST_F(KeyValueStoreTest, AStoreHeldByAnotherCopyOfTheGameIsLeftAlone) {
+  { KeyValueStore(StoreFile()).SetInt("MONEY", 250); }
+  // The other copy locks the file for as long as it has it open.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; UPDATE kv SET value = 300 WHERE key = 'MONEY'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  {
+    engine::LogCapture log;
+    KeyValueStore second(StoreFile());
+    EXPECT_FALSE(second.IsPersistent());
+    EXPECT_TRUE(log.Contains("held by another copy"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    second.SetInt("STAGE", 3);
+    EXPECT_EQ(second.GetInt("STAGE"), 3) << "this run still keeps its values";
+  }
+  sqlite3_close(other);
+  EXPECT_FALSE(std::filesystem::exists(StoreFile() + ".corrupt"));
+  KeyValueStore reopened(StoreFile());
+  EXPECT_EQ(reopened.GetInt("MONEY"), 300) << "the other copy's progress is intact";
 }
 
 struct BrokenFile {

@@ -9,10 +9,14 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kHeader = "#version 330 core\nprecision highp float;\n";
+// The same bodies build on desktop OpenGL and on OpenGL ES (phones).
+const char* Header() {
+  return epoxy_is_desktop_gl() ? "#version 330 core\nprecision highp float;\n"
+                               : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+}
 
 GLuint Compile(GLenum kind, std::string_view name, std::string_view body) {
-  std::string source = std::string(kHeader) + std::string(body);
+  std::string source = std::string(Header()) + std::string(body);
   GLuint shader = glCreateShader(kind);
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Guides.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Haptics.h"
 
@@ -82,7 +83,8 @@ bool SdlBackend::Open(const BackendOptions& options) {
   textures_ = std::make_unique<GlTextureCache>();
   scene_ = std::make_unique<SceneRenderer>();
   ui_ = std::make_unique<UiRenderer>();
-  if (!scene_->Init() || !ui_->Init()) {
+  guides_ = std::make_unique<GuidesRenderer>();
+  if (!scene_->Init() || !ui_->Init() || !guides_->Init()) {
     Log::Error("[Backend] The renderer's shaders cannot be built; see the lines above");
     Close();
     return false;
@@ -100,6 +102,7 @@ void SdlBackend::Close() {
   if (window_ || context_) Haptics::SetDevice({});
   audio_.Close();
   // GL objects go while their context is still there.
+  guides_.reset();
   ui_.reset();
   scene_.reset();
   textures_.reset();
@@ -145,6 +148,8 @@ void SdlBackend::Present(Engine& /*engine*/) {
   const Camera* camera = Camera::Main();
   scene_->Draw(camera, *textures_);
   if (camera) ui_->DrawWorldCanvases(*camera, *textures_);
+  const Guides* guides = Guides::Current();
+  if (camera && guides && Guides::IsShown()) guides_->Draw(*guides, *camera, screen, *ui_, *textures_);
   ui_->DrawScreenCanvases(screen, *textures_);
   if (captureNext_) Capture();
   SDL_GL_SwapWindow(window_);

@@ -1,7 +1,8 @@
 // The window backend: an SDL2 window (portrait 720 x 1280 by default, resizable, optionally
 // full screen) with an OpenGL 3.3 core context loaded through libepoxy, vsync when the driver
 // offers it, SDL's events turned into the input state, the scene and canvas renderers, the
-// sound device, gamepad rumble for haptics, and PNG screenshots of what was drawn. This folder
+// sound device, gamepad rumble for haptics, the guides overlay, and PNG screenshots of what
+// was drawn. This folder
 // is the only place that includes SDL or OpenGL.
 #pragma once
 
@@ -13,6 +14,7 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/sdl/GlTextureCache.h"
+#include "platform/backend/sdl/GuidesRenderer.h"
 #include "platform/backend/sdl/SceneRenderer.h"
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlInput.h"
@@ -58,6 +60,7 @@ class SdlBackend : public Backend {
   std::unique_ptr<GlTextureCache> textures_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<GuidesRenderer> guides_;
 };
 
 }  // namespace engine

@@ -157,12 +157,14 @@ void UiRenderer::AddGraphic(const CanvasSystem::DrawnGraphic& drawn) {
   if (color.a <= 0.0f) return;
   const UiMesh& mesh = graphic.GetMesh();
   if (mesh.Empty()) return;
-  const TexturePixels* texture = graphic.GetTexture();
+  AddMesh(mesh, graphic.transform().LocalToWorld(), color, graphic.GetTexture());
+}
+
+void UiRenderer::AddMesh(const UiMesh& mesh, const Mat4& toWorld, Color color, const TexturePixels* texture) {
   if (batches_.empty() || batches_.back().texture != texture) {
     batches_.push_back({texture, vertices_.size() / 4, 0});
   }
   batches_.back().quadCount += mesh.QuadCount();
-  const Mat4& toWorld = graphic.transform().LocalToWorld();
   for (const UiVertex& v : mesh.Vertices()) {
     Vec3 p = toWorld.MultiplyPoint3x4(v.position);
     Vertex out{};
@@ -260,7 +262,19 @@ void UiRenderer::DrawScreenCanvases(Vec2 screen, GlTextureCache& textures) {
     if (c->IsScreenSpace()) AddCanvas(*c);
   }
   glDisable(GL_DEPTH_TEST);
-  Flush(Mat4::Orthographic(0.0f, screen.x, 0.0f, screen.y, -10000.0f, 10000.0f), textures);
+  Flush(ScreenProjection(screen), textures);
+}
+
+void UiRenderer::DrawScreenMesh(const UiMesh& mesh, const TexturePixels* texture, Vec2 screen,
+                                GlTextureCache& textures) {
+  if (mesh.Empty()) return;
+  AddMesh(mesh, Mat4::Identity(), Color::White(), texture);
+  glDisable(GL_DEPTH_TEST);
+  Flush(ScreenProjection(screen), textures);
+}
+
+Mat4 UiRenderer::ScreenProjection(Vec2 screen) {
+  return Mat4::Orthographic(0.0f, screen.x, 0.0f, screen.y, -10000.0f, 10000.0f);
 }
 
 }  // namespace engine

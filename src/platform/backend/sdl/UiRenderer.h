@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend/sdl/GlShader.h"
+#include "platform/core/Color.h"
 #include "platform/core/Mat4.h"
 #include "platform/core/Vec2.h"
 #include "platform/render/ui/CanvasSystem.h"
@@ -19,6 +20,7 @@ namespace engine {
 class Camera;
 class Canvas;
 class GlTextureCache;
+class UiMesh;
 struct TexturePixels;
 
 class UiRenderer {
@@ -33,6 +35,8 @@ class UiRenderer {
   void DrawWorldCanvases(const Camera& camera, GlTextureCache& textures);
   // The screen canvases over a screen of this size in pixels.
   void DrawScreenCanvases(Vec2 screen, GlTextureCache& textures);
+  // Quads already in screen pixels (the guides' labels), over everything drawn so far.
+  void DrawScreenMesh(const UiMesh& mesh, const TexturePixels* texture, Vec2 screen, GlTextureCache& textures);
   int LastDrawCalls() const { return drawCalls_; }
 
  private:
@@ -53,6 +57,8 @@ class UiRenderer {
 
   void AddCanvas(const Canvas& canvas);
   void AddGraphic(const CanvasSystem::DrawnGraphic& drawn);
+  void AddMesh(const UiMesh& mesh, const Mat4& toWorld, Color color, const TexturePixels* texture);
+  static Mat4 ScreenProjection(Vec2 screen);
   void Flush(const Mat4& projection, GlTextureCache& textures);
 
   GlShader shader_;

@@ -1,0 +1,145 @@
+// The game manager's police force: units spawned from the pool and removed by the crime-star
+// grade, and the formation of cars and helicopters around the runner with its sway. Officers on
+// foot chase by themselves (Police).
+#include "game/flow/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/police/Police.h"
+#include "game/services/ObjectPool.h"
+#include "platform/motion/Tweens.h"
+#include "platform/time/Time.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kHumanStartBehind = 50.0f;
+constexpr float kVehicleStartBehind = 100.0f;
+constexpr float kEntryTime = 1.0f;
+// An entering vehicle closes in at this many times the game speed.
+constexpr float kEntrySpeedFactor = 3.0f;
+
+const char* PolicePath(PoliceType type) {
+  switch (type) {
+    case PoliceType::CAR: return "Prefabs/Police Car";
+    case PoliceType::HELICOPTER: return "Prefabs/Police Helicopter";
+    case PoliceType::HUMAN: break;
+  }
+  return "Prefabs/Police";
+}
+
+// Sideways and forward sway (and up and down for helicopters) of formation place `index`.
+engine::Vec3 Sway(int index, engine::Vec3 size, bool vertical) {
+  float phi = 0.5f * static_cast<float>(index) + engine::Time::GameTime();
+  float c = std::cos(4.0f * phi);
+  return {c * size.x * 0.1f, vertical ? c * size.y * 0.1f : 0.0f, std::sin(3.0f * phi) * size.z * 0.2f};
+}
+
+}  // namespace
+
+void GameManager::SpawnPolice(PoliceType type, int count) {
+  PlayerUnit* player = playerObject.Get();
+  ObjectPool* pool = ObjectPool::Instance;
+  if (!player || !pool) return;
+  std::vector<engine::Ref<PoliceObject>>& units = policeDic[type];
+  for (int i = 0; i < count; ++i) {
+    int index = static_cast<int>(units.size());
+    PoliceObject* unit = type == PoliceType::HUMAN ? SpawnOfficer(*player, *pool) : SpawnVehicle(type, index, *player, *pool);
+    if (unit) units.emplace_back(unit);
+  }
+}
+
+PoliceObject* GameManager::SpawnOfficer(PlayerUnit& player, ObjectPool& pool) {
+  engine::GameObject* copy = pool.GetPool(PolicePath(PoliceType::HUMAN), pool.GetPoolTempRoot());
+  PoliceObject* unit = copy ? copy->GetComponent<PoliceObject>() : nullptr;
+  if (!unit) return nullptr;
+  engine::Quat heading = player.GetPathRoot() ? player.GetPathRoot()->GetRotation() : engine::Quat::Identity();
+  engine::Vec3 start = player.transform().GetPosition() + heading * engine::Vec3::Back() * kHumanStartBehind;
+  if (auto* officer = dynamic_cast<Police*>(unit)) {
+    officer->Init(start);
+  } else {
+    unit->transform().SetPosition(start);
+  }
+  unit->transform().SetRotation(heading);
+  unit->SetReady();
+  return unit;
+}
+
+PoliceObject* GameManager::SpawnVehicle(PoliceType type, int index, PlayerUnit& player, ObjectPool& pool) {
+  const StageSetting* setting = stageSetting.Get();
+  engine::GameObject* copy = pool.GetPool(PolicePath(type), player.GetPoliceRoot());
+  PoliceObject* unit = copy ? copy->GetComponent<PoliceObject>() : nullptr;
+  if (!unit || !setting) return unit;
+  engine::Vec3 runner = player.transform().GetLocalPosition();
+  engine::Vec3 place = type == PoliceType::CAR ? setting->GetCarPos(index, runner) : setting->GetHelicopterPos(index, runner);
+  unit->transform().SetLocalPosition(place + engine::Vec3{0.0f, 0.0f, -kVehicleStartBehind});
+  engine::Ref<PoliceObject> ready(unit);
+  engine::Tweens::Count<float>(0.0f, 1.0f, kEntryTime)
+      .SetEase(engine::Ease::LINEAR)
+      .SetLink(unit)
+      .OnComplete([ready] {
+        if (PoliceObject* u = ready.Get()) u->SetReady();
+      });
+  return unit;
+}
+
+void GameManager::DestroyPolice(PoliceType type, int count) {
+  std::vector<engine::Ref<PoliceObject>>& units = policeDic[type];
+  for (int i = 0; i < count && !units.empty(); ++i) {
+    PoliceObject* unit = units.back().Get();
+    units.pop_back();
+    if (unit) unit->AddTweenPool();
+  }
+}
+
+size_t GameManager::PoliceCount(PoliceType type) const {
+  auto it = policeDic.find(type);
+  return it == policeDic.end() ? 0 : it->second.size();
+}
+
+void GameManager::UpdatePoliceObject() {
+  UpdateSellAreaOffset();
+  PlaceVehicles(PoliceType::CAR);
+  PlaceVehicles(PoliceType::HELICOPTER);
+}
+
+void GameManager::PlaceVehicles(PoliceType type) {
+  float step = moveSpeed * engine::Time::DeltaTime() * kEntrySpeedFactor;
+  const std::vector<engine::Ref<PoliceObject>>& units = policeDic[type];
+  for (size_t i = 0; i < units.size(); ++i) {
+    PoliceObject* unit = units[i].Get();
+    if (!unit) continue;
+    int index = static_cast<int>(i);
+    engine::Vec3 target =
+        (type == PoliceType::CAR ? CalcPoliceCarPos(index) : CalcPoliceHelicopterPos(index)) + sellOffset;
+    engine::Transform& t = unit->transform();
+    if (unit->IsReady()) {
+      t.SetLocalPosition(target);
+      continue;
+    }
+    engine::Vec3 d = target - t.GetLocalPosition();
+    float length = engine::Length(d);
+    if (length <= 0.0f) continue;
+    t.SetLocalPosition(t.GetLocalPosition() + d * (std::min(step, length) / length));
+  }
+}
+
+engine::Vec3 GameManager::CalcPoliceCarPos(int index) const {
+  const StageSetting* setting = stageSetting.Get();
+  const PlayerUnit* player = playerObject.Get();
+  if (!setting || !player) return {};
+  return setting->GetCarPos(index, player->transform().GetLocalPosition()) +
+         Sway(index, setting->GetCarBound().size, false);
+}
+
+engine::Vec3 GameManager::CalcPoliceHelicopterPos(int index) const {
+  const StageSetting* setting = stageSetting.Get();
+  const PlayerUnit* player = playerObject.Get();
+  if (!setting || !player) return {};
+  return setting->GetHelicopterPos(index, player->transform().GetLocalPosition()) +
+         Sway(index, setting->GetHelicopterBound().size, true);
+}
+
+}  // namespace game

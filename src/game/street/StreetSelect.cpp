@@ -1,0 +1,205 @@
+// The select gate: its signs and glass, the choice and the level tool that lays out the goods.
+#include "game/street/StreetSelect.h"
+
+#include "game/flow/CameraManager.h"
+#include "game/flow/GameManager.h"
+#include "game/services/RunTrace.h"
+#include "game/services/SaveManager.h"
+#include "game/services/Util.h"
+#include "platform/core/Engine.h"
+#include "platform/core/TextFormat.h"
+#include "platform/data/FieldVisitor.h"
+#include "platform/motion/Tweens.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ui/Image.h"
+#include "platform/render/ui/Text.h"
+
+namespace game {
+
+SS_DEFINE_TYPE(StreetSelect);
+SS_BIND_METHOD_ARG(StreetSelect, Select, StreetSelectObject);
+SS_BIND_METHOD(StreetSelect, OnValidate);
+SS_BIND_METHOD(StreetSelect, GenerateStuff);
+
+namespace {
+
+constexpr const char* kStuffTemplate = "Prefabs/Stuff";
+constexpr float kSignFlyTime = 0.75f;
+constexpr float kShatterImpulse = 50.0f;
+constexpr float kRevealScale = 1.2f;
+
+void SetChildActive(engine::Transform& sign, const char* name, bool active) {
+  if (engine::Transform* child = sign.Find(name)) child->gameObject().SetActive(active);
+}
+
+}  // namespace
+
+void StreetSelect::SelectData::Fields(engine::FieldVisitor& v) {
+  v("StuffType", StuffType);
+  v("Layer", Layer);
+  v("Count", Count);
+  v("Hide", Hide);
+  v("Particle", Particle);
+  v("Object", Object);
+  v("Canvas", Canvas);
+  v("Frag", Frag);
+  v("Stuffs", Stuffs);
+}
+
+void StreetSelect::Fields(engine::FieldVisitor& v) {
+  v("placeLength", placeLength);
+  v("emptyLength", emptyLength);
+  v("stuffRoot", stuffRoot);
+  v("leftData", leftData);
+  v("rightData", rightData);
+}
+
+void StreetSelect::OnStart() {
+  UpdateView(leftData);
+  UpdateView(rightData);
+  UpdateMaterial(leftData);
+  UpdateMaterial(rightData);
+}
+
+void StreetSelect::ShowSign(const SelectData& side, bool open) {
+  engine::Transform* sign = side.Canvas.Get();
+  if (!sign) return;
+  SetChildActive(*sign, "Hide", !open);
+  SetChildActive(*sign, "Stuff", open);
+  SetChildActive(*sign, "Count", open);
+}
+
+void StreetSelect::UpdateView(SelectData& side) {
+  if (engine::GameObject* shown = side.Particle[0].Get()) shown->SetActive(!side.Hide);
+  if (engine::GameObject* hidden = side.Particle[1].Get()) hidden->SetActive(side.Hide);
+  side.Count = side.Layer * STUFF_LINE;
+  ShowSign(side, !side.Hide);
+  engine::Transform* sign = side.Canvas.Get();
+  if (!sign) return;
+  if (engine::Transform* count = sign->Find("Count")) {
+    if (auto* text = count->GetComponent<engine::Text>()) text->text = engine::Format("{0}", side.Count);
+  }
+  if (engine::Transform* icon = sign->Find("Stuff")) {
+    if (auto* image = icon->GetComponent<engine::Image>()) {
+      const Stuff* first = side.Stuffs.empty() ? nullptr : side.Stuffs.front().Get();
+      const Stuff::StuffData* data = first ? first->Data() : nullptr;
+      image->sprite.SetPath(data ? data->Icon.Path() : std::string());
+    }
+  }
+}
+
+// A hidden side's glass is golden, an open side's blue.
+void StreetSelect::UpdateMaterial(const SelectData& side) {
+  engine::Color main = side.Hide ? Util::ToColor("#bea64a", 0.85f) : Util::ToColor("#4887a4", 0.85f);
+  engine::Color shadow = side.Hide ? Util::ToColor("#c0b0ac", 1.0f) : Util::ToColor("#467b9c", 1.0f);
+  for (const auto& ref : side.Frag) {
+    const engine::Rigidbody* frag = ref.Get();
+    if (!frag) continue;
+    auto* render = frag->gameObject().GetComponentInChildren<engine::MeshRenderer>(true);
+    if (!render) continue;
+    render->GetMaterial()->SetColor("_MainColor", main);
+    render->GetMaterial()->SetColor("_ShadowColor", shadow);
+  }
+}
+
+void StreetSelect::Select(StreetSelectObject* area) {
+  if (isSelect || !area) return;
+  isSelect = true;
+  if (SaveManager::Instance) SaveManager::Instance->Haptic(engine::HapticType::WARNING);
+  bool left = area == leftData.Object.Get();
+  if (!left && area != rightData.Object.Get()) return;
+  RunTrace::Write("gate", {{"side", left ? "LEFT" : "RIGHT"}});
+  Reveal(left ? leftData : rightData);
+}
+
+void StreetSelect::Reveal(SelectData& side) {
+  GameManager* game = GameManager::Instance;
+  PlayerUnit* player = game ? game->GetPlayerUnit() : nullptr;
+  if (engine::Transform* sign = side.Canvas.Get(); sign && player && player->GetPathRoot()) {
+    // Roughly where the runner will be half a second later, without boost.
+    const engine::Transform& root = *player->GetPathRoot();
+    engine::Vec3 target = root.GetPosition() + root.Forward() * (game->GetMoveSpeed() * 0.5f) + sign->Up() * 15.0f;
+    engine::Tweens::Jump(*sign, target, 5.0f, 1, kSignFlyTime);
+    if (CameraManager::Instance) {
+      if (engine::VirtualCamera* cam = CameraManager::Instance->GetCurrentVirtualCamera()) {
+        engine::Tweens::Rotate(*sign, cam->transform().GetRotation(), kSignFlyTime);
+      }
+    }
+  }
+  if (player) {
+    engine::Vec3 runner = player->transform().GetPosition();
+    engine::Vec3 ahead = player->transform().Forward();
+    for (const auto& ref : side.Frag) {
+      engine::Rigidbody* frag = ref.Get();
+      if (!frag) continue;
+      engine::Vec3 away = engine::Normalize(frag->transform().GetPosition() - runner) + ahead;
+      frag->SetKinematic(false);
+      frag->AddForce(away * kShatterImpulse, engine::ForceMode::IMPULSE);
+    }
+  }
+  if (side.Hide) ShowSign(side, true);
+  for (size_t i = 0; i < side.Stuffs.size(); ++i) {
+    Stuff* good = side.Stuffs[i].Get();
+    if (!good) continue;
+    // Row by row.
+    float delay = static_cast<float>(static_cast<int>(i) / STUFF_LINE) * 0.1f;
+    engine::Transform& t = good->transform();
+    good->gameObject().SetActive(true);
+    engine::Tweens::Scale(t, kRevealScale, 0.2f).SetEase(engine::Ease::OUT_BACK).SetDelay(delay);
+    engine::Tweens::LocalMove(t, engine::Vec3::Up() * 5.0f, 0.2f)
+        .SetRelative()
+        .SetEase(engine::Ease::IN_OUT_SINE)
+        .SetLoops(2, engine::LoopType::YOYO)
+        .SetDelay(delay);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Level tools
+// ---------------------------------------------------------------------------------------------
+
+void StreetSelect::OnValidate() {
+  UpdateView(leftData);
+  UpdateView(rightData);
+}
+
+void StreetSelect::GenerateStuff() {
+  Generate(leftData);
+  Generate(rightData);
+  UpdateView(leftData);
+  UpdateView(rightData);
+}
+
+// Three columns at -10, 0 and +10 across the street, rows 10 units apart, 5 units up, along the
+// gate's own axes (turned into the goods' root, should the root itself be turned).
+engine::Vec3 StreetSelect::GetStuffPosition(int index) const {
+  int row = index / STUFF_LINE;
+  int column = index % STUFF_LINE;
+  engine::Vec3 forward = transform().Forward();
+  engine::Vec3 right = transform().Right();
+  engine::Vec3 offset = forward * emptyLength + forward * (10.0f * static_cast<float>(row)) +
+                        right * (10.0f * static_cast<float>(column)) - right * 10.0f + engine::Vec3::Up() * 5.0f;
+  const engine::Transform* root = stuffRoot.Get();
+  return root ? engine::Inverse(root->GetRotation()) * offset : offset;
+}
+
+void StreetSelect::Generate(SelectData& side) {
+  for (const auto& ref : side.Stuffs) {
+    if (Stuff* old = ref.Get()) engine::DestroyImmediate(&old->gameObject());
+  }
+  side.Stuffs.clear();
+  for (int i = 0; i < side.Layer * STUFF_LINE; ++i) {
+    engine::GameObject* made = Util::InstantiatePrafab(kStuffTemplate, stuffRoot.Get());
+    Stuff* good = made ? made->GetComponent<Stuff>() : nullptr;
+    if (!good) continue;
+    good->ChangeType(side.StuffType);
+    engine::Transform& t = good->transform();
+    t.SetLocalPosition(GetStuffPosition(i));
+    t.SetLocalRotation(good->GetStackRotation());
+    t.SetLocalScale(engine::Vec3::Zero());
+    made->SetActive(false);
+    side.Stuffs.emplace_back(good);
+  }
+}
+
+}  // namespace game

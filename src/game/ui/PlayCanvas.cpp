@@ -1,0 +1,103 @@
+// The floating money icons and price labels.
+#include "game/ui/PlayCanvas.h"
+
+#include <algorithm>
+
+#include "game/flow/CameraManager.h"
+#include "game/flow/GameManager.h"
+#include "game/services/ObjectPool.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/TextFormat.h"
+#include "platform/data/FieldVisitor.h"
+#include "platform/motion/Sequence.h"
+#include "platform/motion/Tweens.h"
+#include "platform/render/ui/Image.h"
+#include "platform/render/ui/Text.h"
+#include "platform/time/Random.h"
+
+namespace game {
+
+SS_DEFINE_TYPE(PlayCanvas);
+
+PlayCanvas* PlayCanvas::Instance = nullptr;
+
+namespace {
+
+constexpr float kIconSpread = 5.0f;
+constexpr float kIconRise = 2.0f;
+constexpr float kIconLandLeft = 80.0f;
+constexpr float kLabelRise = 100.0f;
+
+// A world point in screen pixels, flat on the canvas.
+engine::Vec3 ToScreen(engine::Vec3 world) {
+  const engine::Camera* camera = CameraManager::Instance ? CameraManager::Instance->GetMainCamera() : nullptr;
+  if (!camera) return {};
+  engine::Vec3 p = camera->WorldToScreenPoint(world);
+  return {p.x, p.y, 0.0f};
+}
+
+void ReturnToPool(const engine::Ref<engine::GameObject>& label) {
+  if (ObjectPool::Instance) ObjectPool::Instance->AddPool(label.Get());
+}
+
+}  // namespace
+
+void PlayCanvas::Fields(engine::FieldVisitor& v) { v("moneyTransform", moneyTransform); }
+
+void PlayCanvas::OnCreate() { Instance = this; }
+
+void PlayCanvas::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void PlayCanvas::CreateMoney(int value) {
+  int count = std::max(1, value / 2);
+  engine::Vec3 target = moneyTransform ? moneyTransform->GetPosition() : engine::Vec3::Zero();
+  target.x -= kIconLandLeft;
+  for (int i = 0; i < count; ++i) CreateMoneyIcon(target);
+}
+
+void PlayCanvas::CreateMoneyIcon(engine::Vec3 target) {
+  engine::GameObject* icon = ObjectPool::Instance->GetPool(MONEY_PATH, &transform());
+  if (!icon || !icon->GetComponent<engine::Image>()) {
+    engine::Log::Error(std::string("[UI] '") + MONEY_PATH + "' has no image");
+    return;
+  }
+  const GameManager* game = GameManager::Instance;
+  const PlayerUnit* player = game ? game->GetPlayerUnit() : nullptr;
+  engine::Vec3 runner = player ? player->transform().GetPosition() : engine::Vec3::Zero();
+  float rx = engine::Random::Range(-kIconSpread, kIconSpread);
+  float ry = engine::Random::Range(-kIconSpread, kIconSpread);
+  engine::Transform& t = icon->transform();
+  t.SetPosition(ToScreen(runner + engine::Vec3{rx, ry + kIconRise, 0.0f}));
+  t.SetLocalScale(engine::Vec3::Zero());
+  engine::Ref<engine::GameObject> copy(icon);
+  engine::Sequence::Create()
+      .Append(engine::Tweens::Scale(t, engine::Vec3::One(), 0.6f))
+      .Join(engine::Tweens::Jump(t, target, 10.0f, 1, 0.6f))
+      .Append(engine::Tweens::Scale(t, engine::Vec3::Zero(), 0.2f))
+      .OnComplete([copy] { ReturnToPool(copy); });
+}
+
+void PlayCanvas::CreateStuffPrice(engine::Vec3 worldPos, float value) {
+  engine::GameObject* label = ObjectPool::Instance->GetPool(PRICE_PATH, &transform());
+  engine::Text* text = label ? label->GetComponent<engine::Text>() : nullptr;
+  if (!text) {
+    engine::Log::Error(std::string("[UI] '") + PRICE_PATH + "' has no text");
+    return;
+  }
+  engine::Vec3 screen = ToScreen(worldPos);
+  engine::Transform& t = label->transform();
+  t.SetLocalScale(engine::Vec3::Zero());
+  t.SetPosition(screen);
+  engine::FormatInto(text->text, "+{0:F0}$", {value});
+  engine::Ref<engine::GameObject> copy(label);
+  engine::Sequence::Create()
+      .Append(engine::Tweens::Scale(t, engine::Vec3::One(), 0.3f))
+      .Join(engine::Tweens::Move(t, screen + engine::Vec3{0.0f, kLabelRise, 0.0f}, 0.3f))
+      .Append(engine::Tweens::Scale(t, engine::Vec3::Zero(), 0.2f))
+      .OnComplete([copy] { ReturnToPool(copy); });
+}
+
+}  // namespace game

@@ -1,0 +1,84 @@
+// The frame's guide list and the asking of components to draw theirs.
+#include "platform/render/Guides.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/time/Time.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kDrawMethod = "OnDrawGizmos";
+}
+
+Guides* Guides::Current() { return Engine::HasCurrent() ? &Engine::Current().System<Guides>() : nullptr; }
+
+void Guides::SetShown(bool shown) {
+  if (Guides* g = Current()) g->shown_ = shown;
+}
+
+bool Guides::IsShown() {
+  Guides* g = Current();
+  return g && g->shown_;
+}
+
+void Guides::DrawLine(Vec3 from, Vec3 to, Color color) {
+  Guides* g = Current();
+  if (!g || !g->shown_) return;
+  g->BeginFrameIfNew();
+  g->lines_.push_back({from, to, color});
+}
+
+void Guides::DrawWireBox(Vec3 center, Vec3 size, Color color) {
+  Guides* g = Current();
+  if (!g || !g->shown_) return;
+  g->BeginFrameIfNew();
+  g->boxes_.push_back({center, size, color});
+}
+
+void Guides::DrawWireSphere(Vec3 center, float radius, Color color) {
+  Guides* g = Current();
+  if (!g || !g->shown_) return;
+  g->BeginFrameIfNew();
+  g->spheres_.push_back({center, radius, color});
+}
+
+void Guides::DrawLabel(std::string_view text, Vec3 position, Color color, int fontSize) {
+  Guides* g = Current();
+  if (!g || !g->shown_ || text.empty()) return;
+  g->BeginFrameIfNew();
+  g->labels_.push_back({std::string(text), position, color, fontSize});
+}
+
+void Guides::Clear() {
+  lines_.clear();
+  boxes_.clear();
+  spheres_.clear();
+  labels_.clear();
+}
+
+void Guides::BeginFrameIfNew() {
+  int64_t frame = Time::FrameCount();
+  if (frame == frame_) return;
+  frame_ = frame;
+  Clear();
+}
+
+void Guides::RunPhase() {
+  BeginFrameIfNew();
+  if (!shown_) return;
+  for (const auto& root : Engine::Current().GetScene().Roots()) AskComponents(*root);
+}
+
+void Guides::AskComponents(const GameObject& object) {
+  if (!object.GetActiveInHierarchy()) return;
+  // Index walks: a guide method may add components or children (a level tool's fix-up).
+  for (size_t i = 0; i < object.Components().size(); ++i) {
+    Component& c = *object.Components()[i];
+    if (!c.IsActiveAndEnabled()) continue;
+    if (const MethodInfo* draw = c.GetType().FindMethod(kDrawMethod)) draw->call(c, nullptr);
+  }
+  for (size_t i = 0; i < object.Children().size(); ++i) AskComponents(*object.Children()[i]);
+}
+
+}  // namespace engine

@@ -1,0 +1,250 @@
+// Makes the thirty placeholder stage templates and the street meshes they use, from the stage
+// number alone, so they can be remade or retuned from these files:
+//   make-stages <assets folder>            writes Stage/<n>.json and Stage/Meshes/<n>/*.json
+//   make-stages <assets folder> --check    reports the files that differ from what it would write
+// Each stage: the path (curves and climbs), its balance ratios, the street along it (road,
+// lines, kerbs, pavements, the ground), house blocks and trees beside it, every third stage
+// market stalls and a split area, and the ending stage with its four marker points.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "StageLayout.h"
+#include "StreetDressing.h"
+#include "StreetMesh.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Vec3;
+using nlohmann::json;
+using stages::Profile;
+
+constexpr int kStageCount = 30;
+constexpr float kEndingGap = 11.0f;
+constexpr float kBonusZone = 94.0f;
+constexpr float kBonusTile = 18.8f;
+constexpr int kBonusTiles = 5;
+constexpr int kTowerTiers = 12;
+
+// The files of one stage, by path under the assets folder.
+using Files = std::map<std::string, std::string>;
+
+json Marker(const std::string& name, Vec3 at) { return {{"name", name}, {"position", stages::Point(at)}}; }
+
+json ControlPoints(const stages::StageLayout& layout) {
+  json points = json::array();
+  for (const auto& p : layout.controlPoints) {
+    json point = {{"position", stages::Point(p.position)}};
+    if (engine::SqrLength(p.inHandle) > 0.0f) point["inHandle"] = stages::Point(p.inHandle);
+    if (engine::SqrLength(p.outHandle) > 0.0f) point["outHandle"] = stages::Point(p.outHandle);
+    points.push_back(point);
+  }
+  return points;
+}
+
+// The street's meshes: road, lines, kerbs and pavements (with the walls down to the ground).
+json StreetObjects(int n, const engine::BezierPath& path, const std::vector<stages::StreetSample>& cuts,
+                   float groundY, Files& files) {
+  using stages::kHalfRoad;
+  using stages::kKerbEdge;
+  using stages::kKerbHeight;
+  using stages::kPavementEdge;
+  std::map<std::string, stages::MeshBuilder> meshes;
+  for (const char* name : {"Road", "Lines", "Kerbs", "Pavements"}) meshes.emplace(name, stages::MeshBuilder(groundY));
+  meshes.at("Road").Strip(cuts, {-kHalfRoad, 0}, {kHalfRoad, 0}, 0, 1, true);
+  for (float side : {-1.0f, 1.0f}) {
+    meshes.at("Lines").Strip(cuts, {side * 18.0f, 0.04f}, {side * 18.6f, 0.04f}, 0, 1, true);
+    meshes.at("Kerbs").Strip(cuts, {side * kHalfRoad, 0}, {side * kHalfRoad, kKerbHeight}, -side, 0, false);
+    meshes.at("Kerbs").Strip(cuts, {side * kHalfRoad, kKerbHeight}, {side * kKerbEdge, kKerbHeight}, 0, 1, false);
+    meshes.at("Pavements").Strip(cuts, {side * kKerbEdge, kKerbHeight}, {side * kPavementEdge, kKerbHeight}, 0, 1, false);
+    meshes.at("Pavements").Strip(cuts, {side * kPavementEdge, kKerbHeight}, {side * kPavementEdge, 0, true}, side, 0, false);
+  }
+  for (float d = 10.0f; d + 6.0f < path.GetLength(); d += 14.0f) meshes.at("Lines").Dash(path, d, d + 6.0f, -0.4f, 0.4f, 0.04f);
+  const std::map<std::string, std::string> materials = {{"Road", "Materials/Stage Asphalt"},
+                                                        {"Lines", "Materials/Stage Line"},
+                                                        {"Kerbs", "Materials/Stage Kerb"},
+                                                        {"Pavements", "Materials/Stage Pavement"}};
+  json objects = json::array();
+  for (const char* name : {"Road", "Lines", "Kerbs", "Pavements"}) {
+    std::string mesh = "Stage/Meshes/" + std::to_string(n) + "/" + name;
+    files[mesh + ".json"] = meshes.at(name).ToJson().dump() + "\n";
+    objects.push_back(stages::MeshObject(name, {}, 0, Vec3::One(), mesh, materials.at(name)));
+  }
+  return objects;
+}
+
+json Ground(const std::vector<stages::StreetSample>& cuts, float groundY) {
+  Vec3 lo = cuts.front().point;
+  Vec3 hi = lo;
+  for (const auto& c : cuts) {
+    lo = engine::Min(lo, c.point);
+    hi = engine::Max(hi, c.point);
+  }
+  const float margin = 400.0f;
+  Vec3 centre{(lo.x + hi.x) * 0.5f, groundY - 0.05f, (lo.z + hi.z) * 0.5f};
+  // The plane primitive is 10 units on a side.
+  return stages::MeshObject("Ground", centre, 0, {(hi.x - lo.x + margin) / 10.0f, 1, (hi.z - lo.z + margin) / 10.0f},
+                            "Primitives/Plane", "Materials/Stage Ground");
+}
+
+// The ending stage: bonus tiles, the round platform, the first money block, a placeholder
+// score tower, a plaza under them down to the ground, and the four marker points.
+json Ending(Vec3 origin, float yaw, float groundY) {
+  json children = json::array();
+  for (int i = 0; i < kBonusTiles; ++i) {
+    children.push_back(stages::MeshObject("Bonus " + std::to_string(i), {0, -0.5f, kBonusTile * (i + 0.5f)}, 0,
+                                          {40, 1, kBonusTile - 0.4f}, "Primitives/Cube",
+                                          i % 2 == 0 ? "Materials/Bonus" : "Materials/Stage Bonus Light"));
+  }
+  const float floorTop = -0.05f;
+  const float groundLocal = groundY - 0.05f - origin.y;
+  const float plazaHeight = std::max(0.1f, floorTop - groundLocal);
+  children.push_back(stages::MeshObject("Plaza", {0, floorTop - plazaHeight * 0.5f, 121}, 0, {58, plazaHeight, 54},
+                                        "Primitives/Cube", "Materials/Stage Pavement"));
+  children.push_back(stages::MeshObject("Round", {0, -1, 110}, 0, {30, 1, 30}, "Primitives/Cylinder",
+                                        "Materials/Stage Round"));
+  children.push_back(stages::MeshObject("Money Block 0", {0, 4, 130}, 0, {8, 8, 8}, "Primitives/Cube",
+                                        "Materials/Stage Money"));
+  for (int k = 0; k < kTowerTiers; ++k) {
+    int grade = k * 6 / kTowerTiers;
+    children.push_back(stages::MeshObject("Tier " + std::to_string(k), {0, 2.5f + 5.0f * k, 140}, 0, {24, 4.8f, 6},
+                                          "Primitives/Cube", "Materials/Stage Tier " + std::to_string(grade)));
+  }
+  children.push_back(Marker("End Point", {0, 0, 0}));
+  children.push_back(Marker("Bonus End Point", {0, 0, kBonusZone}));
+  children.push_back(Marker("Money Point", {0, 0, 124}));
+  children.push_back(Marker("Money First Point", {0, 8, 130}));
+  return {{"name", "Ending"},
+          {"position", stages::Point(origin)},
+          {"rotation", {0, stages::Hundredths(yaw), 0}},
+          {"components",
+           {{{"type", "EndingObject"},
+             {"endPoint", "Ending/End Point"},
+             {"bonusEndPoint", "Ending/Bonus End Point"},
+             {"moneyPoint", "Ending/Money Point"},
+             {"moneyFirstPoint", "Ending/Money First Point"}}}},
+          {"children", children}};
+}
+
+json SellArea(const std::string& name, const engine::BezierPath& path, float at, float side, float ratio) {
+  using engine::EndOfPathInstruction;
+  Vec3 p = path.GetPointAtDistance(at, EndOfPathInstruction::STOP);
+  Vec3 f = path.GetDirectionAtDistance(at, EndOfPathInstruction::STOP);
+  f = engine::Normalize(Vec3{f.x, 0, f.z});
+  Vec3 right = engine::Cross(Vec3::Up(), f);
+  float yaw = static_cast<float>(std::atan2(f.x, f.z) * 180.0 / 3.14159265358979323846);
+  Vec3 stall = p + right * (side * (stages::kKerbEdge + stages::kPavementEdge) * 0.5f) + Vec3::Up() * 2.5f;
+  json area = stages::MeshObject(name, stall, yaw, {7, 4, 18}, "Primitives/Cube", "Materials/Stage Stall");
+  area["components"].push_back({{"type", "StreetSellArea"},
+                                {"dir", side < 0 ? "LEFT" : "RIGHT"},
+                                {"sellRatio", ratio},
+                                {"policeBounds", {{"center", stages::Point(p)}, {"size", {30, 20, 40}}}}});
+  return area;
+}
+
+// Stalls at two fifths (left, with a spare one switched off) and two thirds (right) of the
+// path, and a split area halfway.
+json Market(const engine::BezierPath& path) {
+  const float length = path.GetLength();
+  json objects = json::array();
+  objects.push_back(SellArea("Sell Area Left", path, length * 0.4f, -1, 1.2f));
+  objects.push_back(SellArea("Sell Area Right", path, length * 0.65f, 1, 1.0f));
+  json spare = SellArea("Sell Area Spare", path, length * 0.4f, -1, 1.5f);
+  spare["active"] = false;
+  objects.push_back(spare);
+  Vec3 split = path.GetPointAtDistance(length * 0.5f, engine::EndOfPathInstruction::STOP);
+  objects.push_back({{"name", "Split Area"},
+                     {"position", stages::Point(split)},
+                     {"components", {{{"type", "StreetSplitArea"}, {"relationX", 0}}}}});
+  return objects;
+}
+
+Files MakeStage(int n) {
+  using engine::EndOfPathInstruction;
+  Files files;
+  stages::StageLayout layout = stages::MakeLayout(n);
+  engine::BezierPath path;
+  path.Build(layout.controlPoints, false, 1.0f);
+  const float length = path.GetLength();
+  Vec3 end = path.GetPointAtDistance(length, EndOfPathInstruction::STOP);
+  Vec3 dir = path.GetDirectionAtDistance(length, EndOfPathInstruction::STOP);
+  dir = engine::Normalize(Vec3{dir.x, 0, dir.z});
+  Vec3 endingOrigin = end + dir * kEndingGap;
+  float endingYaw = static_cast<float>(std::atan2(dir.x, dir.z) * 180.0 / 3.14159265358979323846);
+  float groundY = end.y;
+  for (size_t i = 0; i < path.VertexCount(); ++i) groundY = std::min(groundY, path.GetVertex(i).y);
+
+  std::vector<stages::StreetSample> cuts = stages::SampleStreet(path, endingOrigin, dir, kBonusZone);
+  std::vector<stages::StreetSample> even = stages::EvenStreet(cuts, 2.0f);
+  stages::Rng rng(static_cast<uint64_t>(n) * 7919u);
+  json street = {{"name", "Street"}, {"children", StreetObjects(n, path, cuts, groundY, files)}};
+  street["children"].insert(street["children"].begin(), Ground(cuts, groundY));
+  std::vector<std::pair<float, float>> keepClear;
+  if (layout.hasMarket) keepClear = {{length * 0.4f - 20, length * 0.4f + 20}, {length * 0.65f - 20, length * 0.65f + 20}};
+
+  json children = json::array();
+  children.push_back(street);
+  children.push_back({{"name", "Buildings"}, {"children", stages::Buildings(even, groundY, rng)}});
+  children.push_back({{"name", "Trees"}, {"children", stages::Trees(even, keepClear, rng)}});
+  children.push_back(Ending(endingOrigin, endingYaw, groundY));
+  if (layout.hasMarket) {
+    for (json& o : Market(path)) children.push_back(o);
+  }
+  json stage = {{"name", "Stage " + std::to_string(n)},
+                {"components",
+                 {{{"type", "PathCreator"}, {"isClosed", false}, {"spacing", 1}, {"controlPoints", ControlPoints(layout)}},
+                  {{"type", "StageHelper"}, {"incomeRatio", layout.incomeRatio}, {"starRatio", layout.starRatio}}}},
+                {"children", children}};
+  files["Stage/" + std::to_string(n) + ".json"] = stage.dump(1) + "\n";
+  return files;
+}
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool WriteFile(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3 || (argc == 3 && std::string(argv[2]) != "--check")) {
+    std::fprintf(stderr, "usage: make-stages <assets folder> [--check]\n");
+    return 2;
+  }
+  const fs::path assets = argv[1];
+  const bool check = argc == 3;
+  int differing = 0;
+  for (int n = 1; n <= kStageCount; ++n) {
+    for (const auto& [path, text] : MakeStage(n)) {
+      const fs::path file = assets / path;
+      if (check) {
+        if (ReadFile(file) != text) {
+          std::fprintf(stderr, "make-stages: %s is not what the generator makes\n", file.string().c_str());
+          ++differing;
+        }
+      } else if (!WriteFile(file, text)) {
+        std::fprintf(stderr, "make-stages: cannot write %s\n", file.string().c_str());
+        return 1;
+      }
+    }
+  }
+  if (differing > 0) return 1;
+  std::printf(check ? "make-stages: the stages are up to date\n" : "make-stages: wrote %d stages\n", kStageCount);
+  return 0;
+}

@@ -1,0 +1,139 @@
+// Placing the house blocks and trees beside the street.
+#include "StreetDressing.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace stages {
+
+namespace {
+
+using engine::Vec3;
+
+constexpr const char* kBuildingColours[] = {"Materials/Stage Building Pink", "Materials/Stage Building Blue",
+                                            "Materials/Stage Building Yellow", "Materials/Stage Building Mint",
+                                            "Materials/Stage Building Lilac", "Materials/Stage Building Orange"};
+constexpr int kColourCount = 6;
+constexpr float kTreeSpacing = 34.0f;
+
+// A block's footprint on the ground: centre, half extents along and across, and its axes.
+struct Footprint {
+  Vec3 centre;
+  Vec3 along;
+  Vec3 across;
+  float halfAlong = 0.0f;
+  float halfAcross = 0.0f;
+
+  std::array<Vec3, 2> Axes() const { return {along, across}; }
+  // Half the footprint's extent measured along `axis`.
+  float Reach(Vec3 axis) const {
+    return halfAlong * std::abs(engine::Dot(along, axis)) + halfAcross * std::abs(engine::Dot(across, axis));
+  }
+  float DistanceTo(Vec3 p) const {
+    Vec3 d = p - centre;
+    float a = std::max(0.0f, std::abs(engine::Dot(d, along)) - halfAlong);
+    float c = std::max(0.0f, std::abs(engine::Dot(d, across)) - halfAcross);
+    return std::sqrt(a * a + c * c);
+  }
+};
+
+Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
+
+float YawOf(Vec3 forward) { return static_cast<float>(std::atan2(forward.x, forward.z) * 180.0 / 3.14159265358979323846); }
+
+// Separating axes: two footprints overlap unless one of their four axes parts them.
+bool Overlap(const Footprint& a, const Footprint& b) {
+  Vec3 d = b.centre - a.centre;
+  for (const Footprint* f : {&a, &b}) {
+    for (Vec3 axis : f->Axes()) {
+      if (std::abs(engine::Dot(d, axis)) > a.Reach(axis) + b.Reach(axis)) return false;
+    }
+  }
+  return true;
+}
+
+bool ClearOfStreet(const Footprint& f, const std::vector<StreetSample>& street) {
+  for (const StreetSample& s : street) {
+    if (f.DistanceTo(Flat(s.point)) < kPavementEdge + 0.5f) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+double Hundredths(double v) { return std::round(v * 100.0) / 100.0; }
+
+nlohmann::json Point(Vec3 v) { return {Hundredths(v.x), Hundredths(v.y), Hundredths(v.z)}; }
+
+nlohmann::json MeshObject(const std::string& name, Vec3 position, float yaw, Vec3 scale, const std::string& mesh,
+                          const std::string& material) {
+  return {{"name", name},
+          {"position", Point(position)},
+          {"rotation", {0, Hundredths(yaw), 0}},
+          {"scale", Point(scale)},
+          {"components", {{{"type", "MeshFilter"}, {"mesh", mesh}}, {{"type", "MeshRenderer"}, {"material", material}}}}};
+}
+
+nlohmann::json Buildings(const std::vector<StreetSample>& street, float groundY, Rng& rng) {
+  nlohmann::json blocks = nlohmann::json::array();
+  std::vector<Footprint> placed;
+  for (float side : {-1.0f, 1.0f}) {
+    float at = street.front().distance;
+    const float end = street.back().distance;
+    while (at < end) {
+      float width = static_cast<float>(rng.Range(14.0, 26.0));
+      float depth = static_cast<float>(rng.Range(12.0, 22.0));
+      float height = static_cast<float>(rng.Range(10.0, 36.0));
+      float setback = static_cast<float>(rng.Range(0.5, 3.0));
+      int colour = rng.Pick(kColourCount);
+      float middle = at + width * 0.5f;
+      at += width + static_cast<float>(rng.Range(2.0, 6.0));
+      const StreetSample& s = street[std::min(street.size() - 1, static_cast<size_t>(std::lround(
+                                                                     (middle - street.front().distance) /
+                                                                     (street[1].distance - street[0].distance))))];
+      Footprint f;
+      f.along = s.forward;
+      f.across = s.right;
+      f.halfAlong = width * 0.5f;
+      f.halfAcross = depth * 0.5f;
+      f.centre = Flat(s.point + s.right * (side * (kPavementEdge + setback + depth * 0.5f)));
+      if (!ClearOfStreet(f, street)) continue;
+      if (std::any_of(placed.begin(), placed.end(), [&](const Footprint& p) { return Overlap(p, f); })) continue;
+      placed.push_back(f);
+      float top = s.point.y + height;
+      Vec3 centre{f.centre.x, (groundY + top) * 0.5f, f.centre.z};
+      blocks.push_back(MeshObject("Building " + std::to_string(blocks.size()), centre, YawOf(s.forward),
+                                  {width, top - groundY, depth}, "Primitives/Cube", kBuildingColours[colour]));
+    }
+  }
+  return blocks;
+}
+
+nlohmann::json Trees(const std::vector<StreetSample>& street, const std::vector<std::pair<float, float>>& keepClear,
+                     Rng& rng) {
+  nlohmann::json trees = nlohmann::json::array();
+  const float spacing = street[1].distance - street[0].distance;
+  const auto step = static_cast<size_t>(std::max(1.0f, std::round(kTreeSpacing / spacing)));
+  for (size_t i = step / 2; i < street.size(); i += step) {
+    const StreetSample& s = street[i];
+    if (!s.road) break;
+    if (std::any_of(keepClear.begin(), keepClear.end(),
+                    [&](const auto& range) { return s.distance >= range.first && s.distance <= range.second; })) {
+      continue;
+    }
+    float side = (i / step) % 2 == 0 ? -1.0f : 1.0f;
+    Vec3 foot = s.point + s.right * (side * (kKerbEdge + kPavementEdge) * 0.5f) + Vec3::Up() * kKerbHeight;
+    float crown = static_cast<float>(rng.Range(4.5, 6.0));
+    std::string name = "Tree " + std::to_string(trees.size());
+    nlohmann::json tree = {{"name", name}, {"position", Point(foot)}};
+    tree["children"] = {MeshObject("Trunk", {0, 1.6f, 0}, 0, {0.9f, 1.6f, 0.9f}, "Primitives/Cylinder",
+                                   "Materials/Stage Tree Trunk"),
+                        MeshObject("Crown", {0, 3.2f + crown * 0.4f, 0}, 0, {crown, crown, crown}, "Primitives/Sphere",
+                                   "Materials/Stage Tree Crown")};
+    trees.push_back(tree);
+  }
+  return trees;
+}
+
+}  // namespace stages

@@ -35,6 +35,7 @@ class BenchAssets {
     for (const char* folder : {"Scenes", "Prefabs", "Sounds", "Materials"}) {
       fs::create_directory_symlink(game / folder, root_ / "assets" / folder);
     }
+    fs::create_directory_symlink(game / "Stage" / "Meshes", root_ / "assets" / "Stage" / "Meshes");
     for (int n = 1; n <= 29; ++n) {
       std::string name = std::to_string(n) + ".json";
       fs::create_symlink(game / "Stage" / name, root_ / "assets" / "Stage" / name);
@@ -123,15 +124,15 @@ void BM_RunFrameOnThePath(benchmark::State& state) {
   engine::Engine engine;
   StartGame(engine);
   game::GameManager& game = *game::GameManager::Instance;
-  game.LoadStage(29, false);  // the longest of the stages as they are
+  game.LoadStage(29, false);  // one of the longest stages
   game.GameStart();
   game::PlayerUnit& runner = *game.GetPlayerUnit();
   for (int i = 0; i < 120; ++i) engine.Step(1.0f / 60.0f);  // past the first frames' one-time work
-  const float length = 1500.0f;
+  const float length = runner.path->GetPath().GetLength() - 100.0f;
   bench::AllocationMeter meter(state);
   for (auto _ : state) {
     engine.Step(1.0f / 60.0f);
-    // Round and round the first stretch, so the run never reaches the finish.
+    // Round and round the path short of its end, so the run never reaches the finish.
     if (runner.distanceTravelled > length) runner.distanceTravelled = 0.0f;
   }
   meter.Finish();

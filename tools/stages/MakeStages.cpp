@@ -1,19 +1,22 @@
 // Makes the thirty placeholder stage templates and the street meshes they use, from the stage
 // number alone, so they can be remade or retuned from these files:
-//   make-stages <assets folder>            writes Stage/<n>.json and Stage/Meshes/<n>/*.json
+//   make-stages <assets folder>            writes Stage/<n>.json, Stage/Meshes/<n>/*.json and the
+//                                          window texture Textures/Stage Windows.png
 //   make-stages <assets folder> --check    reports the files that differ from what it would write
 // Each stage: the path (curves and climbs), its balance ratios, the street along it (road,
 // lines, kerbs, pavements, the ground), house blocks and trees beside it, every third stage
 // market stalls and a split area, and the ending stage with its four marker points.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <stb_image_write.h>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "StageLayout.h"
 #include "StreetDressing.h"
@@ -23,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::Vec3;
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 using stages::Profile;
 
 constexpr int kStageCount = 30;
@@ -35,6 +38,36 @@ constexpr int kTowerTiers = 12;
 
 // The files of one stage, by path under the assets folder.
 using Files = std::map<std::string, std::string>;
+
+// A value on one line, with the spacing of the hand-written data files.
+std::string Inline(const json& j) {
+  if (!j.is_object() && !j.is_array()) return j.dump();
+  std::string out = j.is_object() ? "{" : "[";
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (it != j.begin()) out += ", ";
+    if (j.is_object()) out += json(it.key()).dump() + ": ";
+    out += Inline(*it);
+  }
+  return out + (j.is_object() ? "}" : "]");
+}
+
+// One line per object and list that would not fit a line; short ones kept on one line.
+void Layout(const json& j, size_t depth, std::string& out) {
+  std::string flat = Inline(j);
+  if (flat.size() + depth * 2 <= 110 || (!j.is_object() && !j.is_array())) {
+    out += flat;
+    return;
+  }
+  out += j.is_object() ? "{\n" : "[\n";
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    out.append((depth + 1) * 2, ' ');
+    if (j.is_object()) out += json(it.key()).dump() + ": ";
+    Layout(*it, depth + 1, out);
+    out += std::next(it) == j.end() ? "\n" : ",\n";
+  }
+  out.append(depth * 2, ' ');
+  out += j.is_object() ? "}" : "]";
+}
 
 json Marker(const std::string& name, Vec3 at) { return {{"name", name}, {"position", stages::Point(at)}}; }
 
@@ -50,8 +83,8 @@ json ControlPoints(const stages::StageLayout& layout) {
 }
 
 // The street's meshes: road, lines, kerbs and pavements (with the walls down to the ground).
-json StreetObjects(int n, const engine::BezierPath& path, const std::vector<stages::StreetSample>& cuts,
-                   float groundY, Files& files) {
+json StreetObjects(int n, const engine::BezierPath& path, const std::vector<stages::StreetSample>& cuts, float groundY,
+                   Files& files) {
   using stages::kHalfRoad;
   using stages::kKerbEdge;
   using stages::kKerbHeight;
@@ -60,13 +93,16 @@ json StreetObjects(int n, const engine::BezierPath& path, const std::vector<stag
   for (const char* name : {"Road", "Lines", "Kerbs", "Pavements"}) meshes.emplace(name, stages::MeshBuilder(groundY));
   meshes.at("Road").Strip(cuts, {-kHalfRoad, 0}, {kHalfRoad, 0}, 0, 1, true);
   for (float side : {-1.0f, 1.0f}) {
-    meshes.at("Lines").Strip(cuts, {side * 18.0f, 0.04f}, {side * 18.6f, 0.04f}, 0, 1, true);
+    meshes.at("Lines").Strip(cuts, {side * 18.0f, 0.08f}, {side * 18.6f, 0.08f}, 0, 1, true);
     meshes.at("Kerbs").Strip(cuts, {side * kHalfRoad, 0}, {side * kHalfRoad, kKerbHeight}, -side, 0, false);
     meshes.at("Kerbs").Strip(cuts, {side * kHalfRoad, kKerbHeight}, {side * kKerbEdge, kKerbHeight}, 0, 1, false);
-    meshes.at("Pavements").Strip(cuts, {side * kKerbEdge, kKerbHeight}, {side * kPavementEdge, kKerbHeight}, 0, 1, false);
-    meshes.at("Pavements").Strip(cuts, {side * kPavementEdge, kKerbHeight}, {side * kPavementEdge, 0, true}, side, 0, false);
+    meshes.at("Pavements")
+        .Strip(cuts, {side * kKerbEdge, kKerbHeight}, {side * kPavementEdge, kKerbHeight}, 0, 1, false);
+    meshes.at("Pavements")
+        .Strip(cuts, {side * kPavementEdge, kKerbHeight}, {side * kPavementEdge, 0, true}, side, 0, false);
   }
-  for (float d = 10.0f; d + 6.0f < path.GetLength(); d += 14.0f) meshes.at("Lines").Dash(path, d, d + 6.0f, -0.4f, 0.4f, 0.04f);
+  for (float d = 10.0f; d + 6.0f < path.GetLength(); d += 14.0f)
+    meshes.at("Lines").Dash(cuts, d, d + 6.0f, -0.4f, 0.4f, 0.08f);
   const std::map<std::string, std::string> materials = {{"Road", "Materials/Stage Asphalt"},
                                                         {"Lines", "Materials/Stage Line"},
                                                         {"Kerbs", "Materials/Stage Kerb"},
@@ -99,23 +135,24 @@ json Ground(const std::vector<stages::StreetSample>& cuts, float groundY) {
 json Ending(Vec3 origin, float yaw, float groundY) {
   json children = json::array();
   for (int i = 0; i < kBonusTiles; ++i) {
-    children.push_back(stages::MeshObject("Bonus " + std::to_string(i), {0, -0.5f, kBonusTile * (i + 0.5f)}, 0,
-                                          {40, 1, kBonusTile - 0.4f}, "Primitives/Cube",
-                                          i % 2 == 0 ? "Materials/Bonus" : "Materials/Stage Bonus Light"));
+    children.push_back(stages::MeshObject(
+        "Bonus " + std::to_string(i), {0, -0.5f, kBonusTile * (static_cast<float>(i) + 0.5f)}, 0,
+        {40, 1, kBonusTile - 0.4f}, "Primitives/Cube", i % 2 == 0 ? "Materials/Bonus" : "Materials/Stage Bonus Light"));
   }
   const float floorTop = -0.05f;
   const float groundLocal = groundY - 0.05f - origin.y;
   const float plazaHeight = std::max(0.1f, floorTop - groundLocal);
   children.push_back(stages::MeshObject("Plaza", {0, floorTop - plazaHeight * 0.5f, 121}, 0, {58, plazaHeight, 54},
                                         "Primitives/Cube", "Materials/Stage Pavement"));
-  children.push_back(stages::MeshObject("Round", {0, -1, 110}, 0, {30, 1, 30}, "Primitives/Cylinder",
-                                        "Materials/Stage Round"));
-  children.push_back(stages::MeshObject("Money Block 0", {0, 4, 130}, 0, {8, 8, 8}, "Primitives/Cube",
-                                        "Materials/Stage Money"));
+  children.push_back(
+      stages::MeshObject("Round", {0, -1, 110}, 0, {30, 1, 30}, "Primitives/Cylinder", "Materials/Stage Round"));
+  children.push_back(
+      stages::MeshObject("Money Block 0", {0, 4, 130}, 0, {8, 8, 8}, "Primitives/Cube", "Materials/Stage Money"));
   for (int k = 0; k < kTowerTiers; ++k) {
     int grade = k * 6 / kTowerTiers;
-    children.push_back(stages::MeshObject("Tier " + std::to_string(k), {0, 2.5f + 5.0f * k, 140}, 0, {24, 4.8f, 6},
-                                          "Primitives/Cube", "Materials/Stage Tier " + std::to_string(grade)));
+    children.push_back(stages::MeshObject("Tier " + std::to_string(k), {0, 2.5f + 5.0f * static_cast<float>(k), 140}, 0,
+                                          {24, 4.8f, 6}, "Primitives/Cube",
+                                          "Materials/Stage Tier " + std::to_string(grade)));
   }
   children.push_back(Marker("End Point", {0, 0, 0}));
   children.push_back(Marker("Bonus End Point", {0, 0, kBonusZone}));
@@ -139,7 +176,7 @@ json SellArea(const std::string& name, const engine::BezierPath& path, float at,
   Vec3 f = path.GetDirectionAtDistance(at, EndOfPathInstruction::STOP);
   f = engine::Normalize(Vec3{f.x, 0, f.z});
   Vec3 right = engine::Cross(Vec3::Up(), f);
-  float yaw = static_cast<float>(std::atan2(f.x, f.z) * 180.0 / 3.14159265358979323846);
+  float yaw = stages::YawOf(f);
   Vec3 stall = p + right * (side * (stages::kKerbEdge + stages::kPavementEdge) * 0.5f) + Vec3::Up() * 2.5f;
   json area = stages::MeshObject(name, stall, yaw, {7, 4, 18}, "Primitives/Cube", "Materials/Stage Stall");
   area["components"].push_back({{"type", "StreetSellArea"},
@@ -166,6 +203,29 @@ json Market(const engine::BezierPath& path) {
   return objects;
 }
 
+// The house blocks' window pattern: one window with a glint on a white wall, tiled by the
+// building materials and tinted by their colour.
+std::string WindowsTexture() {
+  constexpr int kSide = 32;
+  std::vector<unsigned char> pixels(kSide * kSide * 3, 255);
+  for (int y = 5; y < 27; ++y) {
+    for (int x = 7; x < 25; ++x) {
+      bool glint = x < 10 || y < 8;
+      unsigned char* p = &pixels[static_cast<size_t>((y * kSide + x) * 3)];
+      p[0] = glint ? 200 : 120;
+      p[1] = glint ? 222 : 150;
+      p[2] = glint ? 245 : 196;
+    }
+  }
+  std::string png;
+  stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+      },
+      &png, kSide, kSide, 3, pixels.data(), kSide * 3);
+  return png;
+}
+
 Files MakeStage(int n) {
   using engine::EndOfPathInstruction;
   Files files;
@@ -177,7 +237,7 @@ Files MakeStage(int n) {
   Vec3 dir = path.GetDirectionAtDistance(length, EndOfPathInstruction::STOP);
   dir = engine::Normalize(Vec3{dir.x, 0, dir.z});
   Vec3 endingOrigin = end + dir * kEndingGap;
-  float endingYaw = static_cast<float>(std::atan2(dir.x, dir.z) * 180.0 / 3.14159265358979323846);
+  float endingYaw = stages::YawOf(dir);
   float groundY = end.y;
   for (size_t i = 0; i < path.VertexCount(); ++i) groundY = std::min(groundY, path.GetVertex(i).y);
 
@@ -187,22 +247,30 @@ Files MakeStage(int n) {
   json street = {{"name", "Street"}, {"children", StreetObjects(n, path, cuts, groundY, files)}};
   street["children"].insert(street["children"].begin(), Ground(cuts, groundY));
   std::vector<std::pair<float, float>> keepClear;
-  if (layout.hasMarket) keepClear = {{length * 0.4f - 20, length * 0.4f + 20}, {length * 0.65f - 20, length * 0.65f + 20}};
+  if (layout.hasMarket)
+    keepClear = {{length * 0.4f - 20, length * 0.4f + 20}, {length * 0.65f - 20, length * 0.65f + 20}};
 
   json children = json::array();
   children.push_back(street);
-  children.push_back({{"name", "Buildings"}, {"children", stages::Buildings(even, groundY, rng)}});
+  json buildings = stages::Buildings(even, groundY, rng);
+  for (json& block : stages::Backdrop(cuts.front(), groundY, rng)) buildings.push_back(block);
+  children.push_back({{"name", "Buildings"}, {"children", buildings}});
   children.push_back({{"name", "Trees"}, {"children", stages::Trees(even, keepClear, rng)}});
   children.push_back(Ending(endingOrigin, endingYaw, groundY));
   if (layout.hasMarket) {
     for (json& o : Market(path)) children.push_back(o);
   }
-  json stage = {{"name", "Stage " + std::to_string(n)},
-                {"components",
-                 {{{"type", "PathCreator"}, {"isClosed", false}, {"spacing", 1}, {"controlPoints", ControlPoints(layout)}},
-                  {{"type", "StageHelper"}, {"incomeRatio", layout.incomeRatio}, {"starRatio", layout.starRatio}}}},
-                {"children", children}};
-  files["Stage/" + std::to_string(n) + ".json"] = stage.dump(1) + "\n";
+  json stage = {
+      {"name", "Stage " + std::to_string(n)},
+      {"components",
+       {{{"type", "PathCreator"}, {"isClosed", false}, {"spacing", 1}, {"controlPoints", ControlPoints(layout)}},
+        {{"type", "StageHelper"},
+         {"incomeRatio", stages::Hundredths(layout.incomeRatio)},
+         {"starRatio", stages::Hundredths(layout.starRatio)}}}},
+      {"children", children}};
+  std::string text;
+  Layout(stage, 0, text);
+  files["Stage/" + std::to_string(n) + ".json"] = text + "\n";
   return files;
 }
 
@@ -230,18 +298,18 @@ int main(int argc, char** argv) {
   const fs::path assets = argv[1];
   const bool check = argc == 3;
   int differing = 0;
-  for (int n = 1; n <= kStageCount; ++n) {
-    for (const auto& [path, text] : MakeStage(n)) {
-      const fs::path file = assets / path;
-      if (check) {
-        if (ReadFile(file) != text) {
-          std::fprintf(stderr, "make-stages: %s is not what the generator makes\n", file.string().c_str());
-          ++differing;
-        }
-      } else if (!WriteFile(file, text)) {
-        std::fprintf(stderr, "make-stages: cannot write %s\n", file.string().c_str());
-        return 1;
+  Files all = {{"Textures/Stage Windows.png", WindowsTexture()}};
+  for (int n = 1; n <= kStageCount; ++n) all.merge(MakeStage(n));
+  for (const auto& [path, text] : all) {
+    const fs::path file = assets / path;
+    if (check) {
+      if (ReadFile(file) != text) {
+        std::fprintf(stderr, "make-stages: %s is not what the generator makes\n", file.string().c_str());
+        ++differing;
       }
+    } else if (!WriteFile(file, text)) {
+      std::fprintf(stderr, "make-stages: cannot write %s\n", file.string().c_str());
+      return 1;
     }
   }
   if (differing > 0) return 1;

@@ -45,8 +45,10 @@ class PathPen {
     heading_ += angle;
     // The chord of the arc, and handles a third of the length along the two headings.
     double half = (from + heading_) * 0.5;
-    double chord = angle == 0.0 ? length : length * std::sin(std::abs(angle) * kPi / 360.0) / (std::abs(angle) * kPi / 360.0);
-    position_ = position_ + stages::Heading(half) * static_cast<float>(chord) + engine::Vec3{0.0f, static_cast<float>(rise), 0.0f};
+    double chord =
+        angle == 0.0 ? length : length * std::sin(std::abs(angle) * kPi / 360.0) / (std::abs(angle) * kPi / 360.0);
+    position_ = position_ + stages::Heading(half) * static_cast<float>(chord) +
+                engine::Vec3{0.0f, static_cast<float>(rise), 0.0f};
     float handle = static_cast<float>(length / 3.0);
     points_.back().outHandle = Round2(stages::Heading(from) * handle);
     engine::BezierPath::ControlPoint next;
@@ -73,11 +75,22 @@ double Rng::Next() {
 
 StageLayout MakeLayout(int stage) {
   StageLayout layout;
-  layout.number = stage;
   layout.incomeRatio = Round2(1.0 + 0.1 * ((stage - 1) % 10));
   layout.starRatio = kStarRatios[(stage - 1) % 9];
   layout.hasMarket = stage % 3 == 0;
 
+  // The first stage teaches the street: a straight start, one climb, a long straight and one
+  // curve into the ending.
+  if (stage == 1) {
+    PathPen pen;
+    pen.Straight(kStartStraight, 0.0);
+    pen.Straight(119.48, 20.0);
+    pen.Straight(104.81, 0.0);
+    pen.Curve(127.4, 45.0);
+    pen.Straight(40.0, 0.0);
+    layout.controlPoints = pen.Points();
+    return layout;
+  }
   Rng rng(static_cast<uint64_t>(stage));
   const double target = 420.0 + 36.0 * (stage - 1);
   // One climb early on; longer stages get a drop or a second climb later.
@@ -109,7 +122,8 @@ StageLayout MakeLayout(int stage) {
     double angle = sign * rng.Range(25.0, 65.0);
     angle = std::clamp(pen.Heading() + angle, -kMaxHeading, kMaxHeading) - pen.Heading();
     pen.Curve(std::min(left, std::max(80.0, std::abs(angle) * 1.7)), angle);
-    if (pen.Length() < target - kRunIn) pen.Straight(std::min(target - kRunIn - pen.Length(), rng.Range(30.0, 90.0)), 0.0);
+    if (pen.Length() < target - kRunIn)
+      pen.Straight(std::min(target - kRunIn - pen.Length(), rng.Range(30.0, 90.0)), 0.0);
   }
   pen.Straight(kRunIn, 0.0);
   layout.controlPoints = pen.Points();

@@ -25,7 +25,6 @@ class Rng {
 };
 
 struct StageLayout {
-  int number = 1;
   std::vector<engine::BezierPath::ControlPoint> controlPoints;
   float incomeRatio = 1.0f;
   float starRatio = 1.0f;

@@ -11,9 +11,9 @@ namespace {
 
 using engine::Vec3;
 
-constexpr const char* kBuildingColours[] = {"Materials/Stage Building Pink", "Materials/Stage Building Blue",
+constexpr const char* kBuildingColours[] = {"Materials/Stage Building Pink",   "Materials/Stage Building Blue",
                                             "Materials/Stage Building Yellow", "Materials/Stage Building Mint",
-                                            "Materials/Stage Building Lilac", "Materials/Stage Building Orange"};
+                                            "Materials/Stage Building Lilac",  "Materials/Stage Building Orange"};
 constexpr int kColourCount = 6;
 constexpr float kTreeSpacing = 34.0f;
 
@@ -40,7 +40,14 @@ struct Footprint {
 
 Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
 
-float YawOf(Vec3 forward) { return static_cast<float>(std::atan2(forward.x, forward.z) * 180.0 / 3.14159265358979323846); }
+}  // namespace
+
+float YawOf(Vec3 forward) {
+  return static_cast<float>(std::atan2(static_cast<double>(forward.x), static_cast<double>(forward.z)) * 180.0 /
+                            3.14159265358979323846);
+}
+
+namespace {
 
 // Separating axes: two footprints overlap unless one of their four axes parts them.
 bool Overlap(const Footprint& a, const Footprint& b) {
@@ -62,21 +69,18 @@ bool ClearOfStreet(const Footprint& f, const std::vector<StreetSample>& street) 
 
 }  // namespace
 
-double Hundredths(double v) { return std::round(v * 100.0) / 100.0; }
-
-nlohmann::json Point(Vec3 v) { return {Hundredths(v.x), Hundredths(v.y), Hundredths(v.z)}; }
-
-nlohmann::json MeshObject(const std::string& name, Vec3 position, float yaw, Vec3 scale, const std::string& mesh,
-                          const std::string& material) {
-  return {{"name", name},
-          {"position", Point(position)},
-          {"rotation", {0, Hundredths(yaw), 0}},
-          {"scale", Point(scale)},
-          {"components", {{{"type", "MeshFilter"}, {"mesh", mesh}}, {{"type", "MeshRenderer"}, {"material", material}}}}};
+nlohmann::ordered_json MeshObject(const std::string& name, Vec3 position, float yaw, Vec3 scale,
+                                  const std::string& mesh, const std::string& material) {
+  return {
+      {"name", name},
+      {"position", Point(position)},
+      {"rotation", {0, Hundredths(yaw), 0}},
+      {"scale", Point(scale)},
+      {"components", {{{"type", "MeshFilter"}, {"mesh", mesh}}, {{"type", "MeshRenderer"}, {"material", material}}}}};
 }
 
-nlohmann::json Buildings(const std::vector<StreetSample>& street, float groundY, Rng& rng) {
-  nlohmann::json blocks = nlohmann::json::array();
+nlohmann::ordered_json Buildings(const std::vector<StreetSample>& street, float groundY, Rng& rng) {
+  nlohmann::ordered_json blocks = nlohmann::ordered_json::array();
   std::vector<Footprint> placed;
   for (float side : {-1.0f, 1.0f}) {
     float at = street.front().distance;
@@ -89,9 +93,9 @@ nlohmann::json Buildings(const std::vector<StreetSample>& street, float groundY,
       int colour = rng.Pick(kColourCount);
       float middle = at + width * 0.5f;
       at += width + static_cast<float>(rng.Range(2.0, 6.0));
-      const StreetSample& s = street[std::min(street.size() - 1, static_cast<size_t>(std::lround(
-                                                                     (middle - street.front().distance) /
-                                                                     (street[1].distance - street[0].distance))))];
+      const StreetSample& s = street[std::min(
+          street.size() - 1, static_cast<size_t>(std::lround((middle - street.front().distance) /
+                                                             (street[1].distance - street[0].distance))))];
       Footprint f;
       f.along = s.forward;
       f.across = s.right;
@@ -110,9 +114,25 @@ nlohmann::json Buildings(const std::vector<StreetSample>& street, float groundY,
   return blocks;
 }
 
-nlohmann::json Trees(const std::vector<StreetSample>& street, const std::vector<std::pair<float, float>>& keepClear,
-                     Rng& rng) {
-  nlohmann::json trees = nlohmann::json::array();
+nlohmann::ordered_json Backdrop(const StreetSample& end, float groundY, Rng& rng) {
+  nlohmann::ordered_json blocks = nlohmann::ordered_json::array();
+  constexpr float kWidth = 34.0f;
+  constexpr float kDepth = 20.0f;
+  for (int i = -2; i <= 2; ++i) {
+    float height = static_cast<float>(rng.Range(28.0, 48.0));
+    Vec3 foot = Flat(end.point - end.forward * (kDepth * 0.5f + 1.0f) + end.right * (kWidth * static_cast<float>(i)));
+    float top = end.point.y + height;
+    Vec3 centre{foot.x, (groundY + top) * 0.5f, foot.z};
+    blocks.push_back(MeshObject("Backdrop " + std::to_string(i + 2), centre, YawOf(end.forward),
+                                {kWidth - 1.0f, top - groundY, kDepth}, "Primitives/Cube",
+                                kBuildingColours[rng.Pick(kColourCount)]));
+  }
+  return blocks;
+}
+
+nlohmann::ordered_json Trees(const std::vector<StreetSample>& street,
+                             const std::vector<std::pair<float, float>>& keepClear, Rng& rng) {
+  nlohmann::ordered_json trees = nlohmann::ordered_json::array();
   const float spacing = street[1].distance - street[0].distance;
   const auto step = static_cast<size_t>(std::max(1.0f, std::round(kTreeSpacing / spacing)));
   for (size_t i = step / 2; i < street.size(); i += step) {
@@ -126,11 +146,11 @@ nlohmann::json Trees(const std::vector<StreetSample>& street, const std::vector<
     Vec3 foot = s.point + s.right * (side * (kKerbEdge + kPavementEdge) * 0.5f) + Vec3::Up() * kKerbHeight;
     float crown = static_cast<float>(rng.Range(4.5, 6.0));
     std::string name = "Tree " + std::to_string(trees.size());
-    nlohmann::json tree = {{"name", name}, {"position", Point(foot)}};
-    tree["children"] = {MeshObject("Trunk", {0, 1.6f, 0}, 0, {0.9f, 1.6f, 0.9f}, "Primitives/Cylinder",
-                                   "Materials/Stage Tree Trunk"),
-                        MeshObject("Crown", {0, 3.2f + crown * 0.4f, 0}, 0, {crown, crown, crown}, "Primitives/Sphere",
-                                   "Materials/Stage Tree Crown")};
+    nlohmann::ordered_json tree = {{"name", name}, {"position", Point(foot)}};
+    tree["children"] = {
+        MeshObject("Trunk", {0, 1.6f, 0}, 0, {0.9f, 1.6f, 0.9f}, "Primitives/Cylinder", "Materials/Stage Tree Trunk"),
+        MeshObject("Crown", {0, 3.2f + crown * 0.4f, 0}, 0, {crown, crown, crown}, "Primitives/Sphere",
+                   "Materials/Stage Tree Crown")};
     trees.push_back(tree);
   }
   return trees;

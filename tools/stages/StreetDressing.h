@@ -3,11 +3,10 @@
 // on the inside of curves, and no two blocks overlap.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "StageLayout.h"
 #include "StreetMesh.h"
@@ -22,20 +21,23 @@ inline constexpr float kKerbHeight = 0.5f;
 
 // A scene object with a mesh and a material: {"name", "position", "rotation", "scale",
 // "components": [MeshFilter, MeshRenderer]}. Numbers are kept to 0.01.
-nlohmann::json MeshObject(const std::string& name, engine::Vec3 position, float yaw, engine::Vec3 scale,
-                          const std::string& mesh, const std::string& material);
+nlohmann::ordered_json MeshObject(const std::string& name, engine::Vec3 position, float yaw, engine::Vec3 scale,
+                                  const std::string& mesh, const std::string& material);
 
-// A number kept to 0.01, and a point so kept.
-double Hundredths(double v);
-nlohmann::json Point(engine::Vec3 v);
+// The heading of a level direction, in degrees about the vertical axis.
+float YawOf(engine::Vec3 forward);
 
 // House blocks along both sides. `street` is the centre line at an even spacing; nothing may
 // come nearer to it than the pavement's outer edge.
-nlohmann::json Buildings(const std::vector<StreetSample>& street, float groundY, Rng& rng);
+nlohmann::ordered_json Buildings(const std::vector<StreetSample>& street, float groundY, Rng& rng);
+
+// A row of blocks across the street just behind `end` (its first cut), closing the view that
+// the lobby camera has down the street behind the runner.
+nlohmann::ordered_json Backdrop(const StreetSample& end, float groundY, Rng& rng);
 
 // Trees on both pavements, leaving the stretches in `keepClear` (distances along the street)
 // free for the market stalls.
-nlohmann::json Trees(const std::vector<StreetSample>& street, const std::vector<std::pair<float, float>>& keepClear,
-                     Rng& rng);
+nlohmann::ordered_json Trees(const std::vector<StreetSample>& street,
+                             const std::vector<std::pair<float, float>>& keepClear, Rng& rng);
 
 }  // namespace stages

@@ -1,6 +1,7 @@
 // Sampling the street's centre line and building its ribbons.
 #include "StreetMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace stages {
@@ -10,7 +11,8 @@ namespace {
 using engine::EndOfPathInstruction;
 using engine::Vec3;
 
-constexpr float kBehindStart = 40.0f;
+// The lobby camera looks back down the street from in front of the runner.
+constexpr float kBehindStart = 150.0f;
 constexpr float kWalk = 2.0f;
 constexpr float kLongestStep = 12.0f;
 // A new cut once the street has turned or tilted this much (as a cosine: about 3 degrees).
@@ -23,10 +25,17 @@ StreetSample Cut(Vec3 point, Vec3 forward, float distance, bool road) {
   return {point, flat, engine::Cross(Vec3::Up(), flat), distance, road};
 }
 
-// Tenths of a unit, as a double, so the file holds "12.3" and not the float's long form.
-double Tenths(float v) { return std::round(static_cast<double>(v) * 10.0) / 10.0; }
-
 }  // namespace
+
+double Hundredths(double v) {
+  double r = std::round(v * 100.0) / 100.0;
+  return r == 0.0 ? 0.0 : r;  // no "-0.0" in the files
+}
+
+nlohmann::ordered_json Point(Vec3 v) {
+  return {Hundredths(static_cast<double>(v.x)), Hundredths(static_cast<double>(v.y)),
+          Hundredths(static_cast<double>(v.z))};
+}
 
 std::vector<StreetSample> SampleStreet(const engine::BezierPath& path, Vec3 endingOrigin, Vec3 endingForward,
                                        float endingLength) {
@@ -55,18 +64,21 @@ std::vector<StreetSample> SampleStreet(const engine::BezierPath& path, Vec3 endi
   return out;
 }
 
+StreetSample Interpolate(const std::vector<StreetSample>& samples, float distance) {
+  auto next = std::lower_bound(samples.begin() + 1, samples.end() - 1, distance,
+                               [](const StreetSample& s, float d) { return s.distance < d; });
+  const StreetSample& a = *(next - 1);
+  const StreetSample& b = *next;
+  float span = b.distance - a.distance;
+  float t = span > 0.0f ? (distance - a.distance) / span : 0.0f;
+  return Cut(engine::LerpUnclamped(a.point, b.point, t), engine::LerpUnclamped(a.forward, b.forward, t), distance,
+             a.road);
+}
+
 std::vector<StreetSample> EvenStreet(const std::vector<StreetSample>& samples, float spacing) {
   std::vector<StreetSample> out;
-  if (samples.size() < 2) return out;
-  size_t seg = 0;
   for (float d = samples.front().distance; d <= samples.back().distance; d += spacing) {
-    while (seg + 2 < samples.size() && samples[seg + 1].distance < d) ++seg;
-    const StreetSample& a = samples[seg];
-    const StreetSample& b = samples[seg + 1];
-    float span = b.distance - a.distance;
-    float t = span > 0.0f ? (d - a.distance) / span : 0.0f;
-    out.push_back(Cut(engine::LerpUnclamped(a.point, b.point, t), engine::LerpUnclamped(a.forward, b.forward, t), d,
-                      a.road));
+    out.push_back(Interpolate(samples, d));
   }
   return out;
 }
@@ -88,8 +100,8 @@ void MeshBuilder::Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d, Vec3 outw
   triangles_.insert(triangles_.end(), {a, b, c, a, c, d});
 }
 
-void MeshBuilder::Strip(const std::vector<StreetSample>& samples, Profile a, Profile b, float outwardX,
-                        float outwardY, bool roadOnly) {
+void MeshBuilder::Strip(const std::vector<StreetSample>& samples, Profile a, Profile b, float outwardX, float outwardY,
+                        bool roadOnly) {
   bool open = false;
   uint32_t lastA = 0;
   uint32_t lastB = 0;
@@ -105,21 +117,19 @@ void MeshBuilder::Strip(const std::vector<StreetSample>& samples, Profile a, Pro
   }
 }
 
-void MeshBuilder::Dash(const engine::BezierPath& path, float from, float to, float x0, float x1, float lift) {
-  StreetSample s0 = Cut(path.GetPointAtDistance(from, EndOfPathInstruction::STOP),
-                        path.GetDirectionAtDistance(from, EndOfPathInstruction::STOP), from, true);
-  StreetSample s1 = Cut(path.GetPointAtDistance(to, EndOfPathInstruction::STOP),
-                        path.GetDirectionAtDistance(to, EndOfPathInstruction::STOP), to, true);
-  uint32_t a = Add(At(s0, {x0, lift}));
-  uint32_t b = Add(At(s1, {x0, lift}));
-  uint32_t c = Add(At(s1, {x1, lift}));
-  uint32_t d = Add(At(s0, {x1, lift}));
-  Quad(a, b, c, d, Vec3::Up());
+// The dash bends with the road at every cut inside it, so it never dips under the surface.
+void MeshBuilder::Dash(const std::vector<StreetSample>& samples, float from, float to, float x0, float x1, float lift) {
+  std::vector<StreetSample> piece = {Interpolate(samples, from)};
+  for (const StreetSample& s : samples) {
+    if (s.distance > from && s.distance < to) piece.push_back(s);
+  }
+  piece.push_back(Interpolate(samples, to));
+  Strip(piece, {x0, lift}, {x1, lift}, 0, 1, true);
 }
 
-nlohmann::json MeshBuilder::ToJson() const {
-  nlohmann::json vertices = nlohmann::json::array();
-  for (Vec3 v : vertices_) vertices.push_back({Tenths(v.x), Tenths(v.y), Tenths(v.z)});
+nlohmann::ordered_json MeshBuilder::ToJson() const {
+  nlohmann::ordered_json vertices = nlohmann::ordered_json::array();
+  for (Vec3 v : vertices_) vertices.push_back(Point(v));
   return {{"type", "Mesh"}, {"vertices", vertices}, {"triangles", triangles_}};
 }
 

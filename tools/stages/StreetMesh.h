@@ -4,9 +4,8 @@
 // ribbon of quads between two points of the street's cross-section.
 #pragma once
 
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/core/Vec3.h"
 #include "platform/motion/BezierPath.h"
@@ -31,11 +30,17 @@ struct Profile {
   bool ground = false;
 };
 
+// A number kept to 0.01 (so the files hold "12.34", not a float's long form), and a point so kept.
+double Hundredths(double v);
+nlohmann::ordered_json Point(engine::Vec3 v);
+
 // The centre line from a little behind the path's start, along the path, and on through the
 // ending's bonus zone (`endingLength` beyond `endingOrigin`, heading `endingForward`).
 std::vector<StreetSample> SampleStreet(const engine::BezierPath& path, engine::Vec3 endingOrigin,
                                        engine::Vec3 endingForward, float endingLength);
 
+// The cut at `distance` along the line, between the two cuts around it (at least two cuts).
+StreetSample Interpolate(const std::vector<StreetSample>& samples, float distance);
 // The same line at an even spacing, for placing things beside the street.
 std::vector<StreetSample> EvenStreet(const std::vector<StreetSample>& samples, float spacing);
 
@@ -47,12 +52,12 @@ class MeshBuilder {
   // and up parts, in the street's frame). `roadOnly` lays it only where the road is.
   void Strip(const std::vector<StreetSample>& samples, Profile a, Profile b, float outwardX, float outwardY,
              bool roadOnly);
-  // One flat quad lying on the street from distance `from` to `to`, between x0 and x1.
-  void Dash(const engine::BezierPath& path, float from, float to, float x0, float x1, float lift);
+  // One flat quad lying on the street from distance `from` to `to`, between x0 and x1, `lift`
+  // above it.
+  void Dash(const std::vector<StreetSample>& samples, float from, float to, float x0, float x1, float lift);
 
-  bool Empty() const { return triangles_.empty(); }
-  // {"type": "Mesh", "vertices": [...], "triangles": [...]}, vertices to 0.1 units.
-  nlohmann::json ToJson() const;
+  // {"type": "Mesh", "vertices": [...], "triangles": [...]}, vertices to 0.01 units.
+  nlohmann::ordered_json ToJson() const;
 
  private:
   engine::Vec3 At(const StreetSample& s, Profile p) const;

@@ -3,12 +3,10 @@
 // foot chase by themselves (Police).
 #include "game/flow/GameManager.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "game/police/Police.h"
 #include "game/services/ObjectPool.h"
-#include "platform/motion/Tweens.h"
 #include "platform/time/Time.h"
 
 namespace game {
@@ -75,13 +73,7 @@ PoliceObject* GameManager::SpawnVehicle(PoliceType type, int index, PlayerUnit& 
   engine::Vec3 runner = player.transform().GetLocalPosition();
   engine::Vec3 place = type == PoliceType::CAR ? setting->GetCarPos(index, runner) : setting->GetHelicopterPos(index, runner);
   unit->transform().SetLocalPosition(place + engine::Vec3{0.0f, 0.0f, -kVehicleStartBehind});
-  engine::Ref<PoliceObject> ready(unit);
-  engine::Tweens::Count<float>(0.0f, 1.0f, kEntryTime)
-      .SetEase(engine::Ease::LINEAR)
-      .SetLink(unit)
-      .OnComplete([ready] {
-        if (PoliceObject* u = ready.Get()) u->SetReady();
-      });
+  unit->SetReadyAfter(kEntryTime);
   return unit;
 }
 
@@ -119,10 +111,7 @@ void GameManager::PlaceVehicles(PoliceType type) {
       t.SetLocalPosition(target);
       continue;
     }
-    engine::Vec3 d = target - t.GetLocalPosition();
-    float length = engine::Length(d);
-    if (length <= 0.0f) continue;
-    t.SetLocalPosition(t.GetLocalPosition() + d * (std::min(step, length) / length));
+    t.SetLocalPosition(engine::MoveTowards(t.GetLocalPosition(), target, step));
   }
 }
 

@@ -16,9 +16,22 @@ void PoliceObject::Fields(engine::FieldVisitor& v) { v("policeType", policeType)
 void PoliceObject::OnEnable() {
   isReady = false;
   tween.Kill();
+  readyTimer.Kill();
 }
 
-void PoliceObject::OnDisable() { tween.Kill(); }
+void PoliceObject::OnDisable() {
+  tween.Kill();
+  readyTimer.Kill();
+}
+
+// A plain timer: the hand-driven 0-to-1 count without a progress callback.
+void PoliceObject::SetReadyAfter(float seconds) {
+  readyTimer.Kill();
+  readyTimer = engine::Tweens::Count<float>(0.0f, 1.0f, seconds)
+                   .SetEase(engine::Ease::LINEAR)
+                   .SetLink(this)
+                   .OnComplete([this] { SetReady(); });
+}
 
 void PoliceObject::AddTweenPool() {
   tween.Kill();

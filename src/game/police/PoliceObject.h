@@ -4,8 +4,9 @@
 // back to the pool.
 //
 // A unit leaves play when it is deactivated (handed back to the pool, by its own shrink or by
-// the stage cleaning): that drops a shrink still running, so a unit swept back while shrinking
-// is never returned a second time and stands in the pool's queue once.
+// the stage cleaning): that drops a shrink or an entry timer still running, so a unit swept back
+// while shrinking is never returned a second time (it stands in the pool's queue once), and a
+// timer of an earlier use never marks the next use ready early.
 #pragma once
 
 #include "game/police/PoliceType.h"
@@ -27,6 +28,8 @@ class PoliceObject : public engine::Component {
   PoliceType GetPoliceType() const { return policeType; }
   bool IsReady() const { return isReady; }
   void SetReady() { isReady = true; }
+  // Marks the unit ready once `seconds` of game time have passed (a vehicle's entry).
+  void SetReadyAfter(float seconds);
   // Shrinks the unit to nothing (0.5 s) and then returns it to the pool.
   void AddTweenPool();
   bool IsShrinking() const { return tween.IsActive(); }
@@ -42,6 +45,7 @@ class PoliceObject : public engine::Component {
  private:
   bool isReady = false;
   engine::Tween tween;
+  engine::Tween readyTimer;
 };
 
 }  // namespace game

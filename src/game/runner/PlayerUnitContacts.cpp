@@ -2,9 +2,9 @@
 // thefts, obstacle hits, loose goods, split and sell areas and select gates; the pickups with
 // their timed magnet and boost and the magnet's own volume; and the selling routine.
 //
-// The magnet, boost and selling routines may still be waiting when a stage is reloaded. Each
-// remembers the stage it started on and, once that is no longer the loaded stage, ends without
-// touching the runner: a routine of the old stage never acts on the new one.
+// The magnet, boost and selling routines may still be waiting when a stage is reloaded. Their
+// cancellation sources also cancel once the stage they started on is being cleaned, so such a
+// routine ends quietly and never acts on the next stage.
 #include "game/runner/PlayerUnit.h"
 
 #include <algorithm>
@@ -48,12 +48,11 @@ float MoneyUpgradeValue() {
   return SaveManager::Instance ? SaveManager::Instance->GetUpgradeValue(UpgradeType::MONEY) : 1.0f;
 }
 
-// The loaded stage, remembered by a routine when it starts.
-engine::ObjectRef LoadedStage() {
-  return engine::ObjectRef(GameManager::Instance ? GameManager::Instance->GetStageObject() : nullptr);
+// A cancellation source that also cancels once the loaded stage goes.
+engine::CancellationSource StageSource() {
+  engine::GameObject* stage = GameManager::Instance ? GameManager::Instance->GetStageObject() : nullptr;
+  return stage ? engine::CancellationSource(*stage) : engine::CancellationSource();
 }
-
-bool IsStillLoaded(const engine::ObjectRef& stage) { return GameManager::Instance && LoadedStage() == stage; }
 
 // A spot on a stall or tile around a landing point: x within ±10, z within ±5 in its own axes.
 engine::Vec3 ScatterAround(const engine::Transform& landing) {
@@ -223,13 +222,13 @@ void PlayerUnit::ContactItem(StreetItem& item) {
   switch (item.GetItemType()) {
     case StreetItemType::MAGNET:
       itemMagnetToken.Cancel();
-      itemMagnetToken = engine::CancellationSource();
+      itemMagnetToken = StageSource();
       ItemMagnet();
       PlaySFX("PICKUP", 0.5f);
       break;
     case StreetItemType::BOOST:
       itemBoostToken.Cancel();
-      itemBoostToken = engine::CancellationSource();
+      itemBoostToken = StageSource();
       ItemBoost();
       PlaySFX("PICKUP", 0.5f);
       break;
@@ -254,22 +253,18 @@ void PlayerUnit::ContactItem(StreetItem& item) {
 
 engine::Routine PlayerUnit::ItemMagnet() {
   engine::CancellationToken token = itemMagnetToken.Token();
-  engine::ObjectRef stage = LoadedStage();
   isItemMagnet = true;
   if (TriggerEvent* magnet = magnetTrigger.Get()) magnet->gameObject().SetActive(true);
   co_await engine::Delay(kMagnetTime, token);
-  if (!IsStillLoaded(stage)) co_return;
   isItemMagnet = false;
   if (TriggerEvent* magnet = magnetTrigger.Get()) magnet->gameObject().SetActive(false);
 }
 
 engine::Routine PlayerUnit::ItemBoost() {
   engine::CancellationToken token = itemBoostToken.Token();
-  engine::ObjectRef stage = LoadedStage();
   isItemBoost = true;
   if (engine::GameObject* trail = boostTrail.Get()) trail->SetActive(true);
   co_await engine::Delay(kBoostTime, token);
-  if (!IsStillLoaded(stage)) co_return;
   isItemBoost = false;
   if (engine::GameObject* trail = boostTrail.Get()) trail->SetActive(false);
 }
@@ -306,7 +301,7 @@ void PlayerUnit::ItemJumpCancel() {
 void PlayerUnit::ContactSellArea(StreetSellArea& area) {
   sellArea = &area;
   sellAreaToken.Cancel();
-  sellAreaToken = engine::CancellationSource();
+  sellAreaToken = StageSource();
   SellArea();
 }
 
@@ -315,11 +310,10 @@ void PlayerUnit::ContactSellArea(StreetSellArea& area) {
 // nothing and stays silent.
 engine::Routine PlayerUnit::SellArea() {
   engine::CancellationToken token = sellAreaToken.Token();
-  engine::ObjectRef stage = LoadedStage();
   while (true) {
     co_await engine::Delay(kSellInterval, token);
     StreetSellArea* area = sellArea.Get();
-    if (!IsStillLoaded(stage) || !area) co_return;
+    if (!area) co_return;
     GameManager& game = *GameManager::Instance;
     engine::Transform* landing = area->GetNearestSellStackPosition(transform().GetPosition());
     float incomeBefore = game.GetStageIncome();

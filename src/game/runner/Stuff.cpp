@@ -76,7 +76,7 @@ void Stuff::ChangeType(StuffType type) {
   transform().SetLocalPositionAndRotation(row->Position, engine::Quat::Euler(row->Rotation));
 }
 
-void Stuff::OnEditorValueChanged() {
+void Stuff::OnValidate() {
   if (const StuffData* row = Data()) price = row->Price;
 }
 

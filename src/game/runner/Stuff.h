@@ -73,7 +73,7 @@ class Stuff : public engine::Component {
   void ChangeType(StuffType type);
 
   // Level tools only. A value changed: the price follows the kind's row.
-  void OnEditorValueChanged();
+  void OnValidate();
   // Saves the good's current hand placement into the row of its kind.
   void ApplyTransformData();
 

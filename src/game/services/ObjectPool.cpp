@@ -1,7 +1,6 @@
 // The object pool: pre-created pools, handing out, returning now or later, and the sweep.
 #include "game/services/ObjectPool.h"
 
-#include "game/services/IObjectPoolClean.h"
 #include "game/services/ObjectPoolTag.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -143,25 +142,33 @@ engine::Transform* ObjectPool::GetPoolTempRoot() const {
   return root ? &root->transform() : nullptr;
 }
 
+// Each pass takes the first child not yet dealt with. One that stays under the root (a cleaner
+// that did not take its object out, or an object already destroyed and waiting for the end of
+// the frame) is stepped over, so it cannot keep the others from being swept.
 void ObjectPool::CleanTempRoot() {
   engine::Transform* root = GetPoolTempRoot();
   if (!root) return;
-  int count = root->GetChildCount();
-  std::vector<engine::Component*> components;
-  for (int i = 0; i < count && root->GetChildCount() > 0; ++i) {
-    engine::GameObject& first = root->GetChild(0)->gameObject();
-    components.clear();
-    first.GetComponentsInChildren(engine::Component::StaticType(), components, true);
-    IObjectPoolClean* cleaner = nullptr;
-    for (engine::Component* c : components) {
-      if ((cleaner = dynamic_cast<IObjectPoolClean*>(c)) != nullptr) break;
-    }
-    if (cleaner) {
+  const int count = root->GetChildCount();
+  int stayed = 0;
+  for (int i = 0; i < count && stayed < root->GetChildCount(); ++i) {
+    engine::Transform* child = root->GetChild(stayed);
+    engine::GameObject& first = child->gameObject();
+    if (IObjectPoolClean* cleaner = FindCleaner(first)) {
       cleaner->Clean();
     } else {
       Return(&first);
     }
+    if (stayed < root->GetChildCount() && root->GetChild(stayed) == child) ++stayed;
   }
+}
+
+IObjectPoolClean* ObjectPool::FindCleaner(engine::GameObject& obj) {
+  cleaners_.clear();
+  obj.GetComponentsInChildren(engine::Component::StaticType(), cleaners_, true);
+  for (engine::Component* c : cleaners_) {
+    if (auto* cleaner = dynamic_cast<IObjectPoolClean*>(c)) return cleaner;
+  }
+  return nullptr;
 }
 
 size_t ObjectPool::IdleCount(std::string_view path) const {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/services/IObjectPoolClean.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Quat.h"
@@ -74,6 +75,8 @@ class ObjectPool : public engine::Component {
   void Return(engine::GameObject* obj);
   void Reuse(engine::GameObject& obj, const Template& source, engine::Transform* parent);
   engine::Routine DelayedReturn(engine::Ref<engine::GameObject> obj, float time);
+  // The first component in `obj` or below it that cleans itself up, or none.
+  IObjectPoolClean* FindCleaner(engine::GameObject& obj);
 
   engine::Ref<engine::GameObject> poolTempRoot;
   std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> poolRoot;
@@ -81,6 +84,8 @@ class ObjectPool : public engine::Component {
   std::map<std::string, Template, std::less<>> resources;
   // Reused for the particle sweep of a reused copy, so handing out allocates nothing.
   std::vector<engine::ParticleSystem*> particles_;
+  // Reused by the sweep's search for components that clean themselves up.
+  std::vector<engine::Component*> cleaners_;
 };
 
 }  // namespace game

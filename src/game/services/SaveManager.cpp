@@ -2,6 +2,7 @@
 #include "game/services/SaveManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "game/flow/Callback.h"
 #include "game/services/PublisherLink.h"
@@ -21,6 +22,14 @@ namespace {
 // A switch reads as on only when exactly 1 is stored.
 bool ReadSwitch(engine::KeyValueStore& store, const char* key, int defaultValue) {
   return store.GetInt(key, defaultValue) == 1;
+}
+
+// The store keeps 32-bit values: a sum beyond them stops at the limit instead of wrapping
+// round (a full purse must not turn into a debt).
+int SaturatingAdd(int a, int b) {
+  int sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
 
 void RaiseEvent(CallbackType type) {
@@ -106,7 +115,7 @@ void SaveManager::SetBestScore(int score) {
 }
 
 void SaveManager::AddStarScore(int value) {
-  starScore += value;
+  starScore = SaturatingAdd(starScore, value);
   Save();
 }
 
@@ -132,7 +141,7 @@ void SaveManager::Haptic(engine::HapticType kind) {
 }
 
 void SaveManager::AddMoney(int value) {
-  money += value;
+  money = SaturatingAdd(money, value);
   if (upgradeRV && money >= GetUpgradeCost(lastUpgradeType)) upgradeRV = false;
   RunTrace::Write("money", {{"money", money}});
   RaiseEvent(CallbackType::ON_CHANGE_MONEY);
@@ -165,8 +174,8 @@ float SaveManager::GetUpgradeValue(UpgradeType type) const {
 }
 
 void SaveManager::AddUpgradeLevel(UpgradeType type, int value, bool isRV) {
-  if (type == UpgradeType::MONEY) upgradeMoneyLevel += value;
-  if (type == UpgradeType::SPEED) upgradeSpeedLevel += value;
+  if (type == UpgradeType::MONEY) upgradeMoneyLevel = SaturatingAdd(upgradeMoneyLevel, value);
+  if (type == UpgradeType::SPEED) upgradeSpeedLevel = SaturatingAdd(upgradeSpeedLevel, value);
   // A paid level while the offer stands leaves the offer (and its kind) as they are.
   bool keepOffer = !isRV && upgradeRV;
   if (isRV) upgradeRV = false;

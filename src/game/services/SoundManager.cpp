@@ -71,11 +71,8 @@ void SoundManager::PlaySFX(std::string_view key, float volume, float pitch) {
   source->pitch = pitch;
   source->Play();
   auto count = conflictSFX.find(key);
-  if (count == conflictSFX.end()) {
-    conflictSFX.emplace(std::string(key), 0);
-  } else {
-    ++count->second;
-  }
+  if (count == conflictSFX.end()) count = conflictSFX.emplace(std::string(key), 0).first;
+  ++count->second;
   RunTrace::Write("sfx", {{"name", key}, {"volume", volume}, {"pitch", pitch}});
   EnqueueSFXPool(engine::Ref<engine::AudioSource>(source));
 }

@@ -40,8 +40,10 @@ void ClimbResize::MidCreate() {
   for (int n = 1; n <= MID_COPY_COUNT; ++n) copies.push_back(engine::Instantiate(mid, nullptr));
   for (int n = 1; n <= MID_COPY_COUNT; ++n) {
     engine::GameObject* copy = copies[static_cast<size_t>(n - 1)];
+    // Under the piece, in its own frame: the copies look exactly like it.
     copy->transform().SetParent(&mid.transform(), false);
-    copy->transform().SetLocalPosition({0.0f, 0.0f, -0.4f * d * static_cast<float>(n)});
+    copy->transform().SetLocalPositionAndRotation({0.0f, 0.0f, -0.4f * d * static_cast<float>(n)}, engine::Quat::Identity());
+    copy->transform().SetLocalScale(engine::Vec3::One());
     copy->SetActive(false);
     midDup.emplace_back(copy);
   }

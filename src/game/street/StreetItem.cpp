@@ -79,20 +79,19 @@ engine::Tween StreetItem::JumpInit(engine::Transform& runner) {
   jumpStartPos = runner.GetPosition();
   jumpEndPos = jumpStartPos + runner.Forward() * GetSpeed() * jumpDuration;
   engine::Ref<engine::Transform> target(&runner);
-  engine::Ref<StreetItem> pad(this);
   engine::Vec3 start = jumpStartPos;
   engine::Vec3 end = jumpEndPos;
   float height = jumpHeight;
   return Util::ManualTo(
-             [target, pad, start, end, height](float t) {
-               // A pad whose stage is being cleaned no longer lifts the runner of the next one.
-               if (!target || !pad || pad->gameObject().IsDestroyed()) return;
+             [target, start, end, height](float t) {
+               if (!target) return;
                engine::Vec3 p = target->GetPosition();
                p.y = Util::CalcJumpPos(t, start, end, height).y;
                target->SetPosition(p);
              },
              JUMP_TIME)
       .SetEase(engine::Ease::LINEAR)
+      // Ends with the pad's stage, so a pad being cleaned lifts nobody on the next stage.
       .SetLink(this);
 }
 
@@ -127,8 +126,10 @@ void StreetItem::JumpBonusObjectGenerate() {
   }
   jumpBonusStuff.clear();
   float heading = transform().GetEulerAngles().y;
+  // Beside the pad; a pad that is a template's root keeps them under itself, inside its template.
+  engine::Transform* parent = transform().GetParent() ? transform().GetParent() : &transform();
   for (int i = 0; i < JUMP_BONUS_COUNT; ++i) {
-    engine::GameObject* bonus = Util::InstantiatePrafab(kJumpBonus, transform().GetParent());
+    engine::GameObject* bonus = Util::InstantiatePrafab(kJumpBonus, parent);
     if (!bonus) continue;
     engine::Transform& b = bonus->transform();
     b.SetRotation(b.GetRotation() * engine::Quat::AngleAxis(heading, engine::Vec3::Right()));

@@ -9,6 +9,7 @@
 namespace game {
 
 SS_DEFINE_TYPE(StreetObstacle);
+SS_BIND_METHOD(StreetObstacle, OnDrawGizmos);
 
 void StreetObstacle::Fields(engine::FieldVisitor& v) {
   StreetObject::Fields(v);

@@ -10,6 +10,7 @@
 #include "platform/core/TextFormat.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/motion/Tweens.h"
+#include "platform/render/Guides.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/Text.h"
@@ -20,6 +21,7 @@ SS_DEFINE_TYPE(StreetSelect);
 SS_BIND_METHOD_ARG(StreetSelect, Select, StreetSelectObject);
 SS_BIND_METHOD(StreetSelect, OnValidate);
 SS_BIND_METHOD(StreetSelect, GenerateStuff);
+SS_BIND_METHOD(StreetSelect, OnDrawGizmos);
 
 namespace {
 
@@ -199,6 +201,41 @@ void StreetSelect::Generate(SelectData& side) {
     t.SetLocalScale(engine::Vec3::Zero());
     made->SetActive(false);
     side.Stuffs.emplace_back(good);
+  }
+}
+
+void StreetSelect::OnDrawGizmos() {
+  if (!Util::IsEditing()) return;
+  const StreetSelectObject* pane = leftData.Object.Get();
+  float height = pane && pane->boxCol ? pane->boxCol->GetBounds().size.y : 0.0f;
+  DrawStretch(emptyLength, height);
+  DrawStretch(placeLength, height);
+  for (const SelectData* side : {&leftData, &rightData}) {
+    for (const auto& ref : side->Stuffs) {
+      const Stuff* good = ref.Get();
+      const engine::MeshRenderer* render = good ? good->GetMeshRenderer() : nullptr;
+      if (!render) continue;
+      engine::Guides::DrawWireBox(good->transform().GetPosition(), render->GetLocalBounds().size * kRevealScale,
+                                  engine::Color::White());
+    }
+  }
+}
+
+// A box across the street's width, `depth` deep from the gate, turned with the gate.
+void StreetSelect::DrawStretch(float depth, float height) const {
+  const engine::Transform& t = transform();
+  engine::Vec3 center = t.GetPosition() + engine::Vec3::Up() * (height * 0.5f) + t.Forward() * (depth * 0.5f);
+  engine::Vec3 half[3] = {t.Right() * (GameManager::STREET_WIDTH * 0.5f), t.Up() * (height * 0.5f),
+                          t.Forward() * (depth * 0.5f)};
+  auto corner = [&](int i) {
+    return center + half[0] * ((i & 1) ? 1.0f : -1.0f) + half[1] * ((i & 2) ? 1.0f : -1.0f) +
+           half[2] * ((i & 4) ? 1.0f : -1.0f);
+  };
+  // The twelve edges: pairs of corners that differ along one axis.
+  for (int i = 0; i < 8; ++i) {
+    for (int axis = 1; axis < 8; axis <<= 1) {
+      if (!(i & axis)) engine::Guides::DrawLine(corner(i), corner(i | axis), engine::Color::Green());
+    }
   }
 }
 

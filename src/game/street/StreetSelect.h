@@ -60,6 +60,8 @@ class StreetSelect : public engine::Component {
   // Level tools.
   void OnValidate();
   void GenerateStuff();
+  // Guides while editing: the empty stretch and the goods' stretch past the gate, and the goods.
+  void OnDrawGizmos();
 
   float placeLength = 60.0f;
   float emptyLength = 20.0f;
@@ -76,6 +78,7 @@ class StreetSelect : public engine::Component {
   static void ShowSign(const SelectData& side, bool open);
   void Reveal(SelectData& side);
   void Generate(SelectData& side);
+  void DrawStretch(float depth, float height) const;
 
   bool isSelect = false;
 };

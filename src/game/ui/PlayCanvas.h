@@ -5,7 +5,6 @@
 // nothing cancels them. They are placed once, in screen pixels, and do not follow the world.
 #pragma once
 
-#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"

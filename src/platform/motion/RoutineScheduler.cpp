@@ -132,8 +132,14 @@ void RoutineScheduler::RunPhase() {
       continue;
     }
     if (!WaitIsOver(i, delta, unscaledDelta)) continue;
-    // A condition is game code: it may have stopped this very routine.
-    if (nodes_[i].state == NodeState::WAITING) Resume(i);
+    // A condition is game code: it may have stopped this very routine, cancelled its token or
+    // destroyed its owner.
+    if (nodes_[i].state != NodeState::WAITING) continue;
+    if (nodes_[i].wait == WaitKind::CONDITION && ShouldEnd(i)) {
+      EndChain(i);
+      continue;
+    }
+    Resume(i);
   }
   DestroyEnded();
 }

@@ -36,8 +36,9 @@ class Tween {
   Tween& SetUpdate(TweenClock clock);
   // The end value counts from the start value (moves, scales, Euler angles, values).
   Tween& SetRelative(bool relative = true);
-  // Ties the tween's life to `owner`: once it is destroyed the tween ends quietly. Tweens of a
-  // transform are tied to it already.
+  // Ties the tween's life to `owner`: once it is destroyed, or its scene object is marked for
+  // destruction, the tween ends quietly (see OwnerGone.h). Tweens of a transform are tied to
+  // it already.
   Tween& SetLink(const Object* owner);
   // Called once when the tween ends by itself or by Kill(true); replaces an earlier action.
   Tween& OnComplete(TweenFunction<void()> action);

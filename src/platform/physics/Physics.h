@@ -70,7 +70,8 @@ class Physics : public EngineSystem {
 
   Vec3 GetGravity() const { return gravity_; }
   void SetGravity(Vec3 gravity) { gravity_ = gravity; }
-  // The ground plane that bodies land on: a flat floor at a world height, for the whole world.
+  // The ground plane that falling bodies land on: a flat floor at a world height, for the
+  // whole world, with no underside (see Rigidbody.h).
   bool IsGroundEnabled() const { return groundEnabled_; }
   void SetGroundEnabled(bool enabled) { groundEnabled_ = enabled; }
   float GetGroundHeight() const { return groundHeight_; }

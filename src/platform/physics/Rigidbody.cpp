@@ -18,6 +18,9 @@ SS_DEFINE_TYPE(Rigidbody);
 namespace {
 // A mass at or below zero in data would make forces infinite; such a body weighs this much.
 constexpr float kLightestMass = 1e-6f;
+// How far below the ground a body may start a step and still count as standing on it (float
+// error of the last landing).
+constexpr float kGroundSlack = 1e-3f;
 }  // namespace
 
 void Rigidbody::SetKinematic(bool kinematic) {
@@ -72,9 +75,12 @@ void Rigidbody::Advance(float dt, const Physics& world) {
   pendingAcceleration_ = Vec3::Zero();
   velocity_ += acceleration * dt;
   if (drag_ > 0.0f) velocity_ *= 1.0f / (1.0f + drag_ * dt);
+  // Taken before the move: only a body that comes down onto the ground lands on it.
+  bool aboveGround = world.IsGroundEnabled() && LowestPoint() >= world.GetGroundHeight() - kGroundSlack;
   Vec3 move = velocity_ * dt;
   if (move != Vec3::Zero()) transform().SetPosition(transform().GetPosition() + move);
-  RestOnGround(dt, world);
+  grounded_ = false;
+  if (aboveGround) RestOnGround(dt, world);
 }
 
 float Rigidbody::LowestPoint() const {
@@ -89,8 +95,6 @@ float Rigidbody::LowestPoint() const {
 }
 
 void Rigidbody::RestOnGround(float dt, const Physics& world) {
-  grounded_ = false;
-  if (!world.IsGroundEnabled()) return;
   float depth = world.GetGroundHeight() - LowestPoint();
   if (depth < 0.0f) return;
   if (depth > 0.0f) transform().SetPosition(transform().GetPosition() + Vec3{0.0f, depth, 0.0f});

@@ -1,6 +1,9 @@
 // A body that the physics step moves: gravity, forces, impulses and drag change its velocity,
-// and the velocity moves its object's world position. Bodies land on the ground plane
-// (Physics::GetGroundHeight) and do not fall through it. A kinematic body is left to whoever
+// and the velocity moves its object's world position. Bodies that come down onto the ground
+// plane (Physics::GetGroundHeight) land on it and do not fall through it; a body that is
+// already below it when a step begins (put into a pit or onto a split area's lower ground by
+// code) is not lifted back up: the plane stands in for the street's floor, which has no
+// underside. A kinematic body is left to whoever
 // moves its transform (tweens, the path root) and ignores forces. Bodies do not turn, and solid
 // volumes do not push each other apart: the ground plane is the only contact response.
 #pragma once
@@ -59,6 +62,7 @@ class Rigidbody : public Component {
   // The lowest world height of the body: the bottom of its object's enabled solid volumes,
   // or its position when it has none.
   float LowestPoint() const;
+  // Lifts a body that sank into the ground back onto it, stops its fall and slides it.
   void RestOnGround(float dt, const Physics& world);
 
   float mass_ = 1.0f;

@@ -34,6 +34,11 @@ void CameraBrain::UpdateBrain(float deltaTime) {
     if (blendElapsed_ >= blendDuration_) blending_ = false;
   }
   if (!live) return;  // nothing live: the camera stays where it is
+  if (VirtualCamera* from = blending_ && blendFromLive_ ? blendFromCamera_.Get() : nullptr) {
+    // The view left behind keeps following its target, so a blend between two chase views
+    // never falls behind the runner.
+    blendFrom_ = from->UpdateState();
+  }
   CameraState target = live->UpdateState();
   Apply(blending_ ? BlendStates(blendFrom_, target, BlendWeight()) : target);
 }
@@ -50,6 +55,9 @@ void CameraBrain::SwitchTo(VirtualCamera* next) {
     // Going back to where the running blend came from: as long as the blend has run so far.
     duration *= Clamp01(blendElapsed_ / blendDuration_);
   }
+  // A switch in the middle of a blend starts from where the camera is; otherwise from the
+  // view that was live, as it goes on moving.
+  blendFromLive_ = !blending_ && previous != nullptr;
   blendFromCamera_ = previous;
   blendFrom_ = output_;
   blendStyle_ = defaultBlend.style;

@@ -1,7 +1,8 @@
 // The rig on the main camera: after all frame updates it finds the live virtual camera and
 // puts its state (position, rotation, field of view) on this object and its Camera. When a
-// different virtual camera becomes live it blends from the state the camera had to the new
-// camera's (moving) state over `defaultBlend`; a cut when that is CUT or 0 seconds. Switching
+// different virtual camera becomes live it blends from the view that was live to the new one
+// over `defaultBlend`, both views going on following their targets; a cut when that is CUT or
+// 0 seconds. A switch during a blend blends from where the camera is at that moment. Switching
 // back to the camera a running blend came from takes only as long as the blend had run, so the
 // camera returns at the pace it left. Blends run on game time unless `ignoreTimeScale` is set.
 #pragma once
@@ -56,6 +57,8 @@ class CameraBrain : public Component {
   float blendDuration_ = 0.0f;
   float blendElapsed_ = 0.0f;
   bool blending_ = false;
+  // The blend starts from blendFromCamera_'s moving state rather than a fixed one.
+  bool blendFromLive_ = false;
   bool hasOutput_ = false;
 };
 

@@ -3,13 +3,17 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/VolumeShape.h"
 #include "platform/time/Time.h"
 
 namespace engine {
 
 namespace {
 constexpr const char* kDrawMethod = "OnDrawGizmos";
-}
+constexpr Color kTriggerColor{0.25f, 1.0f, 0.45f, 0.9f};
+constexpr Color kSolidColor{1.0f, 0.85f, 0.2f, 0.9f};
+}  // namespace
 
 Guides* Guides::Current() { return Engine::HasCurrent() ? &Engine::Current().System<Guides>() : nullptr; }
 
@@ -76,9 +80,21 @@ void Guides::AskComponents(const GameObject& object) {
   for (size_t i = 0; i < object.Components().size(); ++i) {
     Component& c = *object.Components()[i];
     if (!c.IsActiveAndEnabled()) continue;
+    if (c.GetType().IsA(Collider::StaticType())) DrawCollider(c);
     if (const MethodInfo* draw = c.GetType().FindMethod(kDrawMethod)) draw->call(c, nullptr);
   }
   for (size_t i = 0; i < object.Children().size(); ++i) AskComponents(*object.Children()[i]);
+}
+
+void Guides::DrawCollider(const Component& component) {
+  const auto& collider = static_cast<const Collider&>(component);
+  VolumeShape shape = collider.GetWorldShape();
+  Color color = collider.IsTrigger() ? kTriggerColor : kSolidColor;
+  if (shape.kind == VolumeShape::Kind::SPHERE) {
+    spheres_.push_back({shape.center, shape.radius, color});
+  } else {
+    boxes_.push_back({shape.center, shape.halfExtents * 2.0f, color, shape.axes});
+  }
 }
 
 }  // namespace engine

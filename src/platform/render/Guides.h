@@ -2,11 +2,13 @@
 // drawn over the scene by the window's guides overlay (--guides) and read by level tools and
 // tests headless. The list holds one frame's guides: the first guide of a new frame empties it,
 // and at the end of the frame, while guides are shown, every active component whose type binds a
-// method named "OnDrawGizmos" (SS_BIND_METHOD) is asked to draw its own. Such a method runs in
-// the playing game too, so it must only draw, never change what the game plays.
+// method named "OnDrawGizmos" (SS_BIND_METHOD) is asked to draw its own, and every active
+// collider is drawn as its volume (triggers green, solid volumes yellow). A guide method runs
+// in the playing game too, so it must only draw, never change what the game plays.
 // While guides are not shown every drawing call returns at once and nothing is kept.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@
 
 namespace engine {
 
+class Component;
 class GameObject;
 
 class Guides : public EngineSystem {
@@ -27,11 +30,12 @@ class Guides : public EngineSystem {
     Vec3 to;
     Color color;
   };
-  // Axis-aligned, by centre and size.
+  // By centre and size along its axes (the world's, unless it was turned).
   struct WireBox {
     Vec3 center;
     Vec3 size;
     Color color;
+    std::array<Vec3, 3> axes{Vec3::Right(), Vec3::Up(), Vec3::Forward()};
   };
   struct WireSphere {
     Vec3 center;
@@ -73,6 +77,7 @@ class Guides : public EngineSystem {
   // Empties the list when it holds an earlier frame's guides.
   void BeginFrameIfNew();
   void AskComponents(const GameObject& object);
+  void DrawCollider(const Component& collider);
 
   bool shown_ = false;
   int64_t frame_ = -1;

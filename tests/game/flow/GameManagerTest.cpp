@@ -13,6 +13,7 @@
 #include "game/services/SaveManager.h"
 #include "game/support/GameTest.h"
 #include "game/support/RecordingPublisher.h"
+#include "platform/data/JsonFile.h"
 #include "platform/input/Input.h"
 #include "platform/services/KeyValueStore.h"
 
@@ -53,6 +54,16 @@ TEST_F(GameManagerTest, AFreshInstallStartsAtStageOneInTheLobbyWithTheLobbyShown
   EXPECT_TRUE(scene().FindRoot("Canvas")->FindChild("Lobby")->GetActiveSelf());
   EXPECT_TRUE(TimedAdCalls().empty());
   EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
+}
+
+// Scene objects start in hierarchy order: the manager's object must stay the scene's last, or a
+// listener registered when the scene starts would miss the first LOBBY.
+TEST(GameSceneOrder, TheGameManagerStartsAfterEveryOtherObjectOfTheGameScene) {
+  std::optional<nlohmann::json> scene = engine::ReadJsonFile(std::string(SS_ASSETS_DIR) + "/Scenes/Game.json");
+  ASSERT_TRUE(scene.has_value());
+  const nlohmann::json& last = scene->at("objects").back();
+  ASSERT_TRUE(last.contains("components"));
+  EXPECT_EQ(last["components"][0].value("type", ""), "GameManager");
 }
 
 TEST_F(GameManagerTest, TheFirstLoadIsTheSavedStagePlusOneUnlessAStageIsGiven) {

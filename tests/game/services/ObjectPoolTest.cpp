@@ -29,6 +29,16 @@ class SelfCleaning : public engine::Component, public game::IObjectPoolClean {
 };
 SS_DEFINE_TYPE(SelfCleaning);
 
+// A cleaner that forgets to take its object out of the temporary root.
+class StubbornCleaning : public engine::Component, public game::IObjectPoolClean {
+  SS_OBJECT(StubbornCleaning, engine::Component)
+
+ public:
+  void Clean() override { ++cleaned; }
+  static inline int cleaned = 0;
+};
+SS_DEFINE_TYPE(StubbornCleaning);
+
 class ObjectPoolTest : public game_testing::GameTest {
  protected:
   // The holder of a path's idle copies (named with the path, slashes and all).
@@ -139,6 +149,25 @@ TEST_F(ObjectPoolTest, TheSweepReturnsTaggedObjectsDestroysOthersAndLetsCleaners
   for (const auto& loose : untagged) EXPECT_FALSE(loose);
   EXPECT_EQ(pool->IdleCount(kEffect), idle + 4);
   EXPECT_EQ(SelfCleaning::cleaned, 1);
+}
+
+TEST_F(ObjectPoolTest, AnObjectThatStaysUnderTheTemporaryRootDoesNotHoldUpTheSweep) {
+  engine::Transform* temp = pool->GetPoolTempRoot();
+  // First a copy already destroyed (it waits for the end of the frame), then a cleaner that
+  // leaves its object where it is, then ordinary copies.
+  engine::Destroy(pool->GetPool(kEffect, temp));
+  GameObject* stubborn = pool->GetPool(kEffect, temp);
+  stubborn->AddComponent<StubbornCleaning>();
+  StubbornCleaning::cleaned = 0;
+  std::vector<GameObject*> ordinary;
+  for (int i = 0; i < 3; ++i) ordinary.push_back(pool->GetPool(kEffect, temp));
+
+  pool->CleanTempRoot();
+  EXPECT_EQ(StubbornCleaning::cleaned, 1);
+  for (GameObject* copy : ordinary) EXPECT_FALSE(copy->GetActiveSelf());
+  EXPECT_EQ(stubborn->GetParent(), &temp->gameObject());
+  Step();
+  EXPECT_EQ(temp->GetChildCount(), 1) << "only the stubborn one is left";
 }
 
 TEST_F(ObjectPoolTest, ReturningNothingADestroyedObjectOrAnUntaggedOneIsSafe) {

@@ -2,6 +2,7 @@
 // rewarded-video offer.
 #include "game/services/SaveManager.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,18 @@ TEST_F(SaveManagerTest, KeepsOnlyHigherStagesAndScoresAndRankingsOfAtLeastOne) {
   EXPECT_EQ(Store().GetInt("BEST_SCORE"), 800);
   EXPECT_EQ(Store().GetInt("RANKING"), 1);
   EXPECT_EQ(Store().GetInt("STAR_SCORE"), 5);
+}
+
+TEST_F(SaveManagerTest, MoneyStopsAtTheStoresLimitsInsteadOfWrappingRound) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  Store().SetInt("FIRST", 1);
+  Store().SetInt("MONEY", kMost - 10);
+  SaveManager* save = MakeSave();
+  save->AddMoney(100);
+  EXPECT_EQ(save->GetMoney(), kMost);
+  EXPECT_EQ(Store().GetInt("MONEY"), kMost);
+  save->AddMoney(-100);
+  EXPECT_EQ(save->GetMoney(), kMost - 100) << "paying still works from the limit";
 }
 
 TEST_F(SaveManagerTest, MoneyAndUpgradesAreAnnouncedOnTheBus) {

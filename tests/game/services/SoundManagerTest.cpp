@@ -1,6 +1,8 @@
 // Sound effects through the growing source pool, the sound switch, and the background track.
 #include "game/services/SoundManager.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "game/services/SaveManager.h"
@@ -106,6 +108,32 @@ TEST_F(SoundManagerTest, TheBackgroundTrackIgnoresTheSoundSwitch) {
   EXPECT_FLOAT_EQ(sound->GetBGMSource()->volume, 0.1f);
   sound->StopBGM();
   EXPECT_FALSE(sound->GetBGMSource()->IsPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+class GameSoundTableTest : public game_testing::GameSceneTest {};
+
+// A name missing from the table, or a clip that does not load, would silently play nothing.
+TEST_F(GameSoundTableTest, TheGameScenesTableHasAClipForEveryEffectTheGamePlays) {
+  StartGame();
+  SoundManager& sound = *SoundManager::Instance;
+  for (const char* name : {"STEAL", "PICKUP", "JUMP", "GLASS", "SELL", "STACK", "STAR"}) {
+    SCOPED_TRACE(name);
+    const auto entry = std::find_if(sound.initData.begin(), sound.initData.end(),
+                                    [&](const SoundManager::SoundData& d) { return d.Name == name; });
+    ASSERT_NE(entry, sound.initData.end());
+    ASSERT_NE(entry->Clip.Get(), nullptr);
+    EXPECT_GT(entry->Clip.Get()->GetLength(), 0.05f);
+    const size_t idle = sound.IdleSourceCount();
+    sound.PlaySFX(name, 0.5f, 1.0f);
+    EXPECT_EQ(sound.IdleSourceCount(), idle - 1) << "the effect took a source";
+  }
+  sound.PlayBGM("BGM", 0.4f);
+  EXPECT_TRUE(sound.GetBGMSource()->IsPlaying());
+  EXPECT_TRUE(sound.GetBGMSource()->loop);
 }
 
 }  // namespace

@@ -384,17 +384,31 @@ TEST_F(RoutineTest, AChildThatEndsUnfinishedEndsTheRoutinesAwaitingIt) {
   }
 }
 
-TEST_F(RoutineTest, AnOwnerDestroyedWhileItsRoutineAwaitsAChildEndsBoth) {
-  RoutineTestOwner* owner = MakeOwner();
-  Probe parent;
-  Probe child;
-  owner->AwaitChild(parent, child);
-  Step(10);
-  engine::Destroy(&owner->gameObject());
-  Step(80);
-  EXPECT_EQ(child.after, 0);
-  EXPECT_EQ(parent.after, 0);
-  EXPECT_EQ(child.destroyed + parent.destroyed, 2);
+TEST_F(RoutineTest, ARoutineThatEndsWhileAwaitingAChildEndsTheChildToo) {
+  struct Case {
+    const char* name;
+    void (*end)(RoutineTestOwner& owner, Routine& parent);
+  };
+  const Case cases[] = {
+      {"its owner destroyed", [](RoutineTestOwner& o, Routine&) { engine::Destroy(&o.gameObject()); }},
+      {"its owner destroyed at once", [](RoutineTestOwner& o, Routine&) { engine::DestroyImmediate(&o.gameObject()); }},
+      {"stopped through its handle", [](RoutineTestOwner&, Routine& parent) { parent.Stop(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoutineTestOwner* owner = MakeOwner();
+    Probe parent;
+    Probe child;
+    Routine handle = owner->AwaitChild(parent, child);
+    Step(10);
+    c.end(*owner, handle);
+    Step(80);
+    EXPECT_EQ(child.after, 0);
+    EXPECT_EQ(parent.after, 0);
+    EXPECT_EQ(child.destroyed + parent.destroyed, 2);
+    EXPECT_TRUE(handle.IsCancelled());
+    EXPECT_EQ(Running(), 0u);
+  }
 }
 
 // ---- Conditions --------------------------------------------------------------------------
@@ -422,6 +436,42 @@ TEST_F(RoutineTest, WaitUntilChecksOnceAFrameAndNotAtAllWhenItAlreadyHolds) {
   EXPECT_EQ(later.after, 1);
   Step(3);
   EXPECT_EQ(checks, 2 + 5);
+}
+
+// Tied to `owner`, its first parameter.
+Routine WaitUntilOf(RoutineTestOwner& /*owner*/, Probe& probe, std::function<bool()> condition,
+                    CancellationToken token) {
+  co_await engine::WaitUntil([&condition] { return condition(); }, token);
+  ++probe.after;
+}
+
+TEST_F(RoutineTest, AConditionThatEndsItsOwnRoutineIsNotResumedPast) {
+  struct Case {
+    const char* name;
+    void (*sideEffect)(RoutineTestOwner& owner, CancellationSource& source);
+  };
+  const Case cases[] = {
+      {"it cancels the wait's token", [](RoutineTestOwner&, CancellationSource& s) { s.Cancel(); }},
+      {"it destroys the routine's owner",
+       [](RoutineTestOwner& o, CancellationSource&) { engine::Destroy(&o.gameObject()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoutineTestOwner* owner = MakeOwner();
+    CancellationSource source;
+    bool armed = false;
+    Probe probe;
+    Routine r = WaitUntilOf(*owner, probe, [&] {
+      if (!armed) return false;
+      c.sideEffect(*owner, source);
+      return true;
+    }, source.Token());
+    Step(2);
+    armed = true;
+    Step(3);
+    EXPECT_EQ(probe.after, 0);
+    EXPECT_TRUE(r.IsCancelled());
+  }
 }
 
 TEST_F(RoutineTest, WaitUntilCancelledCarriesOnOnceTheWatchedSourceIsCancelled) {

@@ -170,7 +170,7 @@ TEST_F(TweenLifetimeTest, ATweenOfAnObjectThatIsGoingAwayNeitherWritesNorComplet
     for (Then then : {Then::NEXT_FRAME, Then::KILL_WITH_COMPLETE, Then::WHILE_PAUSED}) {
       SCOPED_TRACE(testing::Message() << c.name << ", then " << static_cast<int>(then));
       completions = 0;
-      engine::GameObject* parent = scene().CreateObject("parent");
+      engine::Ref<engine::GameObject> parent = scene().CreateObject("parent");
       engine::GameObject* object = scene().CreateObject("doomed", &parent->transform());
       int steps = 0;
       Tween move = Move(object->transform());
@@ -195,8 +195,7 @@ TEST_F(TweenLifetimeTest, ATweenOfAnObjectThatIsGoingAwayNeitherWritesNorComplet
       EXPECT_EQ(steps, stepsBefore);
       EXPECT_EQ(completions, 0);
       EXPECT_EQ(TweenManager::Current().LiveCount(), 0u);
-      engine::Destroy(parent);
-      Step(1, kFrame);
+      if (parent) engine::DestroyImmediate(parent.Get());
     }
   }
 }

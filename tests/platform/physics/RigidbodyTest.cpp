@@ -83,6 +83,30 @@ TEST_F(RigidbodyTest, ABodyLandsOnTheGroundPlaneByItsLowestSolidVolume) {
   }
 }
 
+TEST_F(RigidbodyTest, ABodyBelowTheGroundIsNotLiftedOntoIt) {
+  // The runner in a split area: no gravity, put on the lower ground by code every frame.
+  Rigidbody* runner = Body({0, -10, 0});
+  runner->SetUseGravity(false);
+  for (int i = 0; i < 10; ++i) {
+    Step(1, kDt);
+    EXPECT_EQ(PositionOf(runner).y, -10.0f);
+    runner->transform().SetPosition({0, -10, static_cast<float>(i)});
+  }
+  EXPECT_FALSE(runner->IsGrounded());
+  // Back up at street level it rests on the ground again.
+  runner->transform().SetPosition({0, 0, 0});
+  runner->SetVelocity({0, -1, 0});
+  Step(1, kDt);
+  EXPECT_EQ(PositionOf(runner).y, 0.0f);
+  EXPECT_TRUE(runner->IsGrounded());
+
+  // A body dropped into a pit falls on.
+  Rigidbody* dropped = Body({0, -1, 0});
+  Step(10, kDt);
+  EXPECT_LT(PositionOf(dropped).y, -1.0f);
+  EXPECT_LT(dropped->GetVelocity().y, 0.0f);
+}
+
 TEST_F(RigidbodyTest, EachForceModeChangesTheVelocityByItsOwnMeasure) {
   struct Case {
     ForceMode mode;

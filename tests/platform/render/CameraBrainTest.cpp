@@ -217,6 +217,24 @@ TEST_F(CameraBrainTest, BlendsFollowAMovingTarget) {
   ExpectNear(CameraPosition(), {0, 0, 3}, "half way to the moving view");
 }
 
+TEST_F(CameraBrainTest, ABlendBetweenTwoChaseViewsKeepsUpWithTheRunner) {
+  GameObject* runner = scene().CreateObject("Runner");
+  runner->AddComponent<BrainTestMover>()->velocity = {0, 0, 8};
+  VirtualCamera& near = View("Near", {}, 0, 60);
+  VirtualCamera& wide = View("Wide", {}, 0, 60, false);
+  near.SetFollow(&runner->transform());
+  near.followOffset = {0, 10, -10};
+  wide.SetFollow(&runner->transform());
+  wide.followOffset = {0, 20, -30};
+  Step(1, kDt);
+  Switch(near, wide);
+  Step(5, kDt);  // half way; the view left behind has gone on following too
+  float runnerZ = runner->transform().GetPosition().z;
+  ExpectNear(CameraPosition(), {0, 15, runnerZ - 20}, "between the two views, level with the runner");
+  Step(4, kDt);
+  ExpectNear(CameraPosition(), {0, 20, runner->transform().GetPosition().z - 30}, "the wide view");
+}
+
 TEST_F(CameraBrainTest, TheLiveViewHasTheHighestPriorityThenTheLatestActivation) {
   engine::RenderWorld& world = engine::RenderWorld::Current();
   VirtualCamera& a = View("A", {}, 0, 60);

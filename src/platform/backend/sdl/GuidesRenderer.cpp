@@ -72,15 +72,16 @@ void GuidesRenderer::AddLine(Vec3 from, Vec3 to, Color color) {
   vertices_.push_back({{to.x, to.y, to.z}, {color.r, color.g, color.b, color.a}});
 }
 
-void GuidesRenderer::AddBox(Vec3 center, Vec3 size, Color color) {
-  Vec3 e = size * 0.5f;
+void GuidesRenderer::AddBox(const Guides::WireBox& box) {
+  Vec3 e = box.size * 0.5f;
   auto corner = [&](int i) {
-    return center + Vec3{(i & 1) ? e.x : -e.x, (i & 2) ? e.y : -e.y, (i & 4) ? e.z : -e.z};
+    return box.center + box.axes[0] * ((i & 1) ? e.x : -e.x) + box.axes[1] * ((i & 2) ? e.y : -e.y) +
+           box.axes[2] * ((i & 4) ? e.z : -e.z);
   };
   // The twelve edges join corners that differ in one axis bit.
   for (int i = 0; i < 8; ++i) {
     for (int bit = 1; bit < 8; bit <<= 1) {
-      if (!(i & bit)) AddLine(corner(i), corner(i | bit), color);
+      if (!(i & bit)) AddLine(corner(i), corner(i | bit), box.color);
     }
   }
 }
@@ -105,7 +106,7 @@ void GuidesRenderer::Draw(const Guides& guides, const Camera& camera, Vec2 scree
   if (guides.Empty()) return;
   vertices_.clear();
   for (const Guides::Line& l : guides.Lines()) AddLine(l.from, l.to, l.color);
-  for (const Guides::WireBox& b : guides.WireBoxes()) AddBox(b.center, b.size, b.color);
+  for (const Guides::WireBox& b : guides.WireBoxes()) AddBox(b);
   for (const Guides::WireSphere& s : guides.WireSpheres()) AddSphere(s.center, s.radius, s.color);
   DrawLines(camera);
   DrawLabels(guides, camera, screen, ui, textures);

@@ -11,6 +11,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Vec2.h"
 #include "platform/core/Vec3.h"
+#include "platform/render/Guides.h"
 #include "platform/render/ui/TextLayout.h"
 #include "platform/render/ui/UiMesh.h"
 
@@ -18,7 +19,6 @@ namespace engine {
 
 class Camera;
 class GlTextureCache;
-class Guides;
 class UiRenderer;
 
 class GuidesRenderer {
@@ -38,7 +38,7 @@ class GuidesRenderer {
   };
 
   void AddLine(Vec3 from, Vec3 to, Color color);
-  void AddBox(Vec3 center, Vec3 size, Color color);
+  void AddBox(const Guides::WireBox& box);
   void AddSphere(Vec3 center, float radius, Color color);
   void DrawLines(const Camera& camera);
   void DrawLabels(const Guides& guides, const Camera& camera, Vec2 screen, UiRenderer& ui, GlTextureCache& textures);

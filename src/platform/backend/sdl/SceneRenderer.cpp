@@ -37,16 +37,23 @@ layout(location = 8) in vec4 iShadow;
 layout(location = 9) in vec4 iSolid;
 layout(location = 10) in vec4 iTiling;
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec2 uFogRange;
 out vec3 vNormal;
-out vec3 vWorld;
+out vec3 vToCamera;
 out vec2 vUv;
-out vec4 vMain;
-out vec4 vShadow;
-out vec4 vSolid;
+// One renderer's colours are the same all over it: not interpolated.
+flat out vec4 vMain;
+flat out vec4 vShadow;
+flat out vec4 vSolid;
+out float vFog;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
+  vToCamera = uCameraPosition - world.xyz;
+  // Fog changes slowly across a triangle: per vertex it costs a software renderer nothing.
+  float fog = clamp((length(vToCamera) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  vFog = fog * fog;
   // Scales are near uniform in this game, so the model's own axes carry normals well enough.
   vNormal = mat3(model) * aNormal;
   vUv = aUv * iTiling.xy + iTiling.zw;
@@ -60,39 +67,37 @@ void main() {
 // Lighting kinds: 0 toon (two tones with a soft edge and a rim), 1 unlit, 2 plain diffuse.
 constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
-in vec3 vWorld;
+in vec3 vToCamera;
 in vec2 vUv;
-in vec4 vMain;
-in vec4 vShadow;
-in vec4 vSolid;
+flat in vec4 vMain;
+flat in vec4 vShadow;
+flat in vec4 vSolid;
+in float vFog;
 uniform sampler2D uTexture;
+uniform bool uTextured;
 uniform int uLighting;
 uniform vec3 uLightDirection;
-uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec4 texel = texture(uTexture, vUv);
   vec3 n = normalize(vNormal);
   float light = dot(n, uLightDirection);
-  vec3 toCamera = normalize(uCameraPosition - vWorld);
   vec4 color;
   if (uLighting == 0) {
     float lit = smoothstep(-0.02, 0.08, light);
     vec3 shade = mix(vMain.rgb * vShadow.rgb, vMain.rgb, lit);
-    float rim = pow(1.0 - max(dot(n, toCamera), 0.0), 4.0) * 0.25 * lit;
+    float facing = 1.0 - max(dot(n, normalize(vToCamera)), 0.0);
+    facing *= facing;
+    float rim = facing * facing * 0.25 * lit;
     color = vec4(shade + rim, vMain.a);
   } else if (uLighting == 1) {
     color = vMain;
   } else {
     color = vec4(vMain.rgb * (0.55 + 0.45 * max(light, 0.0)), vMain.a);
   }
-  color *= texel;
+  if (uTextured) color *= texture(uTexture, vUv);
   color.rgb = mix(color.rgb, vSolid.rgb, clamp(vSolid.a, 0.0, 1.0));
-  float distance = length(vWorld - uCameraPosition);
-  float fog = clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-  color.rgb = mix(color.rgb, uFogColor, fog * fog);
+  color.rgb = mix(color.rgb, uFogColor, vFog);
   fragColor = color;
 }
 )";
@@ -148,10 +153,23 @@ void main() {
 }
 )";
 
-constexpr Vec3 kLightDirection{0.35f, 0.85f, -0.4f};
+// Towards the sun, seen from the camera: over its right shoulder, from high up and a little
+// behind. Turning with the camera's heading keeps the faces the camera sees lit in every view,
+// the chase from behind the runner as well as the lobby's view of his face.
+constexpr float kLightRight = 0.35f;
+constexpr float kLightUp = 0.85f;
+constexpr float kLightBack = 0.4f;
 constexpr float kFogStart = 180.0f;
 constexpr float kFogEnd = 700.0f;
 constexpr uint64_t kUnusedFrames = 600;
+
+Vec3 LightDirection(Vec3 cameraForward) {
+  Vec3 heading{cameraForward.x, 0.0f, cameraForward.z};
+  // Looking straight down the heading is undefined: the world's forward stands in.
+  heading = Length(heading) > 1e-4f ? Normalize(heading) : Vec3::Forward();
+  Vec3 right{heading.z, 0.0f, -heading.x};
+  return Normalize(right * kLightRight + Vec3::Up() * kLightUp - heading * kLightBack);
+}
 
 bool IsTransparent(const Material& m, Color main) { return m.IsTransparent() || main.a < 0.999f; }
 
@@ -310,7 +328,7 @@ void SceneRenderer::Draw(const Camera* camera, GlTextureCache& textures) {
 
   meshShader_.Use();
   SetMatrix(meshShader_, "uViewProjection", viewProjection);
-  SetVec3(meshShader_, "uLightDirection", Normalize(kLightDirection));
+  SetVec3(meshShader_, "uLightDirection", LightDirection(camera->transform().Forward()));
   SetVec3(meshShader_, "uCameraPosition", eye);
   Color fog = camera->backgroundColor;
   SetVec3(meshShader_, "uFogColor", Vec3{fog.r, fog.g, fog.b} * 0.5f + Vec3{0.5f, 0.5f, 0.5f} * 0.5f);
@@ -409,6 +427,7 @@ void SceneRenderer::DrawItems(std::vector<DrawItem>& items, GlTextureCache& text
       glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + a * 16));
     }
     glUniform1i(meshShader_.Uniform("uLighting"), first.lighting);
+    glUniform1i(meshShader_.Uniform("uTextured"), first.texture ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, textures.Get(first.texture, true));
     glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
     ++stats_.drawCalls;

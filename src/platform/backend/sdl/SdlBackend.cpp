@@ -99,6 +99,11 @@ bool SdlBackend::Open(const BackendOptions& options) {
 }
 
 void SdlBackend::Close() {
+  if (scene_) {
+    const SceneRenderer::Stats& last = scene_->LastStats();
+    Log::Info(Format("[Render] Last frame: {0} mesh instances in {1} draw calls, {2} culled, {3} particles",
+                     last.instances, last.drawCalls, last.culled, last.particles));
+  }
   if (window_ || context_) Haptics::SetDevice({});
   audio_.Close();
   // GL objects go while their context is still there.

@@ -39,7 +39,6 @@ class SdlBackend : public Backend {
   bool SaveScreenshot(const std::string& file) override;
   bool HasWindow() const override { return window_ != nullptr; }
 
-  const SceneRenderer::Stats& LastSceneStats() const { return scene_->LastStats(); }
   // Turns a haptic kind into a short gamepad rumble.
   void Rumble(HapticType type);
 

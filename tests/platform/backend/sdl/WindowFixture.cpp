@@ -14,6 +14,22 @@
 
 namespace testing_support {
 
+namespace {
+
+// The mouse the tests' events come from, told apart from the display's.
+constexpr Uint32 kTestMouse = 77;
+
+int DropForeignMouseEvents(void*, SDL_Event* e) {
+  switch (e->type) {
+    case SDL_MOUSEMOTION: return e->motion.which == kTestMouse;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return e->button.which == kTestMouse;
+    default: return 1;
+  }
+}
+
+}  // namespace
+
 engine::Color Picture::At(int x, int y) const {
   size_t row = static_cast<size_t>(height - 1 - y);
   const uint8_t* p = rgba.data() + (row * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
@@ -31,6 +47,11 @@ void WindowTest::SetUp() {
   ASSERT_TRUE(backend.Open(options)) << "A display is there, but no OpenGL 3.3 window opens on it";
   ASSERT_EQ(engine::Screen::Width(), WIDTH);
   ASSERT_EQ(engine::Screen::Height(), HEIGHT);
+  // Only the test's own mouse events count: the display's pointer may lie over the window
+  // and move into it whenever the server likes.
+  SDL_SetEventFilter(DropForeignMouseEvents, nullptr);
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   screenshotFile = (std::filesystem::temp_directory_path() /
                     (std::string("snatch-street-") + test->name() + "-" + std::to_string(getpid()) + ".png"))
@@ -38,6 +59,7 @@ void WindowTest::SetUp() {
 }
 
 void WindowTest::TearDown() {
+  SDL_SetEventFilter(nullptr, nullptr);
   backend.Close();
   engine::Screen::ResetSize();
   if (!screenshotFile.empty()) std::remove(screenshotFile.c_str());
@@ -75,10 +97,12 @@ void WindowTest::PushMouse(Uint32 type, float x, float y) {
   int wx = static_cast<int>(std::floor(x));
   int wy = static_cast<int>(std::floor(static_cast<float>(HEIGHT) - y));
   if (type == SDL_MOUSEMOTION) {
+    e.motion.which = kTestMouse;
     e.motion.x = wx;
     e.motion.y = wy;
     e.motion.state = SDL_BUTTON_LMASK;
   } else {
+    e.button.which = kTestMouse;
     e.button.button = SDL_BUTTON_LEFT;
     e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;

@@ -1,0 +1,108 @@
+// Street content costs: a run frame along a street dressed with walking pedestrians, sliding
+// obstacles and bobbing magnets beside the runner's lane, and run frames full of thefts (one
+// pedestrian robbed every fifth frame, its burst taken from the pool).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "AllocationCounter.h"
+#include "game/flow/GameManager.h"
+#include "game/runner/PlayerUnit.h"
+#include "platform/core/Engine.h"
+#include "platform/data/Prefab.h"
+#include "platform/motion/PathCreator.h"
+#include "platform/services/DataDirectory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A scratch folder for saved progress, removed at the end.
+class DataFolder {
+ public:
+  DataFolder() : path_(fs::temp_directory_path() / ("snatch-street-bench-" + std::to_string(::getpid()))) {
+    fs::create_directories(path_);
+    engine::DataDirectory::Set(path_.string());
+  }
+  ~DataFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+
+ private:
+  fs::path path_;
+};
+
+// The game scene started with its first stage's own content switched off and the runner on a
+// long straight path; templates are placed on the stage with Place.
+class BareStreet {
+ public:
+  explicit BareStreet(engine::Engine& engine) : engine_(engine) {
+    engine.GetResources().SetRoot(SS_DEFAULT_ASSETS_DIR);
+    engine.GetSceneManager().LoadScene("Scenes/Game");
+    engine.Step(kFrame);
+    game::GameManager& game = *game::GameManager::Instance;
+    engine::Transform& stage = game.GetStageObject()->transform();
+    for (int i = 0; i < stage.GetChildCount(); ++i) stage.GetChild(i)->gameObject().SetActive(false);
+    auto* path = engine.GetScene().CreateObject("Bench Path")->AddComponent<engine::PathCreator>();
+    path->SetControlPoints({{{0, 0, 0}, {}, {}}, {{0, 0, 100000}, {}, {}}});
+    game.GetPlayerUnit()->Init(path);
+  }
+  void Place(const char* path, engine::Vec3 pos) {
+    engine::GameObject* object = engine::Resources::Get<engine::Prefab>(path)->Instantiate(
+        &game::GameManager::Instance->GetStageObject()->transform());
+    object->transform().SetPosition(pos);
+  }
+  void Run(int warmFrames) {
+    game::GameManager::Instance->GameStart();
+    for (int i = 0; i < warmFrames; ++i) engine_.Step(kFrame);
+  }
+
+ private:
+  engine::Engine& engine_;
+};
+
+void BM_DressedStreetFrame(benchmark::State& state) {
+  DataFolder data;
+  engine::Engine engine;
+  BareStreet street(engine);
+  // Beside the lane, so nothing is touched: 100 walkers, 40 sliding obstacles, 20 magnets.
+  for (int i = 0; i < 100; ++i) street.Place("Prefabs/Street/Human Walker", {i % 2 ? 25.0f : -25.0f, 0, 40.0f * static_cast<float>(i)});
+  for (int i = 0; i < 40; ++i) street.Place("Prefabs/Street/Obstacle Move", {i % 2 ? 70.0f : -70.0f, 0, 100.0f * static_cast<float>(i)});
+  for (int i = 0; i < 20; ++i) street.Place("Prefabs/Street/Magnet", {i % 2 ? 30.0f : -30.0f, 3, 200.0f * static_cast<float>(i)});
+  street.Run(120);
+  game::PlayerUnit& runner = *game::GameManager::Instance->GetPlayerUnit();
+  bench::AllocationMeter meter(state);
+  for (auto _ : state) {
+    engine.Step(kFrame);
+    if (runner.distanceTravelled > 4000.0f) runner.distanceTravelled = 0.0f;
+  }
+  meter.Finish();
+}
+BENCHMARK(BM_DressedStreetFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FiveFramesWithATheft(benchmark::State& state) {
+  DataFolder data;
+  engine::Engine engine;
+  BareStreet street(engine);
+  // One pedestrian every 5 units on the lane: at 60 units a second, one theft every 5 frames.
+  for (int i = 0; i < 600; ++i) street.Place("Prefabs/Street/Human Phone", {0, 0, 20.0f + 5.0f * static_cast<float>(i)});
+  street.Run(60);
+  bench::AllocationMeter meter(state);
+  for (auto _ : state) {
+    for (int i = 0; i < 5; ++i) engine.Step(kFrame);
+  }
+  meter.Finish();
+  state.counters["carried"] = static_cast<double>(game::GameManager::Instance->GetStuffList().size());
+}
+// Fixed, so every run robs the same pedestrians.
+BENCHMARK(BM_FiveFramesWithATheft)->Iterations(400)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,124 @@
+// Frames of the window backend under the machine's OpenGL (Mesa's software renderer under
+// Xvfb here): the whole of the last stage seen from above, and the chase camera on a run. Each
+// iteration is one frame as the game runs it: a step, the drawing and the buffer swap at the
+// portrait 720 x 1280. Without a display (run under xvfb-run) the benchmarks say so and skip.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "AllocationCounter.h"
+#include "game/flow/GameManager.h"
+#include "game/runner/PlayerUnit.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraBrain.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/services/DataDirectory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLastStage = 30;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The game scene on the last stage in a 720 x 1280 window, with saved progress in a scratch
+// folder; none when no window opens.
+class WindowGame {
+ public:
+  bool Open(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!engine::SdlBackend::DisplayAvailable()) {
+      state.SkipWithError("No display: run under xvfb-run -a -s \"-screen 0 720x1280x24\"");
+      return false;
+    }
+    data_ = fs::temp_directory_path() / ("snatch-window-bench-" + std::to_string(::getpid()));
+    fs::create_directories(data_);
+    engine::DataDirectory::Set(data_.string());
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    if (!backend_.Open(engine::BackendOptions{})) {
+      state.SkipWithError("No OpenGL 3.3 window on this display");
+      return false;
+    }
+    game::GameManager::SetFirstStage(kLastStage);
+    if (!engine_.GetSceneManager().LoadScene("Scenes/Game")) {
+      state.SkipWithError("The game scene does not load");
+      return false;
+    }
+    Frames(2);
+    return true;
+  }
+
+  ~WindowGame() {
+    backend_.Close();
+    std::error_code ignored;
+    if (!data_.empty()) fs::remove_all(data_, ignored);
+  }
+
+  void Frame() {
+    backend_.PumpEvents();
+    engine_.Step(kFrame);
+    backend_.Present(engine_);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+
+  // The main camera, taken from the camera rig and placed high over the middle of everything
+  // drawn, far enough up for the whole stage to fit the portrait view.
+  void LookAtEverything() {
+    engine::Camera& camera = *engine::Camera::Main();
+    if (auto* brain = camera.GetComponent<engine::CameraBrain>()) brain->SetEnabled(false);
+    const auto& renderers = engine::RenderWorld::Current().Renderers();
+    engine::Bounds all = renderers.front()->GetBounds();
+    for (const engine::Renderer* r : renderers) all.Encapsulate(r->GetBounds());
+    float halfHeight = std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    float halfWidth = halfHeight * camera.GetAspect();
+    float reach = std::fmax(all.size.x * 0.5f / halfWidth, all.size.z * 0.5f / halfHeight);
+    camera.farClipPlane = reach + all.size.y + 100.0f;
+    camera.transform().SetPositionAndRotation(all.center + engine::Vec3{0, reach + all.size.y, 0},
+                                              engine::Quat::Euler({90, 0, 0}));
+  }
+
+ private:
+  engine::Engine engine_;
+  engine::SdlBackend backend_;
+  fs::path data_;
+};
+
+void MeasureFrames(benchmark::State& state, WindowGame& game) {
+  game.Frames(30);  // past the first uploads
+  bench::AllocationMeter meter(state);
+  for (auto _ : state) game.Frame();
+  meter.Finish();
+}
+
+void BM_WindowFrameWholeStageInView(benchmark::State& state) {
+  WindowGame game;
+  if (!game.Open(state)) return;
+  game.LookAtEverything();
+  MeasureFrames(state, game);
+}
+BENCHMARK(BM_WindowFrameWholeStageInView)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_WindowFrameChaseCamera(benchmark::State& state) {
+  WindowGame game;
+  if (!game.Open(state)) return;
+  game::GameManager::Instance->GameStart();
+  game.Frames(60);  // the chase camera's blend in
+  MeasureFrames(state, game);
+}
+BENCHMARK(BM_WindowFrameChaseCamera)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

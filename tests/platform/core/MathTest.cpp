@@ -8,17 +8,14 @@
 #include "platform/core/MathUtil.h"
 #include "platform/core/Quat.h"
 #include "platform/core/TextFormat.h"
+#include "support/VectorExpect.h"
 
 namespace {
 
+using testing_support::ExpectNear;
+
 using engine::Quat;
 using engine::Vec3;
-
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 TEST(EulerTest, AnglesApplyAboutZThenXThenYAboutFixedAxes) {
   Quat q = Quat::Euler(90, 90, 90);

@@ -3,18 +3,15 @@
 
 #include "platform/core/Engine.h"
 #include "support/EngineTest.h"
+#include "support/VectorExpect.h"
 
 namespace {
+
+using testing_support::ExpectNear;
 
 using engine::Quat;
 using engine::Transform;
 using engine::Vec3;
-
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 class TransformTest : public testing_support::EngineTest {
  protected:

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/motion/BezierPath.h"
+#include "support/VectorExpect.h"
 
 namespace {
+
+using testing_support::ExpectNear;
 
 using engine::BezierPath;
 using engine::EndOfPathInstruction;
@@ -18,12 +21,6 @@ using Point = BezierPath::ControlPoint;
 constexpr float kPi = engine::kPi;
 // Handle length that makes a cubic follow a quarter circle closely.
 constexpr float kCircleHandle = 0.5522847498f;
-
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 BezierPath Build(const std::vector<Point>& points, bool closed = false, float spacing = 1.0f) {
   BezierPath path;

@@ -6,19 +6,16 @@
 #include "platform/data/Prefab.h"
 #include "platform/motion/PathCreator.h"
 #include "support/EngineTest.h"
+#include "support/VectorExpect.h"
 
 namespace {
+
+using testing_support::ExpectNear;
 
 using engine::EndOfPathInstruction;
 using engine::PathCreator;
 using engine::Quat;
 using engine::Vec3;
-
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 class PathCreatorTest : public testing_support::EngineTest {
  protected:

@@ -12,8 +12,11 @@
 #include "platform/motion/Tweens.h"
 #include "platform/render/Material.h"
 #include "support/EngineTest.h"
+#include "support/VectorExpect.h"
 
 namespace {
+
+using testing_support::ExpectNear;
 
 using engine::Color;
 using engine::Ease;
@@ -26,12 +29,6 @@ using engine::Tweens;
 using engine::Vec3;
 
 constexpr float kFrame = 1.0f / 64.0f;
-
-void ExpectNear(Vec3 actual, Vec3 expected, float eps = 1e-3f) {
-  EXPECT_NEAR(actual.x, expected.x, eps);
-  EXPECT_NEAR(actual.y, expected.y, eps);
-  EXPECT_NEAR(actual.z, expected.z, eps);
-}
 
 class TweenValuesTest : public testing_support::EngineTest {
  protected:

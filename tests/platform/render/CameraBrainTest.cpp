@@ -15,8 +15,11 @@
 #include "support/EngineTest.h"
 #include "platform/render/AssetFolder.h"
 #include "platform/time/Time.h"
+#include "support/VectorExpect.h"
 
 namespace {
+
+using testing_support::ExpectNear;
 
 using engine::BlendStyle;
 using engine::CameraBrain;
@@ -49,12 +52,6 @@ class BrainTestMover : public engine::Component {
 SS_DEFINE_TYPE(BrainTestMover);
 
 constexpr float kDt = 0.125f;  // exact in binary, so elapsed times add up exactly
-
-void ExpectNear(Vec3 actual, Vec3 expected, const char* label, float tolerance = 1e-3f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance) << label;
-  EXPECT_NEAR(actual.y, expected.y, tolerance) << label;
-  EXPECT_NEAR(actual.z, expected.z, tolerance) << label;
-}
 
 class CameraBrainTest : public testing_support::EngineTest {
  protected:

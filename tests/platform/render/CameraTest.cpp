@@ -7,8 +7,11 @@
 
 #include "platform/render/Screen.h"
 #include "support/EngineTest.h"
+#include "support/VectorExpect.h"
 
 namespace {
+
+using testing_support::ExpectNear;
 
 using engine::Camera;
 using engine::Quat;
@@ -27,12 +30,6 @@ class CameraTest : public testing_support::EngineTest {
     return *camera;
   }
 };
-
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance, const char* label) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance) << label;
-  EXPECT_NEAR(actual.y, expected.y, tolerance) << label;
-  EXPECT_NEAR(actual.z, expected.z, tolerance) << label;
-}
 
 TEST_F(CameraTest, WorldPointsLandOnTheExpectedPixels) {
   // 90 degrees of vertical view: at depth d the view reaches d up and d * aspect to the side.

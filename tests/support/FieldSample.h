@@ -17,9 +17,11 @@ SS_ENUM(SampleKind, PHONE, NOTEBOOK, GOLD);
 struct SampleRow {
   SampleKind kind = SampleKind::PHONE;
   int price = 0;
+  engine::Ref<engine::GameObject> owner;
   void Fields(engine::FieldVisitor& v) {
     v("kind", kind);
     v("price", price);
+    v("owner", owner);
   }
 };
 

@@ -101,15 +101,39 @@ json::Json TemplateWriter::WriteComponent(Component& component) const {
 
 void TemplateWriter::DropOutside(json::Json& fields, const Component& component) const {
   if (keepOutside_) return;
-  for (auto it = fields.begin(); it != fields.end();) {
+  DropOutsideIn(fields, component, "");
+}
+
+// Walks lists and records too: a reference inside them is as unsaveable as a plain field.
+void TemplateWriter::DropOutsideIn(json::Json& value, const Component& component, const std::string& where) const {
+  if (value.is_array()) {
+    for (size_t i = 0; i < value.size(); ++i) {
+      // A list keeps its length: the dropped reference reads back as none.
+      if (IsOutsideMarker(value[i])) {
+        WarnOutside(component, where + "[" + std::to_string(i) + "]");
+        value[i] = nullptr;
+      } else {
+        DropOutsideIn(value[i], component, where + "[" + std::to_string(i) + "]");
+      }
+    }
+    return;
+  }
+  if (!value.is_object()) return;
+  for (auto it = value.begin(); it != value.end();) {
+    std::string field = where.empty() ? it.key() : where + "." + it.key();
     if (IsOutsideMarker(*it)) {
-      Log::Warning("[Data] " + component.gameObject().GetName() + ", " + component.GetType().Name() + "." +
-                   it.key() + ": points outside the written template; it is not saved");
-      it = fields.erase(it);
+      WarnOutside(component, field);
+      it = value.erase(it);
     } else {
+      DropOutsideIn(*it, component, field);
       ++it;
     }
   }
+}
+
+void TemplateWriter::WarnOutside(const Component& component, const std::string& field) {
+  Log::Warning("[Data] " + component.gameObject().GetName() + ", " + component.GetType().Name() + "." + field +
+               ": points outside the written template; it is not saved");
 }
 
 json::Json TemplateWriter::WriteLinked(const GameObject& object) const {

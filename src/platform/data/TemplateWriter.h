@@ -31,6 +31,8 @@ class TemplateWriter {
   void DiffComponent(Component& current, Component& pristine, const GameObject& linkRoot,
                      const GameObject& pristineRoot, json::Json& out) const;
   void DropOutside(json::Json& fields, const Component& component) const;
+  void DropOutsideIn(json::Json& value, const Component& component, const std::string& where) const;
+  static void WarnOutside(const Component& component, const std::string& field);
 
   const GameObject& root_;
   bool keepOutside_;

@@ -98,6 +98,25 @@ TEST_F(TemplateTest, ACopyOfALiveObjectKeepsReferencesInsideAndOutside) {
   EXPECT_EQ(fields->partner.Get(), street->FindChild("Humans")->Children()[0]->GetComponent<FieldSample>());
 }
 
+TEST_F(TemplateTest, WritingATemplateDropsEveryReferenceThatPointsOutsideIt) {
+  GameObject* street = Street().Instantiate();
+  GameObject& first = *street->FindChild("Humans")->Children()[0];
+  auto* fields = first.GetComponent<FieldSample>();
+  fields->partner = street->FindChild("Humans")->Children()[1]->GetComponent<FieldSample>();
+  fields->rows = {testing_support::SampleRow{SampleKind::GOLD, 5, street}};
+  engine::LogCapture log;
+  nlohmann::json written = engine::TemplateWriter::Write(first);
+  // The human is a linked copy: its changed fields are overrides of the link.
+  const nlohmann::json* sample = &written["overrides"][""]["components"]["FieldSample"];
+  ASSERT_TRUE(sample->is_object()) << written.dump();
+  EXPECT_FALSE(sample->contains("partner"));
+  // Inside a list the row stays, with its reference read back as none.
+  ASSERT_EQ((*sample)["rows"].size(), 1u);
+  EXPECT_EQ((*sample)["rows"][0]["price"], 5);
+  EXPECT_FALSE((*sample)["rows"][0].contains("owner"));
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2u);
+}
+
 TEST_F(TemplateTest, DataAssetsLoadOnceByPath) {
   auto* setting = engine::Resources::Get<FieldSample>("Data/Sample Setting");
   ASSERT_NE(setting, nullptr);

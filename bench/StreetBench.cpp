@@ -72,9 +72,13 @@ void BM_DressedStreetFrame(benchmark::State& state) {
   engine::Engine engine;
   BareStreet street(engine);
   // Beside the lane, so nothing is touched: 100 walkers, 40 sliding obstacles, 20 magnets.
-  for (int i = 0; i < 100; ++i) street.Place("Prefabs/Street/Human Walker", {i % 2 ? 25.0f : -25.0f, 0, 40.0f * static_cast<float>(i)});
-  for (int i = 0; i < 40; ++i) street.Place("Prefabs/Street/Obstacle Move", {i % 2 ? 70.0f : -70.0f, 0, 100.0f * static_cast<float>(i)});
-  for (int i = 0; i < 20; ++i) street.Place("Prefabs/Street/Magnet", {i % 2 ? 30.0f : -30.0f, 3, 200.0f * static_cast<float>(i)});
+  for (int i = 0; i < 100; ++i) {
+    float side = i % 2 ? 1.0f : -1.0f;
+    float along = static_cast<float>(i);
+    street.Place("Prefabs/Street/Human Walker", {25.0f * side, 0, 40.0f * along});
+    if (i < 40) street.Place("Prefabs/Street/Obstacle Move", {70.0f * side, 0, 100.0f * along});
+    if (i < 20) street.Place("Prefabs/Street/Magnet", {30.0f * side, 3, 200.0f * along});
+  }
   street.Run(120);
   game::PlayerUnit& runner = *game::GameManager::Instance->GetPlayerUnit();
   bench::AllocationMeter meter(state);
@@ -91,7 +95,9 @@ void BM_FiveFramesWithATheft(benchmark::State& state) {
   engine::Engine engine;
   BareStreet street(engine);
   // One pedestrian every 5 units on the lane: at 60 units a second, one theft every 5 frames.
-  for (int i = 0; i < 600; ++i) street.Place("Prefabs/Street/Human Phone", {0, 0, 20.0f + 5.0f * static_cast<float>(i)});
+  for (int i = 0; i < 600; ++i) {
+    street.Place("Prefabs/Street/Human Phone", {0, 0, 20.0f + 5.0f * static_cast<float>(i)});
+  }
   street.Run(60);
   bench::AllocationMeter meter(state);
   for (auto _ : state) {

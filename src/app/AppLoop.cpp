@@ -20,26 +20,35 @@ constexpr int kDefaultFrameRate = 60;
 
 float Seconds(Clock::duration d) { return std::chrono::duration<float>(d).count(); }
 
-void Report(int frames, float workSeconds, float wallSeconds, bool window) {
-  if (frames <= 0) return;
-  float work = workSeconds / static_cast<float>(frames) * 1000.0f;
+struct FrameTimes {
+  int frames = 0;
+  float workSeconds = 0.0f;
+  // From the end of the first frame (which loads the first stage) to the end of the last.
+  Clock::time_point afterFirst;
+};
+
+void Report(const FrameTimes& times, bool window) {
+  if (times.frames <= 0) return;
   if (!window) {
-    engine::Log::Info(engine::Format("Ran {0} frames headless ({1:F1} s of game time)", frames, engine::Time::GameTime()));
+    engine::Log::Info(
+        engine::Format("Ran {0} frames headless ({1:F1} s of game time)", times.frames, engine::Time::GameTime()));
     return;
   }
+  float work = times.workSeconds / static_cast<float>(times.frames) * 1000.0f;
+  float shownSeconds = Seconds(Clock::now() - times.afterFirst);
+  float shown = times.frames > 1 && shownSeconds > 0.0f ? static_cast<float>(times.frames - 1) / shownSeconds : 0.0f;
   engine::Log::Info(engine::Format("Ran {0} frames: {1:F2} ms of work a frame ({2:F0} frames per second possible), "
                                    "{3:F1} frames per second shown",
-                                   frames, work, work > 0.0f ? 1000.0f / work : 0.0f,
-                                   wallSeconds > 0.0f ? static_cast<float>(frames) / wallSeconds : 0.0f));
+                                   times.frames, work, work > 0.0f ? 1000.0f / work : 0.0f, shown));
 }
 
 }  // namespace
 
 int RunLoop(engine::Engine& engine, engine::Backend& backend, const LoopSettings& settings) {
-  Clock::time_point started = Clock::now();
-  Clock::time_point last = started;
-  float workSeconds = 0.0f;
-  int count = 0;
+  Clock::time_point last = Clock::now();
+  Clock::time_point nextFrame = last;
+  FrameTimes times;
+  int& count = times.frames;
   while (!settings.frames || count < *settings.frames) {
     Clock::time_point frameStart = Clock::now();
     if (!backend.PumpEvents()) break;
@@ -50,13 +59,20 @@ int RunLoop(engine::Engine& engine, engine::Backend& backend, const LoopSettings
     engine.Step(dt);
     backend.Present(engine);
     ++count;
-    workSeconds += Seconds(Clock::now() - frameStart);
+    Clock::time_point frameEnd = Clock::now();
+    times.workSeconds += Seconds(frameEnd - frameStart);
+    if (count == 1) times.afterFirst = frameEnd;
     if (settings.fixedSteps || !backend.HasWindow()) continue;
     int fps = engine.GetClock().TargetFrameRate();
-    auto period = std::chrono::duration<double>(1.0 / (fps > 0 ? fps : kDefaultFrameRate));
-    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(period));
+    auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / (fps > 0 ? fps : kDefaultFrameRate)));
+    // Frames start on a fixed beat, so a sleep that wakes late costs the next frame's wait
+    // instead of the frame rate; a frame more than a beat late starts a new beat.
+    nextFrame += period;
+    if (nextFrame + period < frameEnd) nextFrame = frameEnd;
+    std::this_thread::sleep_until(nextFrame);
   }
-  Report(count, workSeconds, Seconds(Clock::now() - started), backend.HasWindow());
+  Report(times, backend.HasWindow());
   if (settings.screenshot.empty()) return 0;
   return backend.SaveScreenshot(settings.screenshot) ? 0 : 1;
 }

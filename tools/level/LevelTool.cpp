@@ -31,8 +31,8 @@ FoundTool FindTool(const engine::GameObject& object, const std::string& tool) {
 
 void ReportGuides(LevelToolResult& result) {
   for (const game::Util::GizmoLabel& label : game::Util::GizmoLabels()) {
-    result.messages.push_back(engine::Format("label \"{0}\" at ({1:F1}, {2:F1}, {3:F1})", label.text, label.pos.x,
-                                             label.pos.y, label.pos.z));
+    result.messages.push_back(
+        engine::Format("label \"{0}\" at ({1:F1}, {2:F1}, {3:F1})", label.text, label.pos.x, label.pos.y, label.pos.z));
   }
   const engine::Guides* guides = engine::Guides::Current();
   if (!guides) return;

@@ -101,8 +101,11 @@ json StreetObjects(int n, const engine::BezierPath& path, const std::vector<stag
     meshes.at("Pavements")
         .Strip(cuts, {side * kPavementEdge, kKerbHeight}, {side * kPavementEdge, 0, true}, side, 0, false);
   }
-  for (float d = 10.0f; d + 6.0f < path.GetLength(); d += 14.0f)
+  // A zebra crossing a little ahead of the start, then the dashed centre line.
+  for (float x = -17.0f; x < 17.0f; x += 5.0f) meshes.at("Lines").Dash(cuts, 20.0f, 28.0f, x, x + 2.6f, 0.08f);
+  for (float d = 38.0f; d + 6.0f < path.GetLength(); d += 14.0f) {
     meshes.at("Lines").Dash(cuts, d, d + 6.0f, -0.4f, 0.4f, 0.08f);
+  }
   const std::map<std::string, std::string> materials = {{"Road", "Materials/Stage Asphalt"},
                                                         {"Lines", "Materials/Stage Line"},
                                                         {"Kerbs", "Materials/Stage Kerb"},
@@ -312,7 +315,12 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (differing > 0) return 1;
+  if (differing > 0) {
+    std::fprintf(stderr,
+                 "make-stages: remake them with make-stages <assets folder>; a stage designed by hand from now on "
+                 "leaves the generator\n");
+    return 1;
+  }
   std::printf(check ? "make-stages: the stages are up to date\n" : "make-stages: wrote %d stages\n", kStageCount);
   return 0;
 }

@@ -93,9 +93,7 @@ nlohmann::ordered_json Buildings(const std::vector<StreetSample>& street, float 
       int colour = rng.Pick(kColourCount);
       float middle = at + width * 0.5f;
       at += width + static_cast<float>(rng.Range(2.0, 6.0));
-      const StreetSample& s = street[std::min(
-          street.size() - 1, static_cast<size_t>(std::lround((middle - street.front().distance) /
-                                                             (street[1].distance - street[0].distance))))];
+      const StreetSample s = Interpolate(street, std::min(middle, street.back().distance));
       Footprint f;
       f.along = s.forward;
       f.across = s.right;

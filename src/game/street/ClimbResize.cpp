@@ -42,7 +42,8 @@ void ClimbResize::MidCreate() {
     engine::GameObject* copy = copies[static_cast<size_t>(n - 1)];
     // Under the piece, in its own frame: the copies look exactly like it.
     copy->transform().SetParent(&mid.transform(), false);
-    copy->transform().SetLocalPositionAndRotation({0.0f, 0.0f, -0.4f * d * static_cast<float>(n)}, engine::Quat::Identity());
+    copy->transform().SetLocalPositionAndRotation({0.0f, 0.0f, -0.4f * d * static_cast<float>(n)},
+                                                  engine::Quat::Identity());
     copy->transform().SetLocalScale(engine::Vec3::One());
     copy->SetActive(false);
     midDup.emplace_back(copy);

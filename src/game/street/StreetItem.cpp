@@ -147,8 +147,8 @@ void StreetItem::OnDrawGizmos() {
   for (int i = 0; i < 20; ++i) {
     float from = static_cast<float>(i) / 20.0f;
     float to = static_cast<float>(i + 1) / 20.0f;
-    engine::Guides::DrawLine(Util::CalcJumpPos(from, start, end, jumpHeight), Util::CalcJumpPos(to, start, end, jumpHeight),
-                             engine::Color::Black());
+    engine::Guides::DrawLine(Util::CalcJumpPos(from, start, end, jumpHeight),
+                             Util::CalcJumpPos(to, start, end, jumpHeight), engine::Color::Black());
   }
 }
 

@@ -6,7 +6,10 @@
 
 #include "game/street/StreetType.h"
 #include "platform/core/Component.h"
+#include "platform/core/Bounds.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace game {
 
@@ -25,6 +28,13 @@ class StreetObject : public engine::Component {
   static StreetObject* FindOn(const engine::GameObject& object);
 
   StreetType streetType = StreetType::HUMAN;
+
+ protected:
+  // Level tools that size a trigger volume to the content's models: the box in `box`, added to
+  // this object as a trigger when missing, and the world box around the mesh renderers of this
+  // object and its active descendants (false when there is none).
+  engine::BoxCollider& EnsureTriggerBox(engine::Ref<engine::BoxCollider>& box);
+  bool GetModelBounds(engine::Bounds& out) const;
 };
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldVisitor.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace game {
 
@@ -27,7 +26,7 @@ void StreetSelectObject::StreetSplitAreaEnterEvent::Invoke(StreetSelectObject& a
         break;
       }
     }
-    if (!called) engine::Log::Warning("[Street] A pane's enter event names '" + call.method + "', which its target lacks");
+    if (!called) engine::Log::Warning("[Street] A pane's enter event calls '" + call.method + "', which is not there");
   }
 }
 
@@ -38,18 +37,10 @@ void StreetSelectObject::Fields(engine::FieldVisitor& v) {
 }
 
 void StreetSelectObject::AutoColliderSize() {
-  if (!boxCol) {
-    auto* box = gameObject().AddComponent<engine::BoxCollider>();
-    box->SetTrigger(true);
-    boxCol = box;
-  }
-  std::vector<engine::MeshRenderer*> renders;
-  gameObject().GetComponentsInChildren(renders, false);
-  if (renders.empty()) return;
-  engine::Bounds bounds = renders.front()->GetBounds();
-  for (size_t i = 1; i < renders.size(); ++i) bounds.Encapsulate(renders[i]->GetBounds());
+  engine::BoxCollider& box = EnsureTriggerBox(boxCol);
+  engine::Bounds bounds;
   float scaleX = transform().GetLossyScale().x;
-  if (scaleX != 0.0f) boxCol->SetSize(bounds.size / scaleX);
+  if (GetModelBounds(bounds) && scaleX != 0.0f) box.SetSize(bounds.size / scaleX);
 }
 
 }  // namespace game

@@ -1,8 +1,6 @@
 // The split area's queries and level tools.
 #include "game/street/StreetSplitArea.h"
 
-#include <vector>
-
 #include "game/services/Util.h"
 #include "platform/data/FieldVisitor.h"
 
@@ -24,20 +22,12 @@ engine::Bounds StreetSplitArea::GetBounds() const {
 }
 
 void StreetSplitArea::AutoColliderSize() {
-  if (!boxCol) {
-    auto* box = gameObject().AddComponent<engine::BoxCollider>();
-    box->SetTrigger(true);
-    boxCol = box;
-  }
-  std::vector<engine::MeshRenderer*> renders;
-  gameObject().GetComponentsInChildren(renders, false);
-  if (renders.empty()) return;
-  engine::Bounds bounds = renders.front()->GetBounds();
-  for (size_t i = 1; i < renders.size(); ++i) bounds.Encapsulate(renders[i]->GetBounds());
+  engine::BoxCollider& box = EnsureTriggerBox(boxCol);
+  engine::Bounds bounds;
   float scaleX = transform().GetLocalScale().x;
-  if (scaleX == 0.0f) return;
+  if (!GetModelBounds(bounds) || scaleX == 0.0f) return;
   // Turned sizes may come out negative along an axis; a volume's size is its extent.
-  boxCol->SetSize(engine::Abs(transform().GetRotation() * bounds.size) / scaleX);
+  box.SetSize(engine::Abs(transform().GetRotation() * bounds.size) / scaleX);
 }
 
 // The guides also draw in the playing game; the offset is measured only while editing.

@@ -4,10 +4,12 @@
 // the lobby through the run and the finish.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/ending/EndingObject.h"
 #include "game/ending/StageHelper.h"

@@ -27,9 +27,7 @@ class PlayerUnitContactsTest : public street_testing::StreetTest {
   // Something `ahead` units in front of the runner is reached within this many frames.
   static constexpr int kReachFrames = 20;
 
-  float SolidAlpha() {
-    return Player().renderers.front()->GetMaterial()->GetColor("_SolidColor").a;
-  }
+  float SolidAlpha() { return Player().renderers.front()->GetMaterial()->GetColor("_SolidColor").a; }
 };
 
 TEST_F(PlayerUnitContactsTest, RunningIntoAPedestrianStealsItsGoodOnceAndKnocksItAway) {
@@ -214,6 +212,23 @@ TEST_F(PlayerUnitContactsTest, LeavingASellAreaAfterAQuarterSecondSellsExactlyTw
   EXPECT_EQ(Game().GetStuffList().size(), 3u);
 }
 
+TEST_F(PlayerUnitContactsTest, LeavingEitherOfTwoOverlappingSellAreasStopsTheSelling) {
+  Run();
+  Carry(20);
+  MakeSellArea(RunnerPos() + Vec3{0, 0, 95}, 1.0f);
+  // A second stall inside the first one's volume, 20 to 40 ahead.
+  game::StreetSellArea* inner = MakeSellArea(RunnerPos() + Vec3{0, 0, 30}, 1.0f);
+  inner->GetComponent<engine::BoxCollider>()->SetSize({30, 10, 20});
+  StepSeconds(0.5f);
+  ASSERT_EQ(Player().sellArea.Get(), inner) << "the area last entered";
+  StepSeconds(0.3f);
+  size_t left = Game().GetStuffList().size();
+  EXPECT_LT(left, 20u);
+  // Out of the inner stall and still inside the outer one: no more sales.
+  StepSeconds(1.0f);
+  EXPECT_EQ(Game().GetStuffList().size(), left);
+}
+
 TEST_F(PlayerUnitContactsTest, TimedEffectsOfAReloadedStageNeverActOnTheNextOne) {
   Run();
   MakeItem(RunnerPos() + Vec3{0, 0, 5}, StreetItemType::MAGNET);
@@ -237,7 +252,7 @@ TEST_F(PlayerUnitContactsTest, TimedEffectsOfAReloadedStageNeverActOnTheNextOne)
   EXPECT_TRUE(Player().IsItemBoost());
 }
 
-TEST_F(PlayerUnitContactsTest, TheTraceRecordsContactsPickupsSalesAndTheDeath) {
+TEST_F(PlayerUnitContactsTest, TheTraceRecordsContactsPickupsSalesTheDeathAndTheirSounds) {
   const std::string file = Path() + "/trace.jsonl";
   ASSERT_TRUE(game::RunTrace::Open(file));
   Run();
@@ -254,10 +269,13 @@ TEST_F(PlayerUnitContactsTest, TheTraceRecordsContactsPickupsSalesAndTheDeath) {
   std::stringstream text;
   text << in.rdbuf();
   const std::string trace = text.str();
-  for (const char* line : {"\"event\": \"contact\", \"type\": \"HUMAN\"", "\"event\": \"pickup\", \"type\": \"BOOST\"",
-                           "\"event\": \"contact\", \"type\": \"STUFF\"", "\"event\": \"contact\", \"type\": \"SELL\"",
-                           "\"event\": \"sale\", \"paid\": ", "\"event\": \"contact\", \"type\": \"OBSTACLE\"",
-                           "\"event\": \"death\""}) {
+  for (const char* line :
+       {"\"event\": \"contact\", \"type\": \"HUMAN\"", "\"event\": \"pickup\", \"type\": \"BOOST\"",
+        "\"event\": \"contact\", \"type\": \"STUFF\"", "\"event\": \"contact\", \"type\": \"SELL\"",
+        "\"event\": \"sale\", \"paid\": ", "\"event\": \"contact\", \"type\": \"OBSTACLE\"", "\"event\": \"death\"",
+        // The sounds of a theft, a pickup and a sale.
+        "\"name\": \"STEAL\", \"volume\": 0.5, \"pitch\": 1", "\"name\": \"PICKUP\", \"volume\": 0.5, \"pitch\": 1",
+        "\"name\": \"SELL\", \"volume\": 0.5, \"pitch\": 1"}) {
     EXPECT_NE(trace.find(line), std::string::npos) << line;
   }
 }

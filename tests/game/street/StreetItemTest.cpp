@@ -48,7 +48,8 @@ TEST_F(StreetItemTest, TheBonusLineIsLaidAlongTheArcForTheMatchingSpeedOnlyWithS
   for (int i = 0; i < 7; ++i) {
     float t = 0.1f + static_cast<float>(i) * 0.13333334f;
     Vec3 expected = game::Util::CalcJumpPos(t, {0, 0, 0}, {6, 0, 109.2f}, 20.0f);
-    EXPECT_TRUE(engine::Approximately(pad->jumpBonusStuff[static_cast<size_t>(i)]->transform().GetPosition(), expected, 1e-3f))
+    EXPECT_TRUE(
+        engine::Approximately(pad->jumpBonusStuff[static_cast<size_t>(i)]->transform().GetPosition(), expected, 1e-3f))
         << i;
     EXPECT_NE(pad->jumpBonusStuff[static_cast<size_t>(i)]->GetComponent<game::StreetItem>(), nullptr);
   }

@@ -2,10 +2,13 @@
 // through its pane (once per gate), and the goods that pop up row by row.
 #include "game/street/StreetSelect.h"
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "game/services/RunTrace.h"
 #include "game/services/Util.h"
 #include "game/street/StreetFixture.h"
 #include "platform/physics/BoxCollider.h"
@@ -40,7 +43,8 @@ class StreetSelectTest : public street_testing::StreetTest {
     pane->transform().SetLocalPosition({x, 5, 0});
     pane->AddComponent<engine::BoxCollider>()->SetSize({20, 10, 1});
     auto* glass = pane->AddComponent<game::StreetSelectObject>();
-    glass->onEnterEvent.calls.push_back({engine::Ref<engine::GameObject>(&gate.gameObject()), "StreetSelect", "Select"});
+    glass->onEnterEvent.calls.push_back(
+        {engine::Ref<engine::GameObject>(&gate.gameObject()), "StreetSelect", "Select"});
     side.Object = glass;
     for (int i = 0; i < 2; ++i) {
       engine::GameObject* frag = scene().CreateObject("Frag", &pane->transform());
@@ -102,6 +106,8 @@ TEST_F(StreetSelectTest, SignsAndGlassShowWhetherASideIsHidden) {
 }
 
 TEST_F(StreetSelectTest, RunningThroughAPaneRevealsOnlyThatSideRowByRowAndTheGateChoosesOnce) {
+  const std::string file = Path() + "/trace.jsonl";
+  ASSERT_TRUE(game::RunTrace::Open(file));
   StreetSelect* gate = MakeGate(4, true, 2);
   Run();
   Player().transform().SetLocalPosition({-8, 0, 0});
@@ -126,6 +132,18 @@ TEST_F(StreetSelectTest, RunningThroughAPaneRevealsOnlyThatSideRowByRowAndTheGat
   Step(3);
   EXPECT_TRUE(gate->rightData.Frag.front()->IsKinematic());
   for (const auto& good : gate->rightData.Stuffs) EXPECT_FALSE(good->gameObject().GetActiveSelf());
+
+  // One choice, and the glass at both touches.
+  game::RunTrace::Close();
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string trace = text.str();
+  EXPECT_NE(trace.find("\"event\": \"gate\", \"side\": \"LEFT\""), std::string::npos);
+  EXPECT_EQ(trace.find("\"side\": \"RIGHT\""), std::string::npos);
+  size_t first = trace.find("\"name\": \"GLASS\"");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(trace.find("\"name\": \"GLASS\"", first + 1), std::string::npos);
 }
 
 TEST_F(StreetSelectTest, RevealedRowsPopUpATenthOfASecondApart) {

@@ -14,7 +14,9 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/PrimitiveMesh.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/Screen.h"
 #include "platform/render/ui/Sprite.h"
 
 namespace engine {
@@ -162,6 +164,9 @@ constexpr float kLightBack = 0.4f;
 constexpr float kFogStart = 180.0f;
 constexpr float kFogEnd = 700.0f;
 constexpr uint64_t kUnusedFrames = 600;
+// Below this many pixels across, a round primitive is drawn coarse; at that size its
+// silhouette shows no facets either way.
+constexpr float kCoarseBelowPixels = 64.0f;
 
 Vec3 LightDirection(Vec3 cameraForward) {
   Vec3 heading{cameraForward.x, 0.0f, cameraForward.z};
@@ -245,7 +250,23 @@ bool SceneRenderer::Init() {
   glBindVertexArray(0);
   meshShader_.Use();
   glUniform1i(meshShader_.Uniform("uTexture"), 0);
+  lowDetail_ = {LowDetail{PrimitiveType::SPHERE, {}, PrimitiveMesh::BuildSphere(12, 8)},
+                LowDetail{PrimitiveType::CAPSULE, {}, PrimitiveMesh::BuildCapsule(12, 4)}};
   return true;
+}
+
+void SceneRenderer::ResolveLowDetail() {
+  for (LowDetail& l : lowDetail_) {
+    if (!l.full.GetObject()) l.full.Set(Resources::Get<Mesh>(PrimitiveMesh::PathOf(l.type)));
+  }
+}
+
+Mesh* SceneRenderer::MeshForSize(Mesh* mesh, float pixels) {
+  if (pixels >= kCoarseBelowPixels) return mesh;
+  for (const LowDetail& l : lowDetail_) {
+    if (l.full.GetObject() == mesh) return l.coarse.get();
+  }
+  return mesh;
 }
 
 SceneRenderer::GlMesh* SceneRenderer::Upload(Mesh& mesh) {
@@ -324,7 +345,10 @@ void SceneRenderer::Draw(const Camera* camera, GlTextureCache& textures) {
   }
   Mat4 viewProjection = camera->GetProjectionMatrix() * camera->GetViewMatrix();
   Vec3 eye = camera->transform().GetPosition();
-  Collect(viewProjection, eye, camera->transform().Forward());
+  // Pixels across per world unit at a depth of one: the projection's vertical scale over half
+  // the screen's height.
+  float pixelsPerUnit = camera->GetProjectionMatrix().At(1, 1) * static_cast<float>(Screen::Height()) * 0.5f;
+  Collect(viewProjection, eye, camera->transform().Forward(), pixelsPerUnit);
 
   meshShader_.Use();
   SetMatrix(meshShader_, "uViewProjection", viewProjection);
@@ -362,11 +386,13 @@ void SceneRenderer::Draw(const Camera* camera, GlTextureCache& textures) {
   glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::Collect(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 cameraForward) {
+void SceneRenderer::Collect(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 cameraForward,
+                            float pixelsPerUnit) {
   opaque_.clear();
   transparent_.clear();
   float planes[6][4];
   FrustumPlanes(viewProjection, planes);
+  ResolveLowDetail();
   for (Renderer* renderer : RenderWorld::Current().Renderers()) {
     if (!renderer->GetType().IsA(MeshRenderer::StaticType())) continue;
     Mesh* mesh = static_cast<MeshRenderer*>(renderer)->GetMesh();
@@ -376,12 +402,17 @@ void SceneRenderer::Collect(const Mat4& viewProjection, Vec3 cameraPosition, Vec
       continue;
     }
     const Material& material = renderer->GetRenderMaterial();
+    const Mat4& model = renderer->transform().LocalToWorld();
     DrawItem item;
+    item.depth = Dot(model.GetTranslation() - cameraPosition, cameraForward);
+    if (item.depth > 0.0f) {
+      float across = 2.0f * Length(renderer->GetBounds().Extents()) * pixelsPerUnit / item.depth;
+      mesh = MeshForSize(mesh, across);
+    }
     item.mesh = mesh;
     item.lighting = LightingOf(material.GetShader());
     bool toon = item.lighting == 0;
     Instance& in = item.instance;
-    const Mat4& model = renderer->transform().LocalToWorld();
     std::copy(model.m.begin(), model.m.end(), in.model);
     in.main = material.GetColor(toon ? "_MainColor" : "_Color");
     in.shadow = toon ? material.GetColor("_ShadowColor") : Color::White();
@@ -395,7 +426,6 @@ void SceneRenderer::Collect(const Mat4& viewProjection, Vec3 cameraPosition, Vec
     item.texture = TextureOf(material);
     uint64_t textureKey = item.texture ? (item.texture->id & 0xFFFFF) : 0;
     item.key = (static_cast<uint64_t>(item.lighting) << 52) | (textureKey << 32) | mesh->SlotIndex();
-    item.depth = Dot(model.GetTranslation() - cameraPosition, cameraForward);
     (IsTransparent(material, in.main) ? transparent_ : opaque_).push_back(item);
   }
 }

@@ -3,12 +3,16 @@
 // that share a mesh, a shader kind and a texture are drawn in one instanced call; each
 // instance carries its own matrix, colours and texture tiling, so per-renderer material copies
 // (a hit flash) still batch. Transparent renderers are drawn after the opaque ones, farthest
-// first. Nothing is allocated once the frame's lists have grown to their size.
+// first. Round primitives (spheres, capsules) that cover few pixels are drawn with a coarser
+// copy of their mesh: a street of small tree crowns is otherwise mostly triangle set-up for a
+// software renderer. Nothing is allocated once the frame's lists have grown to their size.
 #pragma once
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,13 +22,14 @@
 #include "platform/core/Mat4.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vec3.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/PrimitiveMesh.h"
 
 namespace engine {
 
 class Camera;
 class GlTextureCache;
 class Material;
-class Mesh;
 struct TexturePixels;
 
 class SceneRenderer {
@@ -80,6 +85,12 @@ class SceneRenderer {
     std::string path;
     const TexturePixels* pixels = nullptr;
   };
+  // A built-in round mesh and its coarse copy for small instances.
+  struct LowDetail {
+    PrimitiveType type;
+    ObjectRef full;
+    std::unique_ptr<Mesh> coarse;
+  };
   struct ParticleInstance {
     float position[3];
     float size;
@@ -87,8 +98,12 @@ class SceneRenderer {
   };
 
   GlMesh* Upload(Mesh& mesh);
+  // Finds the shared built-in meshes again (after assets were unloaded).
+  void ResolveLowDetail();
+  // The mesh to draw for `mesh` at `pixels` across on screen.
+  Mesh* MeshForSize(Mesh* mesh, float pixels);
   const TexturePixels* TextureOf(const Material& material);
-  void Collect(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 cameraForward);
+  void Collect(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 cameraForward, float pixelsPerUnit);
   void DrawItems(std::vector<DrawItem>& items, GlTextureCache& textures);
   void DrawSky(const Camera* camera);
   void DrawParticles(const Camera& camera, const Mat4& viewProjection);
@@ -106,6 +121,7 @@ class SceneRenderer {
   std::vector<DrawItem> transparent_;
   std::vector<Instance> batch_;
   std::vector<ParticleInstance> particles_;
+  std::array<LowDetail, 2> lowDetail_;
   Stats stats_;
   uint64_t frame_ = 0;
 };

@@ -10,6 +10,9 @@ namespace app {
 namespace {
 
 constexpr int kMaxWindowSide = 16384;
+// Far beyond any stage a player reaches, and far enough below the int limit that "next" never
+// overflows.
+constexpr int kMaxStage = 1000000;
 
 bool ParseSide(std::string_view text, int& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -41,7 +44,8 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& opti
   cli.add_option("--trace", options.trace, "Write a trace of the run to FILE (- for standard output)");
   cli.add_option("--input", options.input, "Play the timed actions in FILE (one JSON object per line)");
   cli.add_option("--dt", options.dt, "Seconds per frame of a headless run (default 1/60)")->check(CLI::Range(0.0001f, 1.0f));
-  cli.add_option("--stage", options.stage, "Load stage N first instead of the saved stage + 1");
+  cli.add_option("--stage", options.stage, "Load stage N first instead of the saved stage + 1")
+      ->check(CLI::Range(1, kMaxStage));
   cli.add_option("--window", window, "Window size in pixels, WIDTHxHEIGHT (default 720x1280)");
   cli.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
   cli.add_flag("--guides", options.guides, "Draw the level designer's guides over the scene");

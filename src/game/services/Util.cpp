@@ -6,6 +6,7 @@
 #include "platform/data/Prefab.h"
 #include "platform/data/Resources.h"
 #include "platform/motion/Tweens.h"
+#include "platform/render/Guides.h"
 
 namespace game {
 
@@ -57,6 +58,7 @@ engine::GameObject* Util::InstantiatePrafab(const std::string& path, engine::Tra
 
 void Util::GizmoText(std::string_view text, engine::Vec3 pos, engine::Color color, int fontSize) {
   if (editing) GizmoLabels().push_back({std::string(text), pos, color, fontSize});
+  if (engine::Guides::IsShown()) engine::Guides::DrawLabel(text, pos, color, fontSize);
 }
 
 void Util::SetEditing(bool value) { editing = value; }

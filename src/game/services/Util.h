@@ -34,7 +34,8 @@ class Util {
   // Level tools only: while editing, places a copy of the template at `path` under `parent`;
   // in the running game it does nothing and gives none.
   static engine::GameObject* InstantiatePrafab(const std::string& path, engine::Transform* parent);
-  // Level tools only: while editing, adds a text label to the guides; nothing in the game.
+  // A text label among the guides: collected while a level tool runs, drawn while the guides
+  // overlay is shown; nothing otherwise.
   static void GizmoText(std::string_view text, engine::Vec3 pos, engine::Color color, int fontSize = 14);
 
   struct GizmoLabel {

@@ -15,6 +15,8 @@
 #include "game/runner/PlayerUnit.h"
 #include "game/runner/Stuff.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/Resources.h"
 #include "platform/services/DataDirectory.h"
@@ -51,6 +53,11 @@ class StealingRun {
     engine.Step(kFrame);
     game = game::GameManager::Instance;
     game->LoadStage(29, false);
+    // Only the goods the benchmark hands over: the street's own goods, pedestrians, obstacles and
+    // pickups would change the tower and the stars while the frame is timed.
+    if (engine::Transform* content = game->GetStageObject()->transform().Find("Content")) {
+      content->gameObject().SetActive(false);
+    }
     game->GameStart();
     for (float stars : {20.0f, 80.0f, 100.0f, 100.0f, 100.0f}) game->AddStar(stars);
     runner = game->GetPlayerUnit();
@@ -89,13 +96,14 @@ void BM_RunFrameAtGradeFiveWithFullStack(benchmark::State& state) {
     if (i % 10 == 9) run.Frames(2);
   }
   run.Frames(120);  // flights landed, labels back, every vehicle in its place
+  bench::AllocationMeter meter(state);
+  for (auto _ : state) run.Frame();
+  meter.Finish();
+  // The force and the tower as they stood while timed.
   state.counters["officers"] = static_cast<double>(run.game->PoliceCount(game::PoliceType::HUMAN));
   state.counters["cars"] = static_cast<double>(run.game->PoliceCount(game::PoliceType::CAR));
   state.counters["helicopters"] = static_cast<double>(run.game->PoliceCount(game::PoliceType::HELICOPTER));
   state.counters["goods"] = static_cast<double>(run.game->GetStuffList().size());
-  bench::AllocationMeter meter(state);
-  for (auto _ : state) run.Frame();
-  meter.Finish();
 }
 BENCHMARK(BM_RunFrameAtGradeFiveWithFullStack)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,7 @@
 #include "game/services/Util.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/TextFormat.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/Prefab.h"
@@ -71,9 +72,24 @@ LevelToolResult RunLevelTool(const LevelToolRequest& request) {
   }
   EditingScope editing;
   engine::Prefab source(std::move(*data), request.file, request.file);
-  engine::GameObject* root = source.Instantiate(nullptr);
+  engine::GameObject* root = nullptr;
+  size_t loadErrors = 0;
+  {
+    // The loading's complaints go into the report.
+    engine::LogCapture loading;
+    root = source.Instantiate(nullptr);
+    for (const engine::LogLine& line : loading.Lines()) result.messages.push_back(line.text);
+    loadErrors = loading.Count(engine::LogLevel::Error);
+  }
   if (!root) {
     result.messages.push_back("'" + request.file + "' holds no template that can be built");
+    return result;
+  }
+  // What did not load (an unknown component or field, a broken link) would be missing from the
+  // file written back, so such a file is only ever read.
+  if (request.write && loadErrors > 0) {
+    result.messages.push_back("'" + request.file + "' did not load cleanly; it is left as it was");
+    engine::DestroyImmediate(root);
     return result;
   }
   engine::GameObject* target = request.object.empty() ? root : root->FindChild(request.object);

@@ -16,7 +16,8 @@ struct LevelToolRequest {
   // A slash path of names from the template's root; empty for the root itself.
   std::string object;
   std::string tool;
-  // Write the result back to the file (otherwise only report).
+  // Write the result back to the file (otherwise only report). A file that did not load
+  // cleanly is never written: what failed to load would be lost.
   bool write = true;
 };
 

@@ -4,8 +4,10 @@
 //                                          window texture Textures/Stage Windows.png
 //   make-stages <assets folder> --check    reports the files that differ from what it would write
 // Each stage: the path (curves and climbs), its balance ratios, the street along it (road,
-// lines, kerbs, pavements, the ground), house blocks and trees beside it, every third stage
-// market stalls and a split area, and the ending stage with its four marker points.
+// lines, kerbs, pavements, the ground), house blocks and trees beside it, the street content
+// linked from the street templates (every third stage with the market: sell areas and a split
+// area), and the ending stage with its four marker points. The content's level tools run in an
+// engine over the assets folder, so the templates it links must be there.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -15,12 +17,15 @@
 #include <nlohmann/json.hpp>
 #include <stb_image_write.h>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "StageLayout.h"
+#include "StreetContent.h"
 #include "StreetDressing.h"
 #include "StreetMesh.h"
+#include "platform/core/Engine.h"
 
 namespace {
 
@@ -173,39 +178,6 @@ json Ending(Vec3 origin, float yaw, float groundY) {
           {"children", children}};
 }
 
-json SellArea(const std::string& name, const engine::BezierPath& path, float at, float side, float ratio) {
-  using engine::EndOfPathInstruction;
-  Vec3 p = path.GetPointAtDistance(at, EndOfPathInstruction::STOP);
-  Vec3 f = path.GetDirectionAtDistance(at, EndOfPathInstruction::STOP);
-  f = engine::Normalize(Vec3{f.x, 0, f.z});
-  Vec3 right = engine::Cross(Vec3::Up(), f);
-  float yaw = stages::YawOf(f);
-  Vec3 stall = p + right * (side * (stages::kKerbEdge + stages::kPavementEdge) * 0.5f) + Vec3::Up() * 2.5f;
-  json area = stages::MeshObject(name, stall, yaw, {7, 4, 18}, "Primitives/Cube", "Materials/Stage Stall");
-  area["components"].push_back({{"type", "StreetSellArea"},
-                                {"dir", side < 0 ? "LEFT" : "RIGHT"},
-                                {"sellRatio", ratio},
-                                {"policeBounds", {{"center", stages::Point(p)}, {"size", {30, 20, 40}}}}});
-  return area;
-}
-
-// Stalls at two fifths (left, with a spare one switched off) and two thirds (right) of the
-// path, and a split area halfway.
-json Market(const engine::BezierPath& path) {
-  const float length = path.GetLength();
-  json objects = json::array();
-  objects.push_back(SellArea("Sell Area Left", path, length * 0.4f, -1, 1.2f));
-  objects.push_back(SellArea("Sell Area Right", path, length * 0.65f, 1, 1.0f));
-  json spare = SellArea("Sell Area Spare", path, length * 0.4f, -1, 1.5f);
-  spare["active"] = false;
-  objects.push_back(spare);
-  Vec3 split = path.GetPointAtDistance(length * 0.5f, engine::EndOfPathInstruction::STOP);
-  objects.push_back({{"name", "Split Area"},
-                     {"position", stages::Point(split)},
-                     {"components", {{{"type", "StreetSplitArea"}, {"relationX", 0}}}}});
-  return objects;
-}
-
 // The house blocks' window pattern: one window with a glint on a white wall, tiled by the
 // building materials and tinted by their colour.
 std::string WindowsTexture() {
@@ -249,20 +221,16 @@ Files MakeStage(int n) {
   stages::Rng rng(static_cast<uint64_t>(n) * 7919u);
   json street = {{"name", "Street"}, {"children", StreetObjects(n, path, cuts, groundY, files)}};
   street["children"].insert(street["children"].begin(), Ground(cuts, groundY));
-  std::vector<std::pair<float, float>> keepClear;
-  if (layout.hasMarket)
-    keepClear = {{length * 0.4f - 20, length * 0.4f + 20}, {length * 0.65f - 20, length * 0.65f + 20}};
+  stages::StreetContent content = stages::MakeContent(n, layout, path);
 
   json children = json::array();
   children.push_back(street);
   json buildings = stages::Buildings(even, groundY, rng);
   for (json& block : stages::Backdrop(cuts.front(), groundY, rng)) buildings.push_back(block);
   children.push_back({{"name", "Buildings"}, {"children", buildings}});
-  children.push_back({{"name", "Trees"}, {"children", stages::Trees(even, keepClear, rng)}});
+  children.push_back({{"name", "Trees"}, {"children", stages::Trees(even, content.stalls, rng)}});
   children.push_back(Ending(endingOrigin, endingYaw, groundY));
-  if (layout.hasMarket) {
-    for (json& o : Market(path)) children.push_back(o);
-  }
+  children.push_back({{"name", "Content"}, {"children", std::move(content.objects)}});
   json stage = {
       {"name", "Stage " + std::to_string(n)},
       {"components",
@@ -301,8 +269,15 @@ int main(int argc, char** argv) {
   const fs::path assets = argv[1];
   const bool check = argc == 3;
   int differing = 0;
+  engine::Engine engine;
+  engine.GetResources().SetRoot(assets.string());
   Files all = {{"Textures/Stage Windows.png", WindowsTexture()}};
-  for (int n = 1; n <= kStageCount; ++n) all.merge(MakeStage(n));
+  try {
+    for (int n = 1; n <= kStageCount; ++n) all.merge(MakeStage(n));
+  } catch (const std::runtime_error& e) {
+    std::fprintf(stderr, "make-stages: %s\n", e.what());
+    return 1;
+  }
   for (const auto& [path, text] : all) {
     const fs::path file = assets / path;
     if (check) {

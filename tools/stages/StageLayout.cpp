@@ -14,6 +14,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kMaxHeading = 70.0;
 constexpr double kStartStraight = 60.0;
 constexpr double kRunIn = 45.0;
+constexpr double kFlat = 130.0;
 constexpr float kStarRatios[] = {1.35f, 1.25f, 1.15f, 1.05f, 1.4f, 1.3f, 1.2f, 1.1f, 1.0f};
 
 engine::Vec3 Heading(double degrees) {
@@ -98,6 +99,17 @@ StageLayout MakeLayout(int stage) {
   const double secondClimbAt = stage >= 4 ? rng.Range(0.55, 0.75) * target : target * 2.0;
   bool climbed = false;
   bool climbedAgain = false;
+  // Long level straights for the pieces that need one: a jump pad early on (the market's split
+  // area instead on a market stage) and on long stages a second jump pad late.
+  struct Flat {
+    double at;
+    std::vector<float>* starts;
+  };
+  std::vector<Flat> flats;
+  if (stage >= 4 && !layout.hasMarket) flats.push_back({0.28 * target, &layout.jumpStraights});
+  if (layout.hasMarket) flats.push_back({0.45 * target, &layout.splitStraights});
+  if (stage >= 15) flats.push_back({0.8 * target, &layout.jumpStraights});
+  size_t nextFlat = 0;
   PathPen pen;
   pen.Straight(kStartStraight, 0.0);
   while (pen.Length() < target - kRunIn) {
@@ -106,6 +118,12 @@ StageLayout MakeLayout(int stage) {
     if (left < 80.0) {
       pen.Straight(left, 0.0);
       break;
+    }
+    if (nextFlat < flats.size() && pen.Length() >= flats[nextFlat].at) {
+      flats[nextFlat].starts->push_back(static_cast<float>(pen.Length()));
+      ++nextFlat;
+      pen.Straight(std::min(left, kFlat), 0.0);
+      continue;
     }
     if (!climbed && pen.Length() >= firstClimbAt) {
       climbed = true;

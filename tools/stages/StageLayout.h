@@ -1,6 +1,7 @@
 // The shape and balance of one placeholder stage, worked out from its number alone: the path's
-// control points (a straight start, curves both ways, one or two climbs or drops, a straight
-// run-in to the ending), the two balance ratios, and whether it carries sell and split areas.
+// control points (a straight start, curves both ways, one or two climbs or drops, long level
+// straights where jump pads and split areas go, a straight run-in to the ending), the two
+// balance ratios, and whether it carries sell and split areas.
 // Later stages are longer; every stage differs in its curves, climbs and ratios.
 #pragma once
 
@@ -30,6 +31,10 @@ struct StageLayout {
   float starRatio = 1.0f;
   // Stalls left and right, a spare left stall switched off, and a split area.
   bool hasMarket = false;
+  // Where the long level straights start, by distance along the path as laid (the built path's
+  // length differs a little): those for jump pads and the one for the market's split area.
+  std::vector<float> jumpStraights;
+  std::vector<float> splitStraights;
 };
 
 StageLayout MakeLayout(int stage);

@@ -39,18 +39,26 @@ void StreetObstacle::OnStart() {
     spinning = &moveObjRender->transform();
     StartSlide(*spinning);
   }
+  // A full turn on top of the object's own angles: an obstacle turned to face along the street
+  // keeps its heading instead of swinging back to the world's axes every second.
   spinTween = engine::Tweens::LocalRotate(*spinning, engine::Vec3{0.0f, 0.0f, 360.0f}, 1.0f,
                                           engine::RotateMode::FAST_BEYOND_360)
+                  .SetRelative()
                   .SetEase(engine::Ease::LINEAR)
                   .SetLoops(engine::kEndlessLoops, engine::LoopType::RESTART);
 }
 
-// Edge to edge: the part starts with its left edge on the lane's left edge.
+// Edge to edge: the part starts with its left edge on the lane's left edge. It slides only
+// across the lane; the height and depth the designer gave it stay, so a raised part does not
+// sink into its lane.
 void StreetObstacle::StartSlide(engine::Transform& part) {
   float lane = GetLaneWidth();
   float width = GetPartWidth();
-  part.SetLocalPosition({width * 0.5f - lane * 0.5f, 0.0f, 0.0f});
-  slideTween = engine::Tweens::LocalMove(part, {lane * 0.5f - width * 0.5f, 0.0f, 0.0f}, movePingpongTime * 0.5f)
+  engine::Vec3 from = part.GetLocalPosition();
+  from.x = width * 0.5f - lane * 0.5f;
+  engine::Vec3 to{lane * 0.5f - width * 0.5f, from.y, from.z};
+  part.SetLocalPosition(from);
+  slideTween = engine::Tweens::LocalMove(part, to, movePingpongTime * 0.5f)
                    .SetEase(engine::Ease::LINEAR)
                    .SetDelay(moveStartDelay)
                    .SetLoops(engine::kEndlessLoops, engine::LoopType::YOYO);

@@ -26,10 +26,12 @@ using game::StuffType;
 
 class GameManagerLedgerTest : public game_testing::StealingTest {
  protected:
-  // Stage 9 has star ratio 1 (income ratio 1.8); stage 1 has income ratio 1.
+  // Stage 9 has star ratio 1 (income ratio 1.8); stage 1 has income ratio 1. The runner meets
+  // only the goods the test makes.
   void StartRun(int stage) {
     StartGame();
     Game().LoadStage(stage, false);
+    ClearStreetContent();
     Game().GameStart();
   }
   void Hear(CallbackType type) {

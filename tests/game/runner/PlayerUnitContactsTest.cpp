@@ -14,6 +14,7 @@
 #include "game/street/StreetSplitArea.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/services/Haptics.h"
 
 namespace {
 
@@ -125,6 +126,30 @@ TEST_F(PlayerUnitContactsTest, AMagnetLastsThreeSecondsFromTheLatestMagnetAndRob
   StepSeconds(0.5f);
   EXPECT_FALSE(Player().IsItemMagnet());
   EXPECT_FALSE(Player().magnetTrigger->gameObject().GetActiveSelf());
+}
+
+TEST_F(PlayerUnitContactsTest, TheMagnetTakesOnlyPedestriansAndLooseGoodsAndSoundsAgainForOneRobbedBefore) {
+  Run();
+  Carry(3);
+  MakeItem(RunnerPos() + Vec3{0, 0, 5}, StreetItemType::MAGNET);
+  Step(kReachFrames);
+  ASSERT_TRUE(Player().IsItemMagnet());
+  game::StreetHuman* robbed = MakePedestrian(RunnerPos() + Vec3{-15, 0, 30});
+  robbed->StealStuff(true);
+  int haptics = engine::Haptics::Count(engine::HapticType::MEDIUM_IMPACT);
+  // Inside the magnet's volume, beside the street: out of the runner's own reach.
+  MakeObstacle(RunnerPos() + Vec3{16, 0, 10});
+  game::StreetItem* boost = MakeItem(RunnerPos() + Vec3{15, 0, 5}, StreetItemType::BOOST);
+  robbed->transform().SetPosition(RunnerPos() + Vec3{-15, 0, 10});
+  game::Stuff* loose = MakeLooseGood(RunnerPos() + Vec3{-12, 2, 0});
+  Step(2);
+  EXPECT_EQ(Game().GetState(), GameState::GAME) << "the obstacle is ignored";
+  EXPECT_FALSE(boost->IsUse()) << "so is the pickup";
+  EXPECT_FALSE(Player().IsItemBoost());
+  EXPECT_TRUE(loose->IsTrigger());
+  EXPECT_EQ(Game().GetStuffList().size(), 5u) << "three carried, the robbed one's good and the loose good";
+  EXPECT_EQ(engine::Haptics::Count(engine::HapticType::MEDIUM_IMPACT) - haptics, 2)
+      << "the loose good, and the pedestrian robbed before";
 }
 
 TEST_F(PlayerUnitContactsTest, BoostsDoNotStackAndASecondOneRestartsTheTwoSeconds) {

@@ -7,6 +7,7 @@
 
 #include "game/services/Util.h"
 #include "game/support/StealingTest.h"
+#include "platform/motion/Ease.h"
 #include "platform/render/Animator.h"
 
 namespace {
@@ -25,6 +26,7 @@ TEST_F(StuffRootTest, TheFirstGoodFliesInATwelveUnitArcOntoTheBaseBehindTheRunne
   StartGame();
   Stuff& good = MakeStuff(StuffType::PHONE, {4, 2, 20});
   engine::Vec3 start = Pos(good);
+  engine::Vec3 turnFrom = good.transform().GetLocalEulerAngles();
   Game().AddStuff(good);
   EXPECT_EQ(good.transform().GetParent(), &Root().transform());
   EXPECT_TRUE(good.IsAnimate());
@@ -37,6 +39,12 @@ TEST_F(StuffRootTest, TheFirstGoodFliesInATwelveUnitArcOntoTheBaseBehindTheRunne
   EXPECT_TRUE(engine::Approximately(Pos(good), game::Util::CalcJumpPos(0.5f, start, end, 12.0f), 1e-3f));
   EXPECT_NEAR(Pos(good).y, 0.5f * (start.y + end.y) + 12.0f, 1e-3f);
   EXPECT_TRUE(good.IsAnimate()) << "the placement leaves a flying good alone";
+  // The turn takes 0.75 s with the default curve, each angle straight to its 0-to-360 target
+  // (the phone's roll of -10 is turned the long way, to 350).
+  engine::Vec3 turnTo = good.GetStackRotation().EulerAngles();
+  engine::Quat turned = engine::Quat::Euler(engine::Lerp(turnFrom, turnTo, engine::EaseValue(engine::kDefaultEase, 0.275f / 0.75f)));
+  EXPECT_TRUE(engine::Approximately(good.transform().GetRotation() * engine::Vec3::Forward(), turned * engine::Vec3::Forward(), 1e-3f));
+  EXPECT_TRUE(engine::Approximately(good.transform().GetRotation() * engine::Vec3::Up(), turned * engine::Vec3::Up(), 1e-3f));
 
   Step(1, 0.275f);
   EXPECT_TRUE(engine::Approximately(Pos(good), end, 1e-3f));

@@ -9,11 +9,15 @@ using engine::Vec3;
 
 class SellAreaOffsetTest : public street_testing::StreetTest {
  protected:
-  // Stage 3 carries left-side sell areas; the first one's police box is moved onto the runner.
+  // Stage 3 carries left-side sell areas; the first one's police box is moved onto the runner,
+  // the others' boxes far out of its way.
   game::StreetSellArea& LeftArea() {
     Game().LoadStage(3, false);
     ClearStage();
     Run();
+    for (const auto& other : Game().GetStageLeftSellAreas()) {
+      other->policeBounds.center = RunnerPos() + Vec3{0, 0, -5000};
+    }
     game::StreetSellArea& area = *Game().GetStageLeftSellAreas().front();
     area.transform().SetRotation(engine::Quat::Identity());
     return area;

@@ -43,6 +43,8 @@ class StreetDressingTest : public game_testing::GameTest {
 TEST_F(StreetDressingTest, AMovingObstacleSlidesEdgeToEdgeAfterItsDelayAndSpinsOnceASecond) {
   // The part's local units are the lane's: a part 6 wide under a lane scaled 30 is 0.2 wide there.
   game::StreetObstacle* o = Mover(6.0f / 30.0f, 2.0f, 0.5f);
+  // Raised off its lane by the designer: it slides across only and stays up.
+  o->moveObjRender->transform().SetLocalPosition({0, 0.15f, 0.1f});
   EXPECT_NEAR(o->GetLaneWidth(), 1.0f, 1e-4f);
   EXPECT_NEAR(o->GetPartWidth(), 0.2f, 1e-4f);
   Step(1, 0.01f);
@@ -53,6 +55,7 @@ TEST_F(StreetDressingTest, AMovingObstacleSlidesEdgeToEdgeAfterItsDelayAndSpinsO
   EXPECT_NEAR(PartX(*o), 0.4f, 1e-3f) << "at the right edge half a ping-pong later";
   Step(10, 0.1f);
   EXPECT_NEAR(PartX(*o), -0.4f, 1e-3f) << "and straight back, with no second delay";
+  EXPECT_TRUE(engine::Approximately(o->moveObjRender->transform().GetLocalPosition(), {-0.4f, 0.15f, 0.1f}, 1e-3f));
 }
 
 TEST_F(StreetDressingTest, APartAsWideAsItsLaneStaysPutButStillSpins) {
@@ -68,6 +71,25 @@ TEST_F(StreetDressingTest, AStaticObstacleSpinsItsOwnObject) {
   Step(1, 0.01f);
   Step(1, 0.5f);
   EXPECT_NEAR(o->transform().GetLocalEulerAngles().z, 360.0f * 0.51f, 0.1f) << "one turn a second";
+}
+
+TEST_F(StreetDressingTest, AnObstacleTurnedAlongTheStreetSpinsAboutItsOwnAxisAndKeepsItsHeading) {
+  // Stages turn obstacles about the vertical axis to face along the path.
+  for (float heading : {30.0f, -55.72f, 90.0f}) {
+    SCOPED_TRACE(heading);
+    engine::GameObject* object = scene().CreateObject("Obstacle");
+    object->transform().SetLocalEulerAngles({0, heading, 0});
+    auto* o = object->AddComponent<game::StreetObstacle>();
+    Vec3 facing = o->transform().Forward();
+    Step(1, 0.01f);
+    for (int quarter = 1; quarter <= 6; ++quarter) {
+      Step(1, 0.25f);
+      SCOPED_TRACE(quarter);
+      EXPECT_TRUE(engine::Approximately(o->transform().Forward(), facing, 1e-3f)) << "the spin axis stays put";
+    }
+    // A turn and a half: the top points down.
+    EXPECT_NEAR(o->transform().Up().y, -1.0f, 0.05f);
+  }
 }
 
 TEST_F(StreetDressingTest, AClimbShowsOneMiddlePieceLessThanItsLengthAndPutsTheEndAtTheFarEnd) {

@@ -34,6 +34,13 @@ class StealingTest : public GameSceneTest {
     Game().AddStuff(stuff);
     return stuff;
   }
+  // The loaded stage's street content (pedestrians, goods, pickups...) switched off, so that a
+  // run on it meets only what the test places.
+  void ClearStreetContent() {
+    if (engine::Transform* content = Game().GetStageObject()->transform().Find("Content")) {
+      content->gameObject().SetActive(false);
+    }
+  }
   // Long enough for a flight and its turn to end.
   void Land() { Step(48); }
 };

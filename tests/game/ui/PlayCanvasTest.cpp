@@ -44,7 +44,7 @@ TEST_F(PlayCanvasTest, MoneyBringsOneIconPerTwoUnitsAndAtLeastOne) {
   }
 }
 
-TEST_F(PlayCanvasTest, IconsStartAroundTheRunnerAndAreBackInThePoolAfterPointEightSeconds) {
+TEST_F(PlayCanvasTest, IconsStartAroundTheRunnerLandLeftOfTheCounterAndAreBackInThePoolAfterPointEightSeconds) {
   StartGame();
   // The screen box around the projected corners of the 10-by-10 square 2 units above the runner.
   engine::Vec3 runner = Player().transform().GetPosition();
@@ -68,7 +68,14 @@ TEST_F(PlayCanvasTest, IconsStartAroundTheRunnerAndAreBackInThePoolAfterPointEig
     EXPECT_LE(p.y, high.y + 1e-3f);
     EXPECT_EQ(icon->transform().GetLocalScale(), engine::Vec3::Zero());
   }
-  Step(1, 0.75f);
+  // After the 0.6 s jump every icon sits full size 80 pixels left of the money counter.
+  Step(1, 0.6f);
+  engine::Vec3 landing = PlayCanvas::Instance->moneyTransform->GetPosition() + engine::Vec3{-80, 0, 0};
+  for (engine::GameObject* icon : icons) {
+    EXPECT_TRUE(engine::Approximately(icon->transform().GetPosition(), landing, 1e-2f));
+    EXPECT_EQ(icon->transform().GetLocalScale(), engine::Vec3::One());
+  }
+  Step(1, 0.15f);
   EXPECT_EQ(Live().size(), 20u);
   Step(1, 0.06f);
   EXPECT_TRUE(Live().empty());

@@ -83,6 +83,23 @@ TEST_F(PlayerUnitContactsTest, AnObstacleKnocksAThirdOfTheStackOffOrEndsTheRunWh
   }
 }
 
+TEST_F(PlayerUnitContactsTest, ASecondHitWithinTheFlashRestartsItFromItsStart) {
+  Run();
+  Carry(6);
+  // 12 apart at 60 units a second: the second hit comes 0.2 s after the first.
+  MakeObstacle(RunnerPos() + Vec3{0, 0, 10});
+  MakeObstacle(RunnerPos() + Vec3{0, 0, 22});
+  int frames = 0;
+  while (Game().GetStuffList().size() > 4u && frames++ < 60) Step(1);
+  ASSERT_EQ(Game().GetStuffList().size(), 4u);
+  // The first flash would now stand at its peak and then fade out within 0.2 s.
+  EXPECT_LT(SolidAlpha(), 0.15f) << "the new flash starts again from nothing";
+  StepSeconds(0.15f);
+  EXPECT_GT(SolidAlpha(), 0.3f) << "and rises to its own peak";
+  StepSeconds(0.3f);
+  EXPECT_NEAR(SolidAlpha(), 0.0f, 1e-4f);
+}
+
 TEST_F(PlayerUnitContactsTest, ALooseGoodIsTakenOnceAndOtherVolumesAreIgnored) {
   Run();
   game::Stuff* good = MakeLooseGood(RunnerPos() + Vec3{0, 2, 10});

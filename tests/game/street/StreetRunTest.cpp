@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/street/StreetFixture.h"
+#include "game/street/StreetSelect.h"
 #include "platform/data/Prefab.h"
 
 namespace {
@@ -45,6 +46,20 @@ TEST_F(StreetRunTest, ARunThroughTheTemplatesStealsSellsEverythingAndDiesAtTheOb
   // The obstacle at 260, met with nothing left to lose, ends the run.
   StepSeconds(1.5f);
   EXPECT_EQ(Game().GetState(), game::GameState::DEATH);
+}
+
+TEST_F(StreetRunTest, RunningThroughAGateTemplatesLeftPaneRevealsItsGoodsForTheTaking) {
+  auto* gate = Place("Prefabs/Street/Select Gate", {0, 0, 30})->GetComponent<game::StreetSelect>();
+  Run();
+  Player().transform().SetLocalPosition({-10, 0, 0});
+  // Through the pane at 30, and on over the first rows of goods 20 and 30 past it.
+  StepSeconds(1.2f);
+  ASSERT_TRUE(gate->IsSelect());
+  for (const auto& good : gate->rightData.Stuffs) EXPECT_FALSE(good->gameObject().GetActiveSelf());
+  size_t taken = 0;
+  for (const auto& good : gate->leftData.Stuffs) taken += good->IsTrigger() ? 1u : 0u;
+  EXPECT_EQ(taken, 2u) << "the goods of the runner's column";
+  EXPECT_EQ(Game().GetStuffList().size(), taken);
 }
 
 }  // namespace

@@ -101,6 +101,10 @@ void ObjectPool::Reuse(engine::GameObject& obj, const Template& source, engine::
   t.SetLocalScale(source.scale);
   t.SetLocalPositionAndRotation(source.position, source.rotation);
   if (engine::Button* button = obj.GetComponent<engine::Button>()) button->onClick.RemoveAllListeners();
+  if (ObjectPoolTag* tag = obj.GetComponent<ObjectPoolTag>()) {
+    tag->idle = false;
+    ++tag->uses;
+  }
   obj.SetActive(true);
   // Effects that switched themselves off when they ended play again.
   particles_.clear();
@@ -114,18 +118,25 @@ engine::Routine ObjectPool::AddPool(engine::GameObject* obj, float time) {
   return {};
 }
 
+// A copy swept back and handed out to someone else during the wait stays with its new user.
 engine::Routine ObjectPool::DelayedReturn(engine::Ref<engine::GameObject> obj, float time) {
+  const ObjectPoolTag* tag = obj ? obj->GetComponent<ObjectPoolTag>() : nullptr;
+  const unsigned use = tag ? tag->uses : 0;
   co_await engine::Delay(time);
-  Return(obj.Get());
+  tag = obj ? obj->GetComponent<ObjectPoolTag>() : nullptr;
+  if (!tag || tag->uses == use) Return(obj.Get());
 }
 
 void ObjectPool::Return(engine::GameObject* obj) {
   if (!obj || obj->IsDestroyed()) return;
-  const ObjectPoolTag* tag = obj->GetComponent<ObjectPoolTag>();
+  ObjectPoolTag* tag = obj->GetComponent<ObjectPoolTag>();
   if (!tag) {
     engine::DestroyImmediate(obj);
     return;
   }
+  // Already waiting in its queue: a second entry would hand one copy to two users.
+  if (tag->idle) return;
+  tag->idle = true;
   obj->SetActive(false);
   auto holder = poolRoot.find(tag->ResourcePath);
   if (holder == poolRoot.end() || !holder->second) {

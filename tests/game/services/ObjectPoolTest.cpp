@@ -170,6 +170,27 @@ TEST_F(ObjectPoolTest, AnObjectThatStaysUnderTheTemporaryRootDoesNotHoldUpTheSwe
   EXPECT_EQ(temp->GetChildCount(), 1) << "only the stubborn one is left";
 }
 
+// One copy must never reach two users: a second return, or a late one from a user the copy was
+// swept away from, leaves the queue as it is.
+TEST_F(ObjectPoolTest, ACopyReturnedTwiceOrLateByAFormerUserStandsInItsQueueOnce) {
+  GameObject* twice = pool->GetPool(kEffect);
+  const size_t idle = pool->IdleCount(kEffect);
+  pool->AddPool(twice);
+  pool->AddPool(twice);
+  EXPECT_EQ(pool->IdleCount(kEffect), idle + 1);
+
+  // A delayed return is pending when the stage sweep takes the copy back; the next user gets it.
+  while (pool->IdleCount(kEffect) > 0) pool->GetPool(kEffect);
+  GameObject* effect = pool->GetPool(kEffect, pool->GetPoolTempRoot());
+  pool->AddPool(effect, 0.5f);
+  pool->CleanTempRoot();
+  GameObject* reused = pool->GetPool(kEffect);
+  ASSERT_EQ(reused, effect);
+  Step(60, 0.01f);
+  EXPECT_TRUE(reused->GetActiveSelf()) << "the former user's late return leaves it with its new user";
+  EXPECT_EQ(pool->IdleCount(kEffect), 0u);
+}
+
 TEST_F(ObjectPoolTest, ReturningNothingADestroyedObjectOrAnUntaggedOneIsSafe) {
   pool->AddPool(nullptr);
   GameObject* loose = scene().CreateObject("Loose");

@@ -1,7 +1,6 @@
 // The shared small operations.
 #include "game/services/Util.h"
 
-#include <memory>
 
 #include "platform/data/Prefab.h"
 #include "platform/data/Resources.h"
@@ -14,13 +13,6 @@ namespace {
 
 bool editing = false;
 
-// The hand-driven tween's state, kept alive by the tween's own callables.
-struct ManualState {
-  float elapse = 0.0f;
-  std::function<void(float)> func;
-  std::function<void()> onComplete;
-};
-
 }  // namespace
 
 engine::Vec3 Util::CalcJumpPos(float t, engine::Vec3 start, engine::Vec3 end, float height) {
@@ -29,19 +21,14 @@ engine::Vec3 Util::CalcJumpPos(float t, engine::Vec3 start, engine::Vec3 end, fl
   return p;
 }
 
+// A count from 0 to 1; the callables live in the pooled tween itself, so nothing else is made.
 engine::Tween Util::ManualTo(std::function<void(float)> func, float duration, std::function<void()> onComplete) {
-  auto state = std::make_shared<ManualState>();
-  state->func = std::move(func);
-  state->onComplete = std::move(onComplete);
-  engine::Tween tween = engine::Tweens::To<float>([state] { return state->elapse; },
-                                                  [state](float v) {
-                                                    state->elapse = v;
-                                                    if (state->func) state->func(v);
+  engine::Tween tween = engine::Tweens::To<float>([] { return 0.0f; },
+                                                  [func = std::move(func)](float v) {
+                                                    if (func) func(v);
                                                   },
                                                   1.0f, duration);
-  tween.OnComplete([state] {
-    if (state->onComplete) state->onComplete();
-  });
+  if (onComplete) tween.OnComplete(std::move(onComplete));
   return tween;
 }
 

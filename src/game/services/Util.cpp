@@ -1,7 +1,6 @@
 // The shared small operations.
 #include "game/services/Util.h"
 
-
 #include "platform/data/Prefab.h"
 #include "platform/data/Resources.h"
 #include "platform/motion/Tweens.h"

@@ -333,16 +333,10 @@ float WalkerPattern(Street& s, float d, int stage) {
 // A sliding obstacle behind a row of goods on the centre line, which pays for a clumsy pass.
 float SliderPattern(Street& s, float d, int stage) {
   s.GoodsRow(d, 0, 3, AnyKind(s.Random()));
-  float time = static_cast<float>(Hundredths(std::max(1.4, 2.6 - 0.04 * stage)));
-  float delay = static_cast<float>(Hundredths(s.Random().Range(0.0, time)));
-  // The lane (a plane primitive, 10 units a side) spans the road; the moving part keeps its
-  // 8 x 8 x 2.4 size and volume inside it, standing on the road. The lane is scaled evenly so
-  // that the part's spin does not shear it.
-  json overrides = {
-      {"", {{"components", {{"StreetObstacle", {{"movePingpongTime", time}, {"moveStartDelay", delay}}}}}}},
-      {"Lane", {{"scale", {4, 4, 4}}}},
-      {"Lane/Part", {{"position", {0, 1.1, 0}}, {"scale", {2, 2, 0.6}}}}};
-  s.Place("Prefabs/Street/Obstacle Move", d + 34, 0, 0, 0, std::move(overrides));
+  double time = Hundredths(std::max(1.4, 2.6 - 0.04 * stage));
+  double delay = Hundredths(s.Random().Range(0.0, time));
+  s.Place("Prefabs/Street/Obstacle Move", d + 34, 0, 0, 0,
+          ComponentOverride("StreetObstacle", {{"movePingpongTime", time}, {"moveStartDelay", delay}}));
   return 38.0f;
 }
 

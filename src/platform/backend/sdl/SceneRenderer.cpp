@@ -373,6 +373,8 @@ void SceneRenderer::Draw(const Camera* camera, GlTextureCache& textures) {
   // The sky goes behind what was drawn, so only the pixels it shows are shaded.
   DrawSky(camera);
 
+  // The sky left its own shader bound; the see-through meshes need theirs back.
+  meshShader_.Use();
   glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

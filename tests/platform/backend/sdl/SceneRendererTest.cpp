@@ -1,5 +1,5 @@
 // The 3D pass in a real window: known boxes come out in their colours at the pixels the camera
-// projects them to, and the material overlays tint them.
+// projects them to, the material overlays tint them, and see-through boxes blend over the rest.
 #include "platform/backend/sdl/SceneRenderer.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +69,15 @@ TEST_F(SceneRendererTest, BoxesComeOutInTheirColoursWhereTheCameraSeesThem) {
   Vec3 gap = camera.WorldToScreenPoint({0, 0, 0});
   Color between = picture.At(static_cast<int>(gap.x), static_cast<int>(gap.y));
   EXPECT_TRUE(ColorNear(between, {between.g, between.g, between.g, 1}, 0.03f));
+}
+
+TEST_F(SceneRendererTest, ASeeThroughBoxBlendsItsColourOverWhatLiesBehindIt) {
+  engine::Camera& camera = MakeCamera();
+  Box("behind", {0, 0, 4}, "Unlit", "_Color", {1, 0, 0, 1});
+  Box("glass", {0, 0, 0}, "Unlit", "_Color", {0, 1, 0, 0.5f});
+  testing_support::Picture picture = Screenshot();
+  Vec3 at = camera.WorldToScreenPoint({0, 0, -1});
+  EXPECT_TRUE(ColorNear(picture.At(static_cast<int>(at.x), static_cast<int>(at.y)), {0.5f, 0.5f, 0, 1}));
 }
 
 TEST_F(SceneRendererTest, ToonLightingShadesWithinTheMainColour) {

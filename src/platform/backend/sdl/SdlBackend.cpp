@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -134,6 +135,9 @@ bool SdlBackend::PumpEvents() {
       quit_ = true;
     } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
       UpdateScreenSize();
+    } else if (e.type == SDL_WINDOWEVENT || e.type == SDL_APP_WILLENTERBACKGROUND ||
+               e.type == SDL_APP_DIDENTERFOREGROUND) {
+      TellApplicationState(e);
     } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) {
       quit_ = true;
     } else {
@@ -141,6 +145,36 @@ bool SdlBackend::PumpEvents() {
     }
   }
   return !quit_;
+}
+
+// Focus and pause reach the scene's components as on a phone: focus when the window gains or
+// loses the keyboard, pause when it is minimised or the app goes to the background.
+void SdlBackend::TellApplicationState(const SDL_Event& e) {
+  if (e.type != SDL_WINDOWEVENT) {
+    SetPaused(e.type == SDL_APP_WILLENTERBACKGROUND);
+    return;
+  }
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      Engine::Current().GetScene().BroadcastFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      SetPaused(true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      SetPaused(false);
+      break;
+    default:
+      break;
+  }
+}
+
+// Only changes are told: a window restored from maximised was never paused.
+void SdlBackend::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  Engine::Current().GetScene().BroadcastPause(paused);
 }
 
 void SdlBackend::Present(Engine& /*engine*/) {

@@ -44,9 +44,13 @@ class SdlBackend : public Backend {
 
  private:
   void UpdateScreenSize();
+  void TellApplicationState(const SDL_Event& e);
+  void SetPaused(bool paused);
   void Capture();
 
   SDL_Window* window_ = nullptr;
+  // Whether the scene was last told the app is paused (minimised or in the background).
+  bool paused_ = false;
   SDL_GLContext context_ = nullptr;
   bool videoStarted_ = false;
   bool quit_ = false;

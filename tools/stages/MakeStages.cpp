@@ -6,7 +6,7 @@
 // Each stage: the path (curves and climbs), its balance ratios, the street along it (road,
 // lines, kerbs, pavements, the ground), house blocks and trees beside it, the street content
 // linked from the street templates (every third stage with the market: sell areas and a split
-// area), and the ending stage with its four marker points. The content's level tools run in an
+// area), and the ending stage linked from its template with the score tower its level tool builds. The content's level tools run in an
 // engine over the assets folder, so the templates it links must be there.
 #include <algorithm>
 #include <cstdio>
@@ -25,7 +25,11 @@
 #include "StreetContent.h"
 #include "StreetDressing.h"
 #include "StreetMesh.h"
+#include "game/ending/EndingObject.h"
+#include "game/services/Util.h"
 #include "platform/core/Engine.h"
+#include "platform/data/Prefab.h"
+#include "platform/data/TemplateWriter.h"
 
 namespace {
 
@@ -37,9 +41,7 @@ using stages::Profile;
 constexpr int kStageCount = 30;
 constexpr float kEndingGap = 11.0f;
 constexpr float kBonusZone = 94.0f;
-constexpr float kBonusTile = 18.8f;
-constexpr int kBonusTiles = 5;
-constexpr int kTowerTiers = 12;
+constexpr const char* kEndingTemplate = "Prefabs/Ending/Ending";
 
 // The files of one stage, by path under the assets folder.
 using Files = std::map<std::string, std::string>;
@@ -74,7 +76,6 @@ void Layout(const json& j, size_t depth, std::string& out) {
   out += j.is_object() ? "}" : "]";
 }
 
-json Marker(const std::string& name, Vec3 at) { return {{"name", name}, {"position", stages::Point(at)}}; }
 
 json ControlPoints(const stages::StageLayout& layout) {
   json points = json::array();
@@ -138,44 +139,40 @@ json Ground(const std::vector<stages::StreetSample>& cuts, float groundY) {
                             "Primitives/Plane", "Materials/Stage Ground");
 }
 
-// The ending stage: bonus tiles, the round platform, the first money block, a placeholder
-// score tower, a plaza under them down to the ground, and the four marker points.
-json Ending(Vec3 origin, float yaw, float groundY) {
-  json children = json::array();
-  for (int i = 0; i < kBonusTiles; ++i) {
-    children.push_back(stages::MeshObject(
-        "Bonus " + std::to_string(i), {0, -0.5f, kBonusTile * (static_cast<float>(i) + 0.5f)}, 0,
-        {40, 1, kBonusTile - 0.4f}, "Primitives/Cube", i % 2 == 0 ? "Materials/Bonus" : "Materials/Stage Bonus Light"));
-  }
-  const float floorTop = -0.05f;
-  const float groundLocal = groundY - 0.05f - origin.y;
-  const float plazaHeight = std::max(0.1f, floorTop - groundLocal);
-  children.push_back(stages::MeshObject("Plaza", {0, floorTop - plazaHeight * 0.5f, 121}, 0, {58, plazaHeight, 54},
-                                        "Primitives/Cube", "Materials/Stage Pavement"));
-  children.push_back(
-      stages::MeshObject("Round", {0, -1, 110}, 0, {30, 1, 30}, "Primitives/Cylinder", "Materials/Stage Round"));
-  children.push_back(
-      stages::MeshObject("Money Block 0", {0, 4, 130}, 0, {8, 8, 8}, "Primitives/Cube", "Materials/Stage Money"));
-  for (int k = 0; k < kTowerTiers; ++k) {
-    int grade = k * 6 / kTowerTiers;
-    children.push_back(stages::MeshObject("Tier " + std::to_string(k), {0, 2.5f + 5.0f * static_cast<float>(k), 140}, 0,
-                                          {24, 4.8f, 6}, "Primitives/Cube",
-                                          "Materials/Stage Tier " + std::to_string(grade)));
-  }
-  children.push_back(Marker("End Point", {0, 0, 0}));
-  children.push_back(Marker("Bonus End Point", {0, 0, kBonusZone}));
-  children.push_back(Marker("Money Point", {0, 0, 124}));
-  children.push_back(Marker("Money First Point", {0, 8, 130}));
-  return {{"name", "Ending"},
-          {"position", stages::Point(origin)},
-          {"rotation", {0, stages::Hundredths(yaw), 0}},
-          {"components",
-           {{{"type", "EndingObject"},
-             {"endPoint", "Ending/End Point"},
-             {"bonusEndPoint", "Ending/Bonus End Point"},
-             {"moneyPoint", "Ending/Money Point"},
-             {"moneyFirstPoint", "Ending/Money First Point"}}}},
-          {"children", children}};
+// The ending stage: a linked copy of its template, whose own level tool builds the score
+// tower, the money blocks and the places of the tiles and the platform. The tool lays them out
+// at the world origin, unturned, so it runs on a copy there; the stage then places the copy
+// beyond the path's end, its tiles' tops level with the street.
+json Ending(Vec3 origin, float yaw) {
+  static const json built = [] {
+    // Under a stand-in stage root, so that its references are written as the stage holds them.
+    engine::Prefab stage(nlohmann::json{{"name", "Stage"}, {"children", {{{"link", kEndingTemplate}, {"name", "Ending"}}}}},
+                         "make-stages", "make-stages");
+    engine::GameObject* root = stage.Instantiate(nullptr);
+    auto* ending = root ? root->GetComponentInChildren<game::EndingObject>() : nullptr;
+    if (!ending) throw std::runtime_error(std::string("cannot build ") + kEndingTemplate + " (are the assets there?)");
+    game::Util::SetEditing(true);
+    ending->GenerateStack();
+    game::Util::SetEditing(false);
+    json written = stages::Rounded(engine::TemplateWriter::Write(*root));
+    engine::DestroyImmediate(root);
+    return written["children"][0];
+  }();
+  json ending = {{"link", kEndingTemplate},
+                 {"name", "Ending"},
+                 {"position", stages::Point(origin + Vec3{0, game::EndingObject::OFFSET_Y, 0})},
+                 {"rotation", {0, stages::Hundredths(yaw), 0}}};
+  if (built.contains("overrides")) ending["overrides"] = built["overrides"];
+  return ending;
+}
+
+// A plaza under the platform and the tower, down to the ground.
+json Plaza(Vec3 origin, float yaw, float groundY) {
+  const float top = -0.05f;
+  const float plazaHeight = std::max(0.1f, top - (groundY - 0.05f - origin.y));
+  Vec3 centre = origin + engine::Quat::Euler({0, yaw, 0}) * Vec3{0, top - plazaHeight * 0.5f, 121};
+  return stages::MeshObject("Ending Plaza", centre, yaw, {64, plazaHeight, 60}, "Primitives/Cube",
+                            "Materials/Stage Pavement");
 }
 
 // The house blocks' window pattern: one window with a glint on a white wall, tiled by the
@@ -229,7 +226,8 @@ Files MakeStage(int n) {
   for (json& block : stages::Backdrop(cuts.front(), groundY, rng)) buildings.push_back(block);
   children.push_back({{"name", "Buildings"}, {"children", buildings}});
   children.push_back({{"name", "Trees"}, {"children", stages::Trees(even, content.stalls, rng)}});
-  children.push_back(Ending(endingOrigin, endingYaw, groundY));
+  children.push_back(Ending(endingOrigin, endingYaw));
+  children.push_back(Plaza(endingOrigin, endingYaw, groundY));
   children.push_back({{"name", "Content"}, {"children", std::move(content.objects)}});
   json stage = {
       {"name", "Stage " + std::to_string(n)},

@@ -50,22 +50,6 @@ constexpr float kCrossingStart = 25.0f;
 constexpr float kFirstContent = 40.0f;
 constexpr float kEndClear = 50.0f;
 
-// A level tool's result written with the generator's two decimals.
-json Rounded(const nlohmann::json& j) {
-  if (j.is_number_float()) return Hundredths(j.get<double>());
-  if (j.is_object()) {
-    json out = json::object();
-    for (auto it = j.begin(); it != j.end(); ++it) out[it.key()] = Rounded(*it);
-    return out;
-  }
-  if (j.is_array()) {
-    json out = json::array();
-    for (const auto& v : j) out.push_back(Rounded(v));
-    return out;
-  }
-  return json::parse(j.dump());
-}
-
 json ComponentOverride(const std::string& component, json fields) {
   return {{"", {{"components", {{component, std::move(fields)}}}}}};
 }

@@ -37,6 +37,22 @@ nlohmann::ordered_json Point(Vec3 v) {
           Hundredths(static_cast<double>(v.z))};
 }
 
+nlohmann::ordered_json Rounded(const nlohmann::json& j) {
+  using json = nlohmann::ordered_json;
+  if (j.is_number_float()) return Hundredths(j.get<double>());
+  if (j.is_object()) {
+    json out = json::object();
+    for (auto it = j.begin(); it != j.end(); ++it) out[it.key()] = Rounded(*it);
+    return out;
+  }
+  if (j.is_array()) {
+    json out = json::array();
+    for (const auto& v : j) out.push_back(Rounded(v));
+    return out;
+  }
+  return json::parse(j.dump());
+}
+
 std::vector<StreetSample> SampleStreet(const engine::BezierPath& path, Vec3 endingOrigin, Vec3 endingForward,
                                        float endingLength) {
   std::vector<StreetSample> out;

@@ -33,6 +33,8 @@ struct Profile {
 // A number kept to 0.01 (so the files hold "12.34", not a float's long form), and a point so kept.
 double Hundredths(double v);
 nlohmann::ordered_json Point(engine::Vec3 v);
+// A level tool's result written with the same two decimals.
+nlohmann::ordered_json Rounded(const nlohmann::json& j);
 
 // The centre line from a little behind the path's start, along the path, and on through the
 // ending's bonus zone (`endingLength` beyond `endingOrigin`, heading `endingForward`).

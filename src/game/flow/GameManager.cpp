@@ -1,5 +1,4 @@
-// The game manager: stage loading and cleaning, the states, the speed rule, the sell-area
-// offset and the finish.
+// The game manager: stage loading and cleaning, the states and the speed rule.
 #include "game/flow/GameManager.h"
 
 #include <algorithm>
@@ -208,83 +207,6 @@ void GameManager::UpdateSpeed() {
   moveSpeed = BASE_MOVESPEED;
   moveSpeed = BASE_MOVESPEED + 12.0f * static_cast<float>(GetStarGrade());
   moveSpeed = moveSpeed * SpeedUpgradeValue();
-}
-
-// ---------------------------------------------------------------------------------------------
-// The finish
-// ---------------------------------------------------------------------------------------------
-
-void GameManager::GameEnd() {
-  SetState(GameState::ENDING);
-  PublisherLink::Get().ClearStage(currentLevel, "Stage");
-  if (PlayerUnit* player = playerObject.Get()) player->GameEnd();
-  BuildFinish();
-}
-
-// The walk over the ending stage at the run's last speed, the jump onto the tower and the
-// dance. The bonus tiles' payouts, the final drop and the money stack come with the ending
-// stage; until then the landing completes the finish.
-void GameManager::BuildFinish() {
-  PlayerUnit* player = playerObject.Get();
-  const EndingObject* ending = stageEnding.Get();
-  engine::PathCreator* path = stagePath.Get();
-  if (!player || !ending || !path) {
-    FinishComplete();
-    return;
-  }
-  engine::Transform& runner = player->transform();
-  engine::Vec3 endPos = ending->GetEndPos();
-  engine::Vec3 bonusEndPos = ending->GetBonusEndPos();
-  engine::Vec3 moneyPos = ending->GetMoneyPos();
-  engine::Vec3 firstMoneyPos = ending->GetMoneyFirstPos();
-  engine::Vec3 pathEnd = path->GetPath().GetPointAtTime(1.0f, engine::EndOfPathInstruction::STOP);
-  float v = std::max(moveSpeed, 1.0f);
-  float toEndBonusTime = engine::Distance(endPos, bonusEndPos) / v;
-  engine::Ref<PlayerUnit> unit(player);
-  endingSeq = engine::Sequence::Create();
-  endingSeq.AppendCallback([unit] {
-    if (!CameraManager::Instance || !unit) return;
-    if (engine::VirtualCamera* cam = CameraManager::Instance->GetVirtualCamera(CameraType::END_PLACE)) {
-      cam->SetFollow(&unit->transform());
-    }
-    SwitchCamera(CameraType::END_PLACE, 0.5f);
-  });
-  endingSeq.Append(engine::Tweens::Move(runner, endPos, engine::Distance(pathEnd, endPos) / v).SetEase(engine::Ease::LINEAR));
-  endingSeq.AppendCallback([this] { endStuffCount = static_cast<int>(stuffList.size()); });
-  endingSeq.Append(engine::Tweens::Move(runner, bonusEndPos, toEndBonusTime).SetEase(engine::Ease::LINEAR));
-  endingSeq.Append(engine::Tweens::Move(runner, moneyPos, engine::Distance(bonusEndPos, moneyPos) / v)
-                       .SetEase(engine::Ease::LINEAR));
-  endingSeq.AppendCallback([unit] {
-    if (unit && unit->GetAnimator()) unit->GetAnimator()->SetTrigger("Jump");
-  });
-  endingSeq.AppendInterval(0.1f);
-  endingSeq.Append(engine::Tweens::Jump(runner, firstMoneyPos, 10.0f, 1, 1.0f));
-  endingSeq.AppendCallback([unit] {
-    if (CameraManager::Instance) {
-      if (engine::VirtualCamera* cam = CameraManager::Instance->GetVirtualCamera(CameraType::END_PLACE)) {
-        cam->SetFollow(nullptr);
-      }
-    }
-    if (!unit) return;
-    if (unit->GetAnimator()) unit->GetAnimator()->SetTrigger("Stack Idle");
-    unit->transform().SetLocalRotation(engine::Quat::LookRotation(engine::Vec3::Back()));
-    SwitchCamera(CameraType::END_STACK, 0.3f);
-  });
-  endingSeq.AppendInterval(0.3f);
-  endingSeq.AppendCallback([this] { FinishComplete(); });
-}
-
-void GameManager::FinishComplete() {
-  PlayerUnit* player = playerObject.Get();
-  if (player && player->GetAnimator()) player->GetAnimator()->SetTrigger("Dance");
-  SwitchCamera(CameraType::END_GAME, 0.5f);
-  if (SaveManager::Instance) SaveManager::Instance->SetLastStage(currentLevel);
-  if (GameCanvas* canvas = gameCanvas.Get()) canvas->ShowEnding();
-  if (GetIncomeGrade() >= 1) {
-    for (const auto& particle : endingParticle) {
-      if (engine::ParticleSystem* p = particle.Get()) p->gameObject().SetActive(true);
-    }
-  }
 }
 
 }  // namespace game

@@ -27,6 +27,7 @@
 #include "platform/core/Ref.h"
 #include "platform/data/AssetRef.h"
 #include "platform/motion/PathCreator.h"
+#include "platform/motion/Routine.h"
 #include "platform/motion/Sequence.h"
 #include "platform/motion/Tween.h"
 #include "platform/render/ParticleSystem.h"
@@ -82,7 +83,7 @@ class GameManager : public engine::Component {
   void Restart();
   void NextStage();
   void PrevStage();
-  // The runner passed the end of the path: the finish.
+  // The runner passed the end of the path: the finish (GameManagerFinish.cpp).
   void GameEnd();
 
   void LoadStage(int level, bool isAd = true);
@@ -146,8 +147,10 @@ class GameManager : public engine::Component {
   PoliceObject* SpawnOfficer(PlayerUnit& player, ObjectPool& pool);
   PoliceObject* SpawnVehicle(PoliceType type, int index, PlayerUnit& player, ObjectPool& pool);
   void PlaceVehicles(PoliceType type);
+  // The finish (GameManagerFinish.cpp).
   void BuildFinish();
   void FinishComplete();
+  engine::Routine GameEndAllDrop(float time);
   static int GradeOf(float value, float* currentRatio);
 
   engine::Ref<engine::GameObject> stageObject;
@@ -155,6 +158,8 @@ class GameManager : public engine::Component {
   int currentLevel = 0;
   engine::Ref<EndingObject> stageEnding;
   engine::Sequence endingSeq;
+  // The walk over the bonus zone, in seconds, for the finish under way.
+  float toEndBonusTime = 0.0f;
   float currentStageIncome = 0.0f;
   float stageIncomeRatio = 1.0f;
   float stageStarRatio = 1.0f;

@@ -1,6 +1,7 @@
 // The runner's contacts with street content: the dispatch of first touches and of leaving, the
-// thefts, obstacle hits, loose goods, split and sell areas and select gates; the pickups with
-// their timed magnet and boost and the magnet's own volume; and the selling routine.
+// thefts, obstacle hits, loose goods, split and sell areas, select gates and, during the finish,
+// the ending stage's bonus tiles; the pickups with their timed magnet and boost and the
+// magnet's own volume; and the selling routine.
 //
 // The magnet, boost and selling routines may still be waiting when a stage is reloaded. Their
 // cancellation sources also cancel once the stage they started on is being cleaned, so such a
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 
+#include "game/ending/EndingBonusArea.h"
+#include "game/ending/EndingObject.h"
 #include "game/flow/GameManager.h"
 #include "game/runner/Stuff.h"
 #include "game/services/RunTrace.h"
@@ -60,6 +63,40 @@ engine::Vec3 ScatterAround(const engine::Transform& landing) {
   return landing.GetPosition() + landing.GetRotation() * offset;
 }
 
+// A bonus tile of the ending stage crossed during the finish: it pays its bonus and takes a
+// tenth of the goods carried when the finish began (at least one), as long as that many are left.
+void ContactEndingBonus(PlayerUnit& runner, engine::GameObject& touched) {
+  EndingBonusArea* area = touched.GetComponent<EndingBonusArea>();
+  if (!area) area = touched.GetComponentInChildren<EndingBonusArea>(false);
+  GameManager& game = *GameManager::Instance;
+  int count = std::max(1, static_cast<int>(static_cast<float>(game.GetEndStuffCount()) * 0.1f));
+  if (!area || static_cast<int>(game.GetStuffList().size()) < count) return;
+  Haptic(engine::HapticType::MEDIUM_IMPACT);
+  PlaySFX("SELL", 0.5f);
+  if (engine::MeshRenderer* tile = area->GetComponent<engine::MeshRenderer>()) {
+    engine::Tweens::Fade(*tile->GetMaterial(), "_SolidColor", 0.5f, 0.2f).SetLoops(2, engine::LoopType::YOYO).SetLink(tile);
+  }
+  float money = area->GetMoneyValue();
+  float paid = money * MoneyUpgradeValue();
+  game.AddIncome(paid);
+  if (SaveManager::Instance) SaveManager::Instance->AddMoney(engine::RoundHalfEven(paid));
+  if (PlayCanvas::Instance) PlayCanvas::Instance->CreateMoney(engine::RoundHalfEven(money));
+  RunTrace::Write("payout", {{"from", "bonus"}, {"paid", paid}});
+  std::vector<engine::Ref<Stuff>> taken = game.RemoveStuff(true, count, 1.0f);
+  EndingObject* ending = game.GetStageEnding();
+  engine::Vec3 from = runner.transform().GetPosition();
+  engine::Transform* landing = ending ? ending->GetNearestSellStackPosition(from) : nullptr;
+  if (!landing) return;
+  float sum = 0.0f;
+  for (const engine::Ref<Stuff>& ref : taken) {
+    Stuff* good = ref.Get();
+    if (!good) continue;
+    sum += good->GetStagePrice();
+    engine::Tweens::Jump(good->transform(), ScatterAround(*landing), 10.0f, 1, 0.5f);
+  }
+  if (PlayCanvas::Instance) PlayCanvas::Instance->CreateStuffPrice((from + landing->GetPosition()) * 0.5f, sum);
+}
+
 // Each kind's street object is that kind's component; one that is not is a content error and
 // is skipped.
 template <class T>
@@ -75,13 +112,17 @@ T* As(StreetObject& street) {
 
 void PlayerUnit::OnTriggerEnter(engine::Collider& other) {
   GameManager* game = GameManager::Instance;
-  if (!game || game->GetState() != GameState::GAME) return;
+  if (!game) return;
   engine::GameObject& touched = other.gameObject();
-  if (StreetObject* street = StreetObject::FindOn(touched)) {
-    OnStreetContact(*street, touched);
-  } else {
-    ContactStuff(touched);
+  if (game->GetState() == GameState::GAME) {
+    if (StreetObject* street = StreetObject::FindOn(touched)) {
+      OnStreetContact(*street, touched);
+    } else {
+      ContactStuff(touched);
+    }
   }
+  // Read again: a contact above may have changed the state.
+  if (game->GetState() == GameState::ENDING) ContactEndingBonus(*this, touched);
 }
 
 void PlayerUnit::OnStreetContact(StreetObject& street, engine::GameObject& touched) {

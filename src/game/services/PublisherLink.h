@@ -3,6 +3,7 @@
 // until something is plugged in, every call does nothing.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 namespace game {
@@ -20,6 +21,9 @@ class PublisherLink {
   virtual void CheckTimeAndShowInterstitial() {}
   // Shows or hides the offline screen; true while it is shown.
   virtual bool CheckNetworkReachability() { return false; }
+  // A rewarded video; `onReward` runs only once it has been watched to its reward (never
+  // while no video can be shown).
+  virtual void ShowRewardedVideo(std::function<void()> /*onReward*/) {}
 
   // The link in use: the plugged-in one, or one that does nothing.
   static PublisherLink& Get();

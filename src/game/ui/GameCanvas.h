@@ -1,18 +1,30 @@
-// The screen canvas: the lobby, the run HUD, the death screen and the ending screen, switched
-// by the state of play it hears on the event bus. Minimal for now: it shows the group of the
-// current state (the groups' buttons are bound to the game manager in the scene); the lobby's
-// upgrades, the HUD's stars and values and the ranking come with the screens themselves.
-//
-// Until the lobby and death screens have their full controls, a tap that misses the interface,
-// or Space, does what their button does: starts the run in the lobby, retries after a death.
+// The screen canvas: the lobby with its stage label, money counter, upgrade buttons and settings
+// drawer; the run HUD with the crime-star row and the carried-value badge; the death banner;
+// and the ending screen with its stars and made-up ranking. Everything it shows comes from the
+// event bus and the saved progress; it never polls.
 //
 // It registers its listeners when it starts. The game manager loads the first stage (raising
 // the first LOBBY) when it starts, so the canvas sits before the game manager in the scene.
+//
+// Beside the lobby's start button (bound to the game manager in the scene), a tap that misses
+// the interface, or Space, starts the run there.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "game/ui/LobbyUpgradeButton.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/motion/Routine.h"
+#include "platform/motion/Sequence.h"
+#include "platform/motion/Tween.h"
+#include "platform/render/Animation.h"
+#include "platform/render/ui/Button.h"
+#include "platform/render/ui/Image.h"
+#include "platform/render/ui/RectTransform.h"
+#include "platform/render/ui/Text.h"
 
 namespace game {
 
@@ -20,13 +32,74 @@ class GameCanvas : public engine::Component {
   SS_OBJECT(GameCanvas, engine::Component)
 
  public:
+  // One made-up row of the ending's ranking.
+  struct VirtualRankingData {
+    int Ranking = 0;
+    std::string Name;
+    int Score = 0;
+    engine::Ref<engine::GameObject> Object;
+  };
+
+  static constexpr const char* STAR_PATH = "Prefabs/UI/Star";
+  static constexpr float RANKING_SPACE = 160.0f;
+  static constexpr float ENDING_DELAY = 2.0f;
+  static constexpr int MONEY_SHOWN_MAX = 99999;
+
   GameCanvas() = default;
 
   void Fields(engine::FieldVisitor& v) override;
 
-  // Shows the ending screen once the finish is over.
-  void ShowEnding();
+  // Lobby.
+  void UpdateLobby();
+  void UpdateMoney(bool anim);
+  void UpdateUpgradeButton();
+  void Refresh(LobbyUpgradeButton& upgrade);
+  void OnClickUpgradeButton(LobbyUpgradeButton& upgrade);
+  void SettingOpen();
+  void SettingHapticToggle();
+  void SettingSoundToggle();
 
+  // Run HUD.
+  void OnChangeCrimeStar(bool force);
+  void OnChangeStuff(bool anim);
+  void OnChangeGameState();
+  void ShowWasted();
+
+  // Starts the ending screen (two seconds later) and returns at once; the finish calls it
+  // once per successful run, after the payout.
+  void ShowEnding();
+  // The made-up rows around a player with star score `star` at rank `ranking`: three below,
+  // then one per further other row above; names drawn from the built-in list.
+  std::vector<VirtualRankingData> GetVirtualRanking(int star, int ranking) const;
+
+  // Designer data (the code keeps the values marked so).
+  engine::Ref<engine::GameObject> lobbyUpgradeRoot;
+  LobbyUpgradeButton lobbyMoneyUpgrade;
+  LobbyUpgradeButton lobbySpeedUpgrade;
+  engine::Ref<engine::Text> lobbyStageText;
+  engine::Ref<engine::Text> moneyText;
+  int lastMoney = 0;  // code
+  engine::Tween moneyTween;  // code
+  engine::Ref<engine::RectTransform> gameStarImageRoot;
+  std::vector<engine::Ref<engine::Image>> gameStarImage;
+  std::vector<engine::Sequence> gameStarImageSeq;  // code
+  engine::Ref<engine::GameObject> gameValueObject;
+  engine::Ref<engine::Text> gameValueText;
+  float lastValue = 0.0f;  // code
+  engine::Tween valueTween;  // code
+  int lastStar = 0;  // code
+  engine::Ref<engine::Animation> settingAnim;
+  bool settingOpen = false;  // code
+  std::vector<engine::Ref<engine::Image>> endingStarImage;
+  std::vector<engine::Sequence> endingStarImageSeq;  // code
+  engine::Ref<engine::Button> endingNextButton;
+  engine::Ref<engine::Image> endingStarBack;
+  engine::Ref<engine::GameObject> endingOtherRoot;
+  engine::Ref<engine::GameObject> endingOtherPushRoot;
+  std::vector<engine::Ref<engine::GameObject>> endingRankingOtherList;
+  engine::Ref<engine::GameObject> endingRankingPlayer;
+  engine::Ref<engine::Button> retryButton;
+  engine::Ref<engine::Image> wastedImage;
   engine::Ref<engine::GameObject> moneyScreen;
   engine::Ref<engine::GameObject> lobbyScreen;
   engine::Ref<engine::GameObject> wastedScreen;
@@ -34,11 +107,25 @@ class GameCanvas : public engine::Component {
   engine::Ref<engine::GameObject> endingScreen;
 
  protected:
+  void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
 
  private:
-  void OnChangeGameState();
+  void StartPulses();
+  void LobbyUpgrade(LobbyUpgradeButton& upgrade);
+  void AnimateGameStar(int index, float x, int appearIndex);
+
+  engine::Routine EndingRoutine();
+  void AnimateEndingStar(int index, float x, int appearIndex);
+  void PlaceRankingRows();
+  void FillRankingRows();
+  void ClimbRanking(int s0, int s1, int p, int c);
+  void PushOvertakenRows(int p, int c);
+  void ShowNextButton();
+
+  // The made-up rows of the ending on screen.
+  std::vector<VirtualRankingData> endingRows_;
 };
 
 }  // namespace game

@@ -23,7 +23,7 @@ constexpr const char* kScript =
     "{\"t\": 2.5, \"do\": \"steer\", \"x\": -12}\n"
     "{\"t\": 4.0, \"do\": \"key\", \"key\": \"E\"}\n"
     "{\"t\": 5.5, \"do\": \"steer\", \"x\": 40}\n"
-    "{\"t\": 14.0, \"do\": \"press\", \"button\": \"next\"}\n";
+    "{\"t\": 18.0, \"do\": \"press\", \"button\": \"next\"}\n";
 
 class GameFlowEndToEndTest : public game_testing::GameTest {
  protected:
@@ -82,7 +82,7 @@ class GameFlowEndToEndTest : public game_testing::GameTest {
 
 TEST_F(GameFlowEndToEndTest, AScriptedRunGoesFromTheLobbyThroughTheStageToTheEndingAndTheNextStage) {
   const std::string trace = Path() + "/run.jsonl";
-  Play(Path() + "/first", trace, 900);
+  Play(Path() + "/first", trace, 1200);
   std::vector<std::string> lines = Lines(trace);
   ASSERT_GE(lines.size(), 6u);
   EXPECT_EQ(lines[0], "{\"frame\": 1, \"t\": 0.016666668, \"event\": \"load\", \"stage\": 1, \"template\": 1}");
@@ -92,8 +92,9 @@ TEST_F(GameFlowEndToEndTest, AScriptedRunGoesFromTheLobbyThroughTheStageToTheEnd
   EXPECT_TRUE(Has(lines, "\"event\": \"state\", \"state\": \"ENDING\""));
   EXPECT_TRUE(Has(lines, "\"camera\": \"END_GAME\""));
   EXPECT_TRUE(Has(lines, "\"event\": \"load\", \"stage\": 2, \"template\": 2"));
-  EXPECT_EQ(lines.back().find("\"event\": \"summary\", \"stage\": 2, \"state\": \"LOBBY\", \"money\": 0"),
-            lines.back().find("\"event\"")) << lines.back();
+  EXPECT_TRUE(Has(lines, "\"event\": \"payout\", \"from\": \"bonus\"")) << "the bonus tiles pay";
+  EXPECT_EQ(lines.back().find("\"event\": \"summary\", \"stage\": 2, \"state\": \"LOBBY\", \"money\": 160"),
+            lines.back().find("\"event\"")) << "the money the finish paid stays: " << lines.back();
   EXPECT_TRUE(sawEnding);
   EXPECT_FLOAT_EQ(xInRun, 18.0f) << "steering stays within the street";
   EXPECT_EQ(savedStage, 1);

@@ -104,7 +104,8 @@ TEST_F(GameManagerLedgerTest, AnObstacleTakesTheOldestGoodsUnpaidAndLowersTheSta
 }
 
 TEST_F(GameManagerLedgerTest, PaymentsRoundHalvesToEvenAndGoToIncomeMoneyAndFlyingIcons) {
-  StartRun(1);
+  // A longer stage than the first: the cases outlast its run, and the ending's bonus tiles pay too.
+  StartRun(11);
   struct Case {
     float price;
     float ratio;

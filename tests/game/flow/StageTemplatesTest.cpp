@@ -1,5 +1,5 @@
 // The thirty stage templates as the game loads them: each has a path that curves and climbs,
-// its two balance ratios, an active ending stage with its four marker points just beyond the
+// its two balance ratios, an active ending stage with its bonus tiles, landing points and score tower just beyond the
 // path's end, and a street whose meshes and materials all load; and each can be played from
 // the lobby through the run and the finish.
 #include <gtest/gtest.h>
@@ -70,10 +70,11 @@ TEST_F(StageTemplatesTest, EveryStageHasACurvingClimbingPathRatiosAnEndingAndASt
 
     const game::EndingObject* ending = Game().GetStageEnding();
     ASSERT_NE(ending, nullptr);
-    for (const auto* marker :
-         {&ending->endPoint, &ending->bonusEndPoint, &ending->moneyPoint, &ending->moneyFirstPoint}) {
-      EXPECT_TRUE(*marker) << "every marker point is set";
-    }
+    EXPECT_FALSE(ending->bonusAreas.empty());
+    EXPECT_FALSE(ending->sellStackTransform.empty());
+    EXPECT_FALSE(ending->roundStackPoints.empty());
+    EXPECT_GT(ending->stackObj.size(), 2u) << "a score tower";
+    EXPECT_EQ(ending->moneyObj.size(), ending->stackObj.size()) << "a money block per tier";
     Vec3 pathEnd = path.GetPointAtTime(1.0f, EndOfPathInstruction::STOP);
     EXPECT_LT(engine::Distance(pathEnd, ending->GetEndPos()), 20.0f) << "the ending starts where the path ends";
     EXPECT_GT(engine::Distance(ending->GetEndPos(), ending->GetBonusEndPos()), 50.0f);

@@ -1,6 +1,7 @@
 // A stand-in for the publisher services that records every call, as "TryStage 3" and so on.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,14 @@ class RecordingPublisher : public game::PublisherLink {
     return false;
   }
 
+  // Rewarded videos run their reward only while `videosReward` is set (else none can be shown).
+  void ShowRewardedVideo(std::function<void()> onReward) override {
+    calls.push_back("ShowRewardedVideo");
+    if (videosReward) onReward();
+  }
+
   std::vector<std::string> calls;
+  bool videosReward = false;
 };
 
 }  // namespace game_testing

@@ -1,0 +1,133 @@
+// The money payout at the foot of the score tower: money blocks grow under the runner one tier
+// at a time up to the tier of the run's income, the climb slowing down at the end of a long
+// one; then the best marker moves up if the old best was passed and the reached tier flashes.
+#include <algorithm>
+
+#include "game/ending/EndingObject.h"
+#include "game/flow/GameManager.h"
+#include "game/services/RunTrace.h"
+#include "game/services/SaveManager.h"
+#include "game/services/SoundManager.h"
+#include "game/services/Util.h"
+#include "platform/motion/RoutineWait.h"
+#include "platform/motion/Tweens.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kTitleIncome = 20.0f;
+constexpr float kSlowClimbIncome = 200.0f;
+
+engine::Transform* MarkerOf(engine::GameObject* tier) {
+  return tier ? tier->transform().Find("Canvas/Best") : nullptr;
+}
+
+}  // namespace
+
+void EndingObject::PlayMoneyStack(float time, std::function<void()> onComplete) {
+  PlayMoneyStackRoutine(time, std::move(onComplete));
+}
+
+engine::Routine EndingObject::PlayMoneyStackRoutine(float time, std::function<void()> onComplete) {
+  GameManager* game = GameManager::Instance;
+  int score = static_cast<int>(game ? game->GetStageIncome() : 0.0f);
+  int unit = std::max(stackUnit, 1);
+  int stackCount = score / unit + 1;
+  float unitF = static_cast<float>(unit);
+  if (kTitleIncome / unitF >= static_cast<float>(stackCount)) time *= 0.5f;
+  Climb climb;
+  climb.stackCount = stackCount;
+  climb.step = time / static_cast<float>(stackCount);
+  if (SaveManager::Instance) SaveManager::Instance->SetBestScore(score);
+  climb.previousTop = GetMoneyFirstPos();
+  // A tower shorter than the income stops the climb at its top tier.
+  int reached = std::min(stackCount, static_cast<int>(std::min(stackObj.size(), moneyObj.size()))) - 1;
+  RunTrace::Write("stack", {{"score", score}, {"tiers", stackCount}, {"reached", std::max(reached, 0)}});
+  bool slowEnd = kSlowClimbIncome / unitF <= static_cast<float>(stackCount);
+  for (int i = 1; i <= reached; ++i) {
+    float duration = climb.step;
+    if (slowEnd && i > stackCount - 4) {
+      duration = climb.step * 4.0f;
+    } else if (slowEnd && i > stackCount - 10) {
+      duration = climb.step * 3.0f;
+    }
+    engine::CancellationSource grown;
+    StartStep(climb, i, duration, grown);
+    co_await engine::WaitUntilCancelled(grown.Token());
+  }
+  FinishClimb(std::max(reached, 0));
+  if (onComplete) onComplete();
+}
+
+void EndingObject::StartStep(Climb& climb, int tier, float duration, engine::CancellationSource& grown) {
+  engine::GameObject* tierObject = Tier(tier);
+  bool titled = FindTitlePair(tier) != nullptr;
+  if (tierObject && !titled) {
+    engine::Tweens::Scale(tierObject->transform(), engine::Vec3{1.2f, 1.0f, 1.0f}, 0.15f)
+        .SetEase(engine::Ease::IN_OUT_SINE)
+        .SetLoops(2, engine::LoopType::YOYO)
+        .SetLink(tierObject);
+  }
+  if (tier == bestIndex && !titled) SetBestMarker(tierObject, false);
+  climb.growTween.Kill();
+  if (SoundManager::Instance) {
+    float pitch = 0.5f + 0.5f * static_cast<float>(tier) / static_cast<float>(climb.stackCount);
+    SoundManager::Instance->PlaySFX("STACK", 1.2f, pitch);
+  }
+  engine::GameObject* block = MoneyBlock(tier);
+  engine::MeshRenderer* render = block ? block->GetComponentInChildren<engine::MeshRenderer>(true) : nullptr;
+  PlayerUnit* player = GameManager::Instance ? GameManager::Instance->GetPlayerUnit() : nullptr;
+  if (player) player->transform().SetPosition(climb.previousTop);
+  if (!block || !render) {
+    grown.Cancel();
+    return;
+  }
+  block->SetActive(true);
+  engine::Vec3 nextTop = render->GetBounds().center + engine::Vec3{0.0f, moneySize.y * 0.5f, 0.0f};
+  engine::Transform& grow = block->transform();
+  engine::Vec3 fullScale = grow.GetLocalScale();
+  grow.SetLocalScale(engine::Vec3::Zero());
+  engine::Ref<engine::MeshRenderer> renderRef(render);
+  engine::Ref<PlayerUnit> unit(player);
+  engine::CancellationSource* done = &grown;
+  climb.growTween = Util::ManualTo(
+                        [renderRef, unit, fullScale](float e) {
+                          engine::MeshRenderer* r = renderRef.Get();
+                          if (!r) return;
+                          r->transform().SetLocalScale(fullScale * e);
+                          engine::Bounds b = r->GetBounds();
+                          if (unit) unit->transform().SetPosition(b.center + engine::Vec3{0.0f, b.Extents().y, 0.0f});
+                        },
+                        duration, [done] { done->Cancel(); })
+                        .SetEase(engine::Ease::LINEAR)
+                        .SetLink(block);
+  climb.previousTop = nextTop;
+}
+
+void EndingObject::FinishClimb(int reachedTier) {
+  const TitlePair* pair = FindTitlePair(reachedTier);
+  if (bestIndex < reachedTier && !pair) {
+    SetBestMarker(Tier(reachedTier), true);
+    if (engine::Transform* marker = MarkerOf(Tier(reachedTier))) {
+      engine::Tweens::PunchScale(*marker, engine::Vec3{0.2f, 0.2f, 0.2f}, 0.5f, 7, 1.0f).SetLink(marker);
+    }
+  }
+  if (pair) {
+    FlashTier(pair->Bottom);
+    FlashTier(pair->Top);
+  } else {
+    FlashTier(reachedTier);
+  }
+}
+
+// Each tier flashes on its own copy of the material, so tiers sharing it stay still.
+void EndingObject::FlashTier(int tier) {
+  engine::GameObject* object = Tier(tier);
+  engine::MeshRenderer* render = object ? object->GetComponent<engine::MeshRenderer>() : nullptr;
+  if (!render) return;
+  engine::Material* material = render->GetMaterial();
+  engine::Tweens::Fade(*material, "_SolidColor", 0.5f, 0.75f).SetLoops(-1, engine::LoopType::YOYO).SetLink(object);
+}
+
+}  // namespace game

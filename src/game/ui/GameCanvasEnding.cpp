@@ -1,0 +1,230 @@
+// The ending screen: the run's income stars and the made-up ranking around the player, whose
+// saved star score and rank move by a gain drawn from the income grade.
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "game/flow/GameManager.h"
+#include "game/services/SaveManager.h"
+#include "game/services/SoundManager.h"
+#include "game/ui/GameCanvas.h"
+#include "game/ui/StarPop.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/TextFormat.h"
+#include "platform/motion/RoutineWait.h"
+#include "platform/motion/Tweens.h"
+#include "platform/render/ui/LayoutRebuilder.h"
+#include "platform/time/Random.h"
+
+namespace game {
+
+namespace {
+
+// The given names of the made-up neighbours (Mia twice).
+constexpr std::string_view kNames =
+    "Liam Olivia Noah Emma Oliver Ava Elijah Sophia James Isabella William Mia Benjamin Charlotte "
+    "Lucas Amelia Henry Harper Theodore Evelyn Jack Abigail Levi Emily Alexander Ella Jackson "
+    "Elizabeth Mateo Camila Daniel Luna Michael Sofia Mason Avery Sebastian Mila Ethan Aria Logan "
+    "Scarlett Owen Penelope Samuel Layla Jacob Chloe Asher Victoria Aiden Madison John Eleanor "
+    "Joseph Grace Wyatt Nora David Riley Leo Zoey Luke Hannah Julian Hazel Hudson Lily Grayson "
+    "Ellie Matthew Violet Ezra Lillian Gabriel Zoe Carter Stella Isaac Aurora Jayden Natalie "
+    "Luca Emilia Anthony Everly Dylan Leah Lincoln Aubrey Thomas Willow Maverick Addison Elias "
+    "Lucy Josiah Mia";
+
+// Per income grade, the ending stars that pop in; all land at local y 163.
+constexpr float kEndingStarY = 163.0f;
+const std::array<std::vector<StarPlace>, 6> kEndingStarLayout = {{
+    {},
+    {{0, 0.0f, 0}},
+    {{0, -50.0f, 0}, {1, 86.0f, 1}},
+    {{0, 0.0f, 0}, {1, -135.0f, 1}, {2, 137.0f, 2}},
+    {{0, -182.0f, 0}, {1, -47.0f, 1}, {2, 90.0f, 2}, {3, 225.0f, 3}},
+    {{0, -274.0f, 0}, {1, -136.0f, 1}, {2, 0.0f, 2}, {3, 137.0f, 3}, {4, 272.0f, 4}},
+}};
+
+std::vector<std::string_view> SplitNames() {
+  std::vector<std::string_view> names;
+  std::string_view rest = kNames;
+  while (!rest.empty()) {
+    const size_t space = rest.find(' ');
+    names.push_back(rest.substr(0, space));
+    if (space == std::string_view::npos) break;
+    rest.remove_prefix(space + 1);
+  }
+  return names;
+}
+
+engine::Text* TextAt(engine::GameObject* row, std::string_view path) {
+  engine::GameObject* child = row ? row->FindChild(path) : nullptr;
+  return child ? child->GetComponent<engine::Text>() : nullptr;
+}
+
+void SetText(engine::GameObject* row, std::string_view path, std::string_view format, int value) {
+  if (engine::Text* text = TextAt(row, path)) engine::FormatInto(text->text, format, {value});
+}
+
+// The score box grows with its number.
+void RebuildScoreBox(engine::GameObject* row) {
+  engine::GameObject* box = row ? row->FindChild("Score") : nullptr;
+  if (auto* rect = box ? box->GetComponent<engine::RectTransform>() : nullptr) {
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+  }
+}
+
+// A count of the text at `path` of `row` from `from` to `to` over 1 s after 1 s.
+engine::Tween CountText(engine::GameObject* row, std::string_view path, const char* format, int from, int to) {
+  engine::Ref<engine::Text> text(TextAt(row, path));
+  return engine::Tweens::Count(from, to, 1.0f, [text, format](int value) {
+           if (engine::Text* t = text.Get()) engine::FormatInto(t->text, format, {value});
+         })
+      .SetDelay(1.0f)
+      .SetLink(row);
+}
+
+}  // namespace
+
+void GameCanvas::ShowEnding() { EndingRoutine(); }
+
+engine::Routine GameCanvas::EndingRoutine() {
+  co_await engine::Delay(ENDING_DELAY);
+  if (engine::GameObject* screen = endingScreen.Get()) screen->SetActive(true);
+  if (engine::Button* next = endingNextButton.Get()) next->gameObject().SetActive(false);
+
+  const int grade = GameManager::Instance ? GameManager::Instance->GetIncomeGrade() : 0;
+  ResetStars(endingStarImage, endingStarImageSeq);
+  for (const StarPlace& star : kEndingStarLayout[static_cast<size_t>(engine::Clamp(grade, 0, 5))]) {
+    AnimateEndingStar(star.index, star.x, star.order);
+  }
+  PlaceRankingRows();
+
+  SaveManager* save = SaveManager::Instance;
+  if (!save) co_return;
+  const int gain = engine::RoundHalfEven(static_cast<float>(grade) * 10.0f * engine::Random::Range(0.5f, 1.0f));
+  const int s0 = save->GetStarScore();
+  save->AddStarScore(gain);
+  const int s1 = save->GetStarScore();
+  const int p = save->GetRanking();
+  save->SetRanking(p - gain);
+  const int c = save->GetRanking();
+
+  engine::GameObject* player = endingRankingPlayer.Get();
+  SetText(player, "Score/Value", "{0}", s0);
+  RebuildScoreBox(player);
+  SetText(player, "Ranking", "#{0}", p);
+  if (player) player->transform().SetLocalScale(engine::Vec3::One());
+  if (engine::GameObject* root = endingOtherRoot.Get()) root->transform().SetLocalPosition(engine::Vec3::Zero());
+  if (engine::GameObject* push = endingOtherPushRoot.Get()) push->transform().SetLocalPosition(engine::Vec3::Zero());
+
+  endingRows_ = GetVirtualRanking(s0, p);
+  FillRankingRows();
+  if (p - c < 1) {
+    ShowNextButton();
+    co_return;
+  }
+  ClimbRanking(s0, s1, p, c);
+}
+
+void GameCanvas::AnimateEndingStar(int index, float x, int appearIndex) {
+  const size_t i = static_cast<size_t>(index);
+  engine::Image* image = i < endingStarImage.size() ? endingStarImage[i].Get() : nullptr;
+  if (!image) return;
+  const engine::Vec3 place{x, kEndingStarY, 0.0f};
+  const float pause = 0.1f * static_cast<float>(appearIndex);
+  engine::Ref<engine::Transform> parent(image->transform().GetParent());
+  engine::Sequence seq = PopStar(*image, place, pause);
+  seq.InsertCallback(pause + 0.2f, [parent, place] {
+    PopStarSparkle(parent.Get(), place);
+    if (SoundManager::Instance) SoundManager::Instance->PlaySFX("STAR", 0.5f, 1.0f);
+  });
+  endingStarImageSeq[i] = seq;
+}
+
+// Undoes the last ending's push, then lays the rows out around the player: three below, the
+// rest above.
+void GameCanvas::PlaceRankingRows() {
+  engine::GameObject* root = endingOtherRoot.Get();
+  engine::GameObject* push = endingOtherPushRoot.Get();
+  if (root && push) {
+    engine::Transform& pushed = push->transform();
+    while (pushed.GetChildCount() > 0) pushed.GetChild(0)->SetParent(&root->transform(), true);
+  }
+  if (engine::GameObject* player = endingRankingPlayer.Get()) {
+    player->transform().SetLocalPosition(engine::Vec3::Zero());
+  }
+  for (size_t j = 0; j < endingRankingOtherList.size(); ++j) {
+    engine::GameObject* row = endingRankingOtherList[j].Get();
+    if (!row) continue;
+    const float place = j < 3 ? -RANKING_SPACE * static_cast<float>(j + 1) : RANKING_SPACE * static_cast<float>(j - 2);
+    row->transform().SetLocalPosition({0.0f, place, 0.0f});
+  }
+}
+
+std::vector<GameCanvas::VirtualRankingData> GameCanvas::GetVirtualRanking(int star, int ranking) const {
+  const std::vector<std::string_view> names = SplitNames();
+  auto drawName = [&names] {
+    return std::string(names[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(names.size())))]);
+  };
+  std::vector<VirtualRankingData> rows;
+  for (int k = 0; k < 3; ++k) rows.push_back({ranking + 1 + k, drawName(), std::max(star - 1 - k, 0), {}});
+  const int count = static_cast<int>(endingRankingOtherList.size());
+  for (int j = 3; j < count; ++j) rows.push_back({ranking - (j - 2), drawName(), star + j - 2, {}});
+  return rows;
+}
+
+void GameCanvas::FillRankingRows() {
+  for (size_t t = 0; t < endingRows_.size() && t < endingRankingOtherList.size(); ++t) {
+    VirtualRankingData& data = endingRows_[t];
+    engine::GameObject* row = endingRankingOtherList[t].Get();
+    SetText(row, "Score/Value", "{0}", data.Score);
+    SetText(row, "Ranking", "#{0}", data.Ranking);
+    if (engine::Text* name = TextAt(row, "Name")) name->text = data.Name;
+    RebuildScoreBox(row);
+    data.Object = engine::Ref<engine::GameObject>(row);
+  }
+}
+
+// The player's row swells, the list scrolls down past it by the places gained while the
+// numbers count, the overtaken rows drop a place, and the next button shows.
+void GameCanvas::ClimbRanking(int s0, int s1, int p, int c) {
+  engine::GameObject* player = endingRankingPlayer.Get();
+  engine::GameObject* root = endingOtherRoot.Get();
+  engine::GameObject* push = endingOtherPushRoot.Get();
+  if (!player || !root || !push) return;
+  engine::Ref<engine::GameObject> playerRef(player);
+  CountText(player, "Score/Value", "{0}", s0, s1).OnComplete([playerRef] { RebuildScoreBox(playerRef.Get()); });
+  CountText(player, "Ranking", "#{0}", p, c);
+  const float climb = RANKING_SPACE * static_cast<float>(p - c);
+  engine::Sequence::Create()
+      .AppendInterval(0.5f)
+      .Append(engine::Tweens::Scale(player->transform(), 1.2f, 0.5f))
+      .Append(engine::Tweens::LocalMove(root->transform(), {0.0f, -climb, 0.0f}, 1.0f).SetEase(engine::Ease::OUT_SINE))
+      .AppendCallback([this, p, c] { PushOvertakenRows(p, c); })
+      .Append(engine::Tweens::Scale(player->transform(), 1.0f, 0.2f).SetEase(engine::Ease::OUT_BACK))
+      .Join(engine::Tweens::LocalMove(push->transform(), {0.0f, -RANKING_SPACE, 0.0f}, 0.3f)
+                .SetEase(engine::Ease::OUT_CIRC))
+      .AppendCallback([this] { ShowNextButton(); })
+      .SetLink(this);
+}
+
+void GameCanvas::PushOvertakenRows(int p, int c) {
+  engine::GameObject* push = endingOtherPushRoot.Get();
+  for (const VirtualRankingData& data : endingRows_) {
+    engine::GameObject* row = data.Object.Get();
+    if (!row || !push) continue;
+    if (data.Ranking >= c) {
+      SetText(row, "Ranking", "#{0}", data.Ranking + 1);
+      row->transform().SetParent(&push->transform(), true);
+    }
+    if (data.Ranking > p) {
+      engine::Transform& t = row->transform();
+      engine::Tweens::LocalMove(t, t.GetLocalPosition() + engine::Vec3{0.0f, RANKING_SPACE, 0.0f}, 0.3f)
+          .SetEase(engine::Ease::OUT_CIRC);
+    }
+  }
+}
+
+void GameCanvas::ShowNextButton() {
+  if (engine::Button* next = endingNextButton.Get()) next->gameObject().SetActive(true);
+}
+
+}  // namespace game

@@ -1,0 +1,113 @@
+// The ending screen of the screen canvas: the income stars, the made-up ranking around the
+// player, the saved star score and rank, and the climb past the overtaken rows.
+#include <gtest/gtest.h>
+
+#include "game/flow/GameManager.h"
+#include "game/services/SaveManager.h"
+#include "game/support/GameTest.h"
+#include "game/ui/GameCanvas.h"
+#include "platform/core/Engine.h"
+#include "platform/render/ui/Text.h"
+
+namespace {
+
+using game::GameCanvas;
+using game::GameManager;
+using game::SaveManager;
+
+class GameCanvasEndingTest : public game_testing::GameSceneTest {
+ protected:
+  void SetUp() override {
+    StartGame();
+    canvas = engine::Engine::Current().GetScene().FindObjectOfType<GameCanvas>();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_GE(canvas->endingRankingOtherList.size(), 3u);
+  }
+  // The ending screen of a run that earned `income`, up to the moment it shows.
+  void ShowEndingAfter(float income) {
+    GameManager::Instance->AddIncome(income - GameManager::Instance->GetStageIncome());
+    canvas->ShowEnding();
+    Step(119);
+    ASSERT_FALSE(canvas->endingScreen->GetActiveSelf());
+    Step(1);
+    ASSERT_TRUE(canvas->endingScreen->GetActiveSelf());
+  }
+  SaveManager& Save() { return *SaveManager::Instance; }
+  static std::string TextOf(const engine::GameObject* row, std::string_view child) {
+    return row->FindChild(child)->GetComponent<engine::Text>()->text;
+  }
+  const engine::GameObject* Player() const { return canvas->endingRankingPlayer.Get(); }
+  int ShownStars() const {
+    int n = 0;
+    for (const auto& star : canvas->endingStarImage) n += star->gameObject().GetActiveSelf() ? 1 : 0;
+    return n;
+  }
+  bool NextShown() const { return canvas->endingNextButton->gameObject().GetActiveSelf(); }
+
+  GameCanvas* canvas = nullptr;
+};
+
+TEST_F(GameCanvasEndingTest, TheMadeUpRowsSitOnePointAndOneRankApartAroundThePlayer) {
+  const auto rows = canvas->GetVirtualRanking(0, 9995);
+  ASSERT_EQ(rows.size(), canvas->endingRankingOtherList.size());
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(rows[static_cast<size_t>(k)].Score, 0);
+    EXPECT_EQ(rows[static_cast<size_t>(k)].Ranking, 9996 + k);
+  }
+  for (size_t j = 3; j < rows.size(); ++j) {
+    EXPECT_EQ(rows[j].Score, static_cast<int>(j) - 2);
+    EXPECT_EQ(rows[j].Ranking, 9995 - (static_cast<int>(j) - 2));
+  }
+  for (const auto& row : canvas->GetVirtualRanking(10, 50)) EXPECT_FALSE(row.Name.empty());
+  const auto high = canvas->GetVirtualRanking(10, 50);
+  EXPECT_EQ(high[0].Score, 9);
+  EXPECT_EQ(high[2].Score, 7);
+}
+
+TEST_F(GameCanvasEndingTest, ALowIncomeShowsNoStarAndTheNextButtonAtOnce) {
+  const int rank = Save().GetRanking();
+  ShowEndingAfter(19);
+  EXPECT_EQ(ShownStars(), 0);
+  EXPECT_TRUE(NextShown());
+  EXPECT_EQ(Save().GetRanking(), rank);
+  EXPECT_EQ(Save().GetStarScore(), 0);
+  EXPECT_EQ(TextOf(Player(), "Ranking"), "#" + std::to_string(rank));
+  EXPECT_EQ(TextOf(Player(), "Score/Value"), "0");
+  // The rows below show the ranks just after the player's.
+  EXPECT_EQ(TextOf(canvas->endingRankingOtherList[0].Get(), "Ranking"), "#" + std::to_string(rank + 1));
+}
+
+TEST_F(GameCanvasEndingTest, AGoodRunClimbsTheRankingAndPushesTheOvertakenRowsDown) {
+  const int p = Save().GetRanking();
+  ShowEndingAfter(400);
+  const int gain = Save().GetStarScore();
+  EXPECT_GE(gain, 25);
+  EXPECT_LE(gain, 50);
+  const int c = Save().GetRanking();
+  EXPECT_EQ(c, p - gain);
+  EXPECT_FALSE(NextShown());
+  EXPECT_EQ(TextOf(Player(), "Ranking"), "#" + std::to_string(p));
+
+  Step(30);  // 0.5 s: all five stars have landed
+  EXPECT_EQ(ShownStars(), 5);
+  Step(108);  // 2.3 s: settled
+  EXPECT_TRUE(NextShown());
+  EXPECT_EQ(TextOf(Player(), "Ranking"), "#" + std::to_string(c));
+  EXPECT_EQ(TextOf(Player(), "Score/Value"), std::to_string(gain));
+  EXPECT_TRUE(engine::Approximately(Player()->transform().GetLocalScale(), engine::Vec3::One(), 1e-4f));
+  // Every made-up row was overtaken (the gain beats the rows above): each shows one rank more
+  // and sits under the push root.
+  const engine::GameObject* push = canvas->endingOtherPushRoot.Get();
+  EXPECT_EQ(push->transform().GetChildCount(), static_cast<int>(canvas->endingRankingOtherList.size()));
+  EXPECT_EQ(TextOf(canvas->endingRankingOtherList[0].Get(), "Ranking"), "#" + std::to_string(p + 2));
+
+  // The next ending starts from the rows back under their root, in their places.
+  GameManager::Instance->LoadStage(GameManager::Instance->GetCurrentStage(), false);
+  ShowEndingAfter(0);
+  EXPECT_EQ(push->transform().GetChildCount(), 0);
+  EXPECT_TRUE(engine::Approximately(canvas->endingRankingOtherList[0]->transform().GetLocalPosition(),
+                                    {0, -GameCanvas::RANKING_SPACE, 0}, 1e-3f));
+  EXPECT_TRUE(NextShown());
+}
+
+}  // namespace

@@ -26,10 +26,7 @@
 #include "StreetDressing.h"
 #include "StreetMesh.h"
 #include "game/ending/EndingObject.h"
-#include "game/services/Util.h"
 #include "platform/core/Engine.h"
-#include "platform/data/Prefab.h"
-#include "platform/data/TemplateWriter.h"
 
 namespace {
 
@@ -139,31 +136,15 @@ json Ground(const std::vector<stages::StreetSample>& cuts, float groundY) {
                             "Primitives/Plane", "Materials/Stage Ground");
 }
 
-// The ending stage: a linked copy of its template, whose own level tool builds the score
-// tower, the money blocks and the places of the tiles and the platform. The tool lays them out
-// at the world origin, unturned, so it runs on a copy there; the stage then places the copy
-// beyond the path's end, its tiles' tops level with the street.
+// The ending stage: a linked copy of its template, which carries the score tower, the money
+// blocks and the places of the tiles and the platform that its own level tool built (remade by
+// snatch-level assets/Prefabs/Ending/Ending.json --tool GenerateStack). It stands beyond the
+// path's end, its tiles' tops level with the street.
 json Ending(Vec3 origin, float yaw) {
-  static const json built = [] {
-    // Under a stand-in stage root, so that its references are written as the stage holds them.
-    engine::Prefab stage(nlohmann::json{{"name", "Stage"}, {"children", {{{"link", kEndingTemplate}, {"name", "Ending"}}}}},
-                         "make-stages", "make-stages");
-    engine::GameObject* root = stage.Instantiate(nullptr);
-    auto* ending = root ? root->GetComponentInChildren<game::EndingObject>() : nullptr;
-    if (!ending) throw std::runtime_error(std::string("cannot build ") + kEndingTemplate + " (are the assets there?)");
-    game::Util::SetEditing(true);
-    ending->GenerateStack();
-    game::Util::SetEditing(false);
-    json written = stages::Rounded(engine::TemplateWriter::Write(*root));
-    engine::DestroyImmediate(root);
-    return written["children"][0];
-  }();
-  json ending = {{"link", kEndingTemplate},
-                 {"name", "Ending"},
-                 {"position", stages::Point(origin + Vec3{0, game::EndingObject::OFFSET_Y, 0})},
-                 {"rotation", {0, stages::Hundredths(yaw), 0}}};
-  if (built.contains("overrides")) ending["overrides"] = built["overrides"];
-  return ending;
+  return {{"link", kEndingTemplate},
+          {"name", "Ending"},
+          {"position", stages::Point(origin + Vec3{0, game::EndingObject::OFFSET_Y, 0})},
+          {"rotation", {0, stages::Hundredths(yaw), 0}}};
 }
 
 // A plaza under the platform and the tower, down to the ground.

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -108,7 +109,7 @@ class EndingObject : public engine::Component {
   };
 
   engine::Routine PlayMoneyStackRoutine(float time, std::function<void()> onComplete);
-  void StartStep(Climb& climb, int tier, float duration, engine::CancellationSource& grown);
+  void StartStep(Climb& climb, int tier, float duration, const std::shared_ptr<engine::CancellationSource>& grown);
   void FinishClimb(int reachedTier);
   void FlashTier(int tier);
   void ShowBestMarker();

@@ -2,6 +2,7 @@
 // at a time up to the tier of the run's income, the climb slowing down at the end of a long
 // one; then the best marker moves up if the old best was passed and the reached tier flashes.
 #include <algorithm>
+#include <memory>
 
 #include "game/ending/EndingObject.h"
 #include "game/flow/GameManager.h"
@@ -52,15 +53,17 @@ engine::Routine EndingObject::PlayMoneyStackRoutine(float time, std::function<vo
     } else if (slowEnd && i > stackCount - 10) {
       duration = climb.step * 3.0f;
     }
-    engine::CancellationSource grown;
+    // Shared with the step's tween, which may still complete while the stage is going away.
+    auto grown = std::make_shared<engine::CancellationSource>();
     StartStep(climb, i, duration, grown);
-    co_await engine::WaitUntilCancelled(grown.Token());
+    co_await engine::WaitUntilCancelled(grown->Token());
   }
   FinishClimb(std::max(reached, 0));
   if (onComplete) onComplete();
 }
 
-void EndingObject::StartStep(Climb& climb, int tier, float duration, engine::CancellationSource& grown) {
+void EndingObject::StartStep(Climb& climb, int tier, float duration,
+                             const std::shared_ptr<engine::CancellationSource>& grown) {
   engine::GameObject* tierObject = Tier(tier);
   bool titled = FindTitlePair(tier) != nullptr;
   if (tierObject && !titled) {
@@ -80,7 +83,7 @@ void EndingObject::StartStep(Climb& climb, int tier, float duration, engine::Can
   PlayerUnit* player = GameManager::Instance ? GameManager::Instance->GetPlayerUnit() : nullptr;
   if (player) player->transform().SetPosition(climb.previousTop);
   if (!block || !render) {
-    grown.Cancel();
+    grown->Cancel();
     return;
   }
   block->SetActive(true);
@@ -90,7 +93,6 @@ void EndingObject::StartStep(Climb& climb, int tier, float duration, engine::Can
   grow.SetLocalScale(engine::Vec3::Zero());
   engine::Ref<engine::MeshRenderer> renderRef(render);
   engine::Ref<PlayerUnit> unit(player);
-  engine::CancellationSource* done = &grown;
   climb.growTween = Util::ManualTo(
                         [renderRef, unit, fullScale](float e) {
                           engine::MeshRenderer* r = renderRef.Get();
@@ -99,7 +101,7 @@ void EndingObject::StartStep(Climb& climb, int tier, float duration, engine::Can
                           engine::Bounds b = r->GetBounds();
                           if (unit) unit->transform().SetPosition(b.center + engine::Vec3{0.0f, b.Extents().y, 0.0f});
                         },
-                        duration, [done] { done->Cancel(); })
+                        duration, [grown] { grown->Cancel(); })
                         .SetEase(engine::Ease::LINEAR)
                         .SetLink(block);
   climb.previousTop = nextTop;

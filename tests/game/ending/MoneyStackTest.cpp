@@ -117,4 +117,15 @@ TEST_F(MoneyStackTest, AnIncomeAboveTheTowerStopsAtItsTopAndStillCompletes) {
   EXPECT_TRUE(Flashing(e, top) || e.FindTitlePair(top));
 }
 
+TEST_F(MoneyStackTest, AStageLoadedDuringTheClimbEndsItWithoutCompleting) {
+  EndingObject& e = Prepare(0, 300.0f);
+  bool done = false;
+  e.PlayMoneyStack(2.0f, [&done] { done = true; });
+  Step(30);
+  Game().LoadStage(1, false);
+  Step(300);
+  EXPECT_FALSE(done);
+  EXPECT_EQ(game::SaveManager::Instance->GetBestScore(), 300) << "saved when the climb began";
+}
+
 }  // namespace

@@ -92,6 +92,15 @@ TEST_F(RunFinishTest, TilesPayWithTheMoneyUpgradeAndStopTakingWhenTooFewGoodsAre
   EXPECT_FLOAT_EQ(Game().GetStageIncome(), (10.0f + 20.0f + 30.0f) * 1.2f + 3 * 12.0f);
 }
 
+TEST_F(RunFinishTest, ARunEndingWithNothingCarriedEarnsNothingAtTheEndAndHasNoCelebration) {
+  RunToTheEnd(0);
+  ASSERT_GT(SecondsUntil(CameraType::END_GAME), 0.0f);
+  EXPECT_EQ(TraceCount("\"payout\""), 0) << "a tile pays only while it can take a good";
+  EXPECT_FLOAT_EQ(Game().GetStageIncome(), 0.0f);
+  for (const auto& particle : Game().endingParticle) EXPECT_FALSE(particle->gameObject().GetActiveSelf());
+  EXPECT_EQ(game::SaveManager::Instance->GetLastStage(), 1) << "the stage still counts as cleared";
+}
+
 TEST_F(RunFinishTest, ReloadingDuringTheWalkStopsTheFinish) {
   RunToTheEnd(2);
   Step(20);

@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace stages {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = std::numbers::pi;
 // The path never turns further than this from straight ahead, so it cannot cross itself.
 constexpr double kMaxHeading = 70.0;
 constexpr double kStartStraight = 60.0;

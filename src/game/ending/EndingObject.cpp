@@ -228,7 +228,7 @@ void EndingObject::DrawPoliceReach() const {
   Util::GizmoText("POLICE", at, blue);
   engine::Vec3 size = transform().GetRotation() *
                       engine::Vec3{bonusAreasBounds.size.x, 2.0f * bonusAreasBounds.size.y, d};
-  engine::Guides::DrawWireBox(at, {std::abs(size.x), std::abs(size.y), std::abs(size.z)}, blue);
+  engine::Guides::DrawWireBox(at, engine::Abs(size), blue);
 }
 
 // The layout lies along the world z axis from the world origin, so the tool runs on an ending

@@ -2,7 +2,6 @@
 // that builds the tower. The payout itself is in EndingObjectPayout.cpp.
 #include "game/ending/EndingObject.h"
 
-#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 

@@ -16,6 +16,8 @@
 #include "game/runner/PlayerUnit.h"
 #include "platform/core/Engine.h"
 #include "platform/data/JsonFile.h"
+#include "platform/data/Resources.h"
+#include "platform/data/SceneManager.h"
 #include "platform/services/DataDirectory.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "platform/core/Transform.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/Resources.h"
+#include "platform/data/SceneManager.h"
 #include "platform/services/DataDirectory.h"
 
 namespace {

@@ -13,6 +13,8 @@
 #include "game/runner/PlayerUnit.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Prefab.h"
+#include "platform/data/Resources.h"
+#include "platform/data/SceneManager.h"
 #include "platform/motion/PathCreator.h"
 #include "platform/services/DataDirectory.h"
 

@@ -15,9 +15,10 @@
 #include "AllocationCounter.h"
 #include "game/flow/GameManager.h"
 #include "game/runner/PlayerUnit.h"
-#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlBackendFactory.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/data/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraBrain.h"
 #include "platform/render/RenderWorld.h"
@@ -37,7 +38,7 @@ class WindowGame {
  public:
   bool Open(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (!engine::SdlBackend::DisplayAvailable()) {
+    if (!engine::SdlDisplayAvailable()) {
       state.SkipWithError("No display: run under xvfb-run -a -s \"-screen 0 720x1280x24\"");
       return false;
     }
@@ -45,7 +46,7 @@ class WindowGame {
     fs::create_directories(data_);
     engine::DataDirectory::Set(data_.string());
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    if (!backend_.Open(engine::BackendOptions{})) {
+    if (!backend_->Open(engine::BackendOptions{})) {
       state.SkipWithError("No OpenGL 3.3 window on this display");
       return false;
     }
@@ -59,15 +60,15 @@ class WindowGame {
   }
 
   ~WindowGame() {
-    backend_.Close();
+    backend_->Close();
     std::error_code ignored;
     if (!data_.empty()) fs::remove_all(data_, ignored);
   }
 
   void Frame() {
-    backend_.PumpEvents();
+    backend_->PumpEvents();
     engine_.Step(kFrame);
-    backend_.Present(engine_);
+    backend_->Present(engine_);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
@@ -91,7 +92,7 @@ class WindowGame {
 
  private:
   engine::Engine engine_;
-  engine::SdlBackend backend_;
+  std::unique_ptr<engine::Backend> backend_ = engine::MakeSdlBackend();
   fs::path data_;
 };
 

@@ -14,10 +14,11 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/data/SceneManager.h"
 #include "platform/render/Guides.h"
 #include "platform/services/DataDirectory.h"
 #ifdef SS_HAVE_SDL
-#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlBackendFactory.h"
 #endif
 
 namespace {
@@ -26,7 +27,7 @@ constexpr int kDefaultHeadlessFrames = 600;
 
 std::unique_ptr<engine::Backend> PickBackend(const app::AppOptions& options) {
 #ifdef SS_HAVE_SDL
-  if (!options.headless && engine::SdlBackend::DisplayAvailable()) return std::make_unique<engine::SdlBackend>();
+  if (!options.headless && engine::SdlDisplayAvailable()) return engine::MakeSdlBackend();
   if (!options.headless) engine::Log::Info("No display: running headless");
 #else
   if (!options.headless) engine::Log::Info("Built without the window backend: running headless");

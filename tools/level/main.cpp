@@ -8,6 +8,7 @@
 
 #include "LevelTool.h"
 #include "platform/core/Engine.h"
+#include "platform/data/Resources.h"
 
 namespace {
 

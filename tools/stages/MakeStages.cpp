@@ -27,6 +27,7 @@
 #include "StreetMesh.h"
 #include "game/ending/EndingObject.h"
 #include "platform/core/Engine.h"
+#include "platform/data/Resources.h"
 
 namespace {
 

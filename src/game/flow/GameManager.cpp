@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/data/Prefab.h"
+#include "platform/data/Resources.h"
 #include "platform/input/Input.h"
 #include "platform/motion/Tweens.h"
 #include "platform/render/Animator.h"

@@ -2,6 +2,8 @@
 #include "platform/core/Engine.h"
 
 #include "platform/core/Assert.h"
+#include "platform/data/Resources.h"
+#include "platform/data/SceneManager.h"
 
 namespace engine {
 
@@ -10,8 +12,9 @@ Engine* current = nullptr;
 }
 
 Engine::Engine()
-    : scene_(std::make_unique<Scene>()),
-      sceneManager_(std::make_unique<SceneManager>(*scene_, resources_)),
+    : resources_(std::make_unique<Resources>()),
+      scene_(std::make_unique<Scene>()),
+      sceneManager_(std::make_unique<SceneManager>(*scene_, *resources_)),
       previous_(current) {
   current = this;
 }

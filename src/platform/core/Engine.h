@@ -10,12 +10,15 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Scene.h"
-#include "platform/data/Resources.h"
-#include "platform/data/SceneManager.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 
 namespace engine {
+
+// The resources and the scene files sit above the core (they read objects from files), so the
+// engine holds them by pointer and names them only here.
+class Resources;
+class SceneManager;
 
 class Engine {
  public:
@@ -31,7 +34,7 @@ class Engine {
   Clock& GetClock() { return clock_; }
   RandomGenerator& GetRandom() { return random_; }
   Scene& GetScene() { return *scene_; }
-  Resources& GetResources() { return resources_; }
+  Resources& GetResources() { return *resources_; }
   SceneManager& GetSceneManager() { return *sceneManager_; }
 
   // The engine's instance of a system, made on first use.
@@ -59,7 +62,7 @@ class Engine {
 
   Clock clock_;
   RandomGenerator random_;
-  Resources resources_;
+  std::unique_ptr<Resources> resources_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<SceneManager> sceneManager_;
   std::vector<SystemEntry> systems_;

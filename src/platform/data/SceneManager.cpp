@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/JsonFile.h"
+#include "platform/data/Resources.h"
 #include "platform/data/TemplateReader.h"
 
 namespace engine {

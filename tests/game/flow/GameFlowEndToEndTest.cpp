@@ -14,6 +14,7 @@
 #include "game/services/RunTrace.h"
 #include "game/services/SaveManager.h"
 #include "game/support/GameTest.h"
+#include "platform/data/SceneManager.h"
 #include "platform/services/DataDirectory.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "game/support/GameTest.h"
 #include "game/support/RecordingPublisher.h"
 #include "platform/data/JsonFile.h"
+#include "platform/data/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/services/KeyValueStore.h"
 

@@ -8,6 +8,7 @@
 
 #include "game/services/PublisherLink.h"
 #include "game/services/RunTrace.h"
+#include "platform/data/SceneManager.h"
 #include "platform/services/DataDirectory.h"
 
 namespace game_testing {

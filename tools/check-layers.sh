@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Checks that #include lines point the way the layers do: platform <- game <- publisher <- app,
+# with the server apart (it may use the platform only), and that SDL and OpenGL are included
+# only by the SDL backend's sources (and the window tests that drive it), whose headers others
+# reach through its factory only. Prints each offending
+# file and line; exits 1 when there is one.
+#   tools/check-layers.sh [repository root]
+set -euo pipefail
+cd "${1:-$(dirname "$0")/..}"
+
+# Layer: the layers its files may include.
+declare -A ALLOWED=(
+  [platform]="platform"
+  [game]="platform game"
+  [publisher]="platform game publisher"
+  [app]="platform game publisher app"
+  [server]="platform server"
+)
+# Folders (and their mirrors under tests/) that may include SDL, epoxy or GL headers.
+SDL_FOLDERS=(src/platform/backend/sdl/ tests/platform/backend/sdl/)
+SDL_HEADER='^(SDL|SDL2/|epoxy/|GL/|GLES|KHR/)'
+# The one SDL backend header for everyone else: it names no SDL type, so SDL stays inside.
+SDL_BACKEND_FACTORY=platform/backend/sdl/SdlBackendFactory.h
+
+# The layer a file belongs to: its folder under src/ or tests/; tools and benchmarks are
+# programs, so they stand where the app does.
+layer_of() {
+  case "$1" in
+    src/*/* | tests/*/*) local rest=${1#*/}; echo "${rest%%/*}" ;;
+    tools/* | bench/*) echo app ;;
+    server/*) echo server ;;
+    *) echo "" ;;
+  esac
+}
+
+may_use_sdl() {
+  local folder
+  for folder in "${SDL_FOLDERS[@]}"; do
+    [[ $1 == "$folder"* ]] && return 0
+  done
+  return 1
+}
+
+failures=0
+report() {
+  echo "$1:$2: $3" >&2
+  failures=$((failures + 1))
+}
+
+while IFS= read -r file; do
+  layer=$(layer_of "$file")
+  [[ -n $layer && -n ${ALLOWED[$layer]+set} ]] || continue
+  while IFS=: read -r line target; do
+    if [[ $target =~ $SDL_HEADER ]]; then
+      may_use_sdl "$file" || report "$file" "$line" "includes <$target>: only the SDL backend includes SDL or GL"
+      continue
+    fi
+    if [[ $target == platform/backend/sdl/* && $target != "$SDL_BACKEND_FACTORY" ]] && ! may_use_sdl "$file"; then
+      report "$file" "$line" "includes \"$target\": outside the SDL backend use $SDL_BACKEND_FACTORY"
+      continue
+    fi
+    used=${target%%/*}
+    [[ $target == */* && -n ${ALLOWED[$used]+set} ]] || continue
+    [[ " ${ALLOWED[$layer]} " == *" $used "* ]] ||
+      report "$file" "$line" "the $layer layer includes \"$target\" from the $used layer"
+  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$file" |
+    sed -E 's/^([0-9]+):[^<"]*[<"]([^>"]+)[>"].*/\1:\2/')
+done < <(git ls-files -co --exclude-standard -- src tests bench tools server | grep -E '\.(h|hpp|cpp|cc)$' || true)
+
+if ((failures)); then
+  echo "check-layers: $failures include(s) against the layer directions" >&2
+  exit 1
+fi
+echo "check-layers: every include points the way the layers do"

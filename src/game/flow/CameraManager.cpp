@@ -1,7 +1,7 @@
 // The camera director's switching.
 #include "game/flow/CameraManager.h"
 
-#include "game/services/RunTrace.h"
+#include "game/dev/RunTrace.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldVisitor.h"

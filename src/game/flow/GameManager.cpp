@@ -9,7 +9,7 @@
 #include "game/runner/PlayerUnit.h"
 #include "game/services/ObjectPool.h"
 #include "game/services/PublisherLink.h"
-#include "game/services/RunTrace.h"
+#include "game/dev/RunTrace.h"
 #include "game/services/SaveManager.h"
 #include "game/ui/GameCanvas.h"
 #include "platform/core/Engine.h"

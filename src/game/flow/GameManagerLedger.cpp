@@ -8,7 +8,7 @@
 
 #include "game/flow/CameraManager.h"
 #include "game/flow/Callback.h"
-#include "game/services/RunTrace.h"
+#include "game/dev/RunTrace.h"
 #include "game/services/SaveManager.h"
 #include "game/ui/PlayCanvas.h"
 

@@ -2,7 +2,7 @@
 #include "game/flow/RunSummary.h"
 
 #include "game/flow/GameManager.h"
-#include "game/services/RunTrace.h"
+#include "game/dev/RunTrace.h"
 #include "game/services/SaveManager.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
 #include "game/services/ObjectPool.h"
-#include "game/services/RunTrace.h"
+#include "game/dev/RunTrace.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"

@@ -6,7 +6,7 @@
 
 #include "game/flow/Callback.h"
 #include "game/services/PublisherLink.h"
-#include "game/services/RunTrace.h"
+#include "game/dev/RunTrace.h"
 #include "platform/core/Engine.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/services/KeyValueStore.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "game/services/RunTrace.h"
+#include "game/dev/RunTrace.h"
 #include "game/services/SaveManager.h"
 #include "platform/core/Engine.h"
 #include "platform/data/FieldVisitor.h"

@@ -3,7 +3,7 @@
 
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
-#include "game/services/RunTrace.h"
+#include "game/dev/RunTrace.h"
 #include "game/services/SaveManager.h"
 #include "game/services/Util.h"
 #include "platform/core/Engine.h"

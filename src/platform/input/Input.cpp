@@ -45,14 +45,14 @@ void Input::PlayScriptFrame() {
   if (!script_) return;
   const auto& events = script_->Events();
   for (; scriptNext_ < events.size() && events[scriptNext_].frame <= scriptFrame_; ++scriptNext_) {
-    const InputScript::Event& e = events[scriptNext_];
+    const FrameScript::Event& e = events[scriptNext_];
     Vec2 pixels{e.position.x * screenSize_.x, e.position.y * screenSize_.y};
     switch (e.kind) {
-      case InputScript::EventKind::POINTER_DOWN: PressPointer(pixels); break;
-      case InputScript::EventKind::POINTER_MOVE: MovePointer(pixels); break;
-      case InputScript::EventKind::POINTER_UP: ReleasePointer(pixels); break;
-      case InputScript::EventKind::KEY_DOWN: PressKey(e.key); break;
-      case InputScript::EventKind::KEY_UP: ReleaseKey(e.key); break;
+      case FrameScript::EventKind::POINTER_DOWN: PressPointer(pixels); break;
+      case FrameScript::EventKind::POINTER_MOVE: MovePointer(pixels); break;
+      case FrameScript::EventKind::POINTER_UP: ReleasePointer(pixels); break;
+      case FrameScript::EventKind::KEY_DOWN: PressKey(e.key); break;
+      case FrameScript::EventKind::KEY_UP: ReleaseKey(e.key); break;
     }
   }
   ++scriptFrame_;
@@ -113,7 +113,7 @@ Vec2 Input::GetScreenSize() { return Current().screenSize_; }
 // ---------------------------------------------------------------------------------------------
 // Scripts
 
-void Input::SetScript(InputScript script) {
+void Input::SetScript(FrameScript script) {
   Input& input = Current();
   input.script_ = std::move(script);
   input.scriptNext_ = 0;
@@ -121,7 +121,7 @@ void Input::SetScript(InputScript script) {
 }
 
 bool Input::LoadScript(const std::string& file) {
-  std::optional<InputScript> script = InputScript::Load(file);
+  std::optional<FrameScript> script = FrameScript::Load(file);
   if (!script) return false;
   SetScript(std::move(*script));
   return true;

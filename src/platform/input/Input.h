@@ -13,7 +13,7 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Vec2.h"
-#include "platform/input/InputScript.h"
+#include "platform/input/FrameScript.h"
 #include "platform/input/KeyCode.h"
 
 namespace engine {
@@ -53,7 +53,7 @@ class Input : public EngineSystem {
 
   // ---- Scripted input
 
-  static void SetScript(InputScript script);
+  static void SetScript(FrameScript script);
   // Reads and sets the script in `file`; false (logged) when it cannot be read.
   static bool LoadScript(const std::string& file);
   // True once every event of the script has been played (and when there is none).
@@ -87,7 +87,7 @@ class Input : public EngineSystem {
   float stick_ = 0.0f;
   Vec2 screenSize_{720.0f, 1280.0f};
 
-  std::optional<InputScript> script_;
+  std::optional<FrameScript> script_;
   size_t scriptNext_ = 0;
   int scriptFrame_ = 0;
 };

@@ -9,7 +9,7 @@
 
 #include "game/ending/EndingObject.h"
 #include "game/flow/CameraManager.h"
-#include "game/services/RunTrace.h"
+#include "game/dev/RunTrace.h"
 #include "game/services/SaveManager.h"
 #include "game/support/StealingTest.h"
 #include "platform/motion/PathCreator.h"

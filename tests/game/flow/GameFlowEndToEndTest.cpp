@@ -9,9 +9,9 @@
 
 #include "game/flow/GameManager.h"
 #include "game/flow/RunSummary.h"
-#include "game/services/InputScript.h"
-#include "game/services/InputScriptPlayer.h"
-#include "game/services/RunTrace.h"
+#include "game/dev/InputScript.h"
+#include "game/dev/InputScriptPlayer.h"
+#include "game/dev/RunTrace.h"
 #include "game/services/SaveManager.h"
 #include "game/support/GameTest.h"
 #include "platform/data/SceneManager.h"

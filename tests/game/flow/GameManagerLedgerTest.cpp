@@ -11,7 +11,7 @@
 #include "game/flow/CameraManager.h"
 #include "game/flow/Callback.h"
 #include "game/services/ObjectPool.h"
-#include "game/services/RunTrace.h"
+#include "game/dev/RunTrace.h"
 #include "game/services/SaveManager.h"
 #include "game/support/StealingTest.h"
 #include "game/ui/PlayCanvas.h"

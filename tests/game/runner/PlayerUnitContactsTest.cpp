@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/services/RunTrace.h"
+#include "game/dev/RunTrace.h"
 #include "game/services/SaveManager.h"
 #include "game/street/StreetFixture.h"
 #include "game/street/StreetSplitArea.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/services/RunTrace.h"
+#include "game/dev/RunTrace.h"
 #include "game/services/Util.h"
 #include "game/street/StreetFixture.h"
 #include "platform/physics/BoxCollider.h"

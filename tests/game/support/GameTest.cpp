@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/services/PublisherLink.h"
-#include "game/services/RunTrace.h"
+#include "game/dev/RunTrace.h"
 #include "platform/data/SceneManager.h"
 #include "platform/services/DataDirectory.h"
 

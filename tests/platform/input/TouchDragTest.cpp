@@ -11,7 +11,7 @@
 namespace {
 
 using engine::Input;
-using engine::InputScript;
+using engine::FrameScript;
 using engine::TouchDrag;
 using engine::Vec3;
 
@@ -30,7 +30,7 @@ class TouchDragTest : public testing_support::EngineTest {
     Input::SetScreenSize({720, 1280});
   }
 
-  void Play(const char* json) { Input::SetScript(InputScript::Parse(nlohmann::json::parse(json), "test")); }
+  void Play(const char* json) { Input::SetScript(FrameScript::Parse(nlohmann::json::parse(json), "test")); }
 
   float X() const { return runner->transform().GetLocalPosition().x; }
 

@@ -18,11 +18,15 @@ struct Font::Face {
 
 namespace {
 
-constexpr const char* kFontFolders[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/"};
 constexpr uint32_t kFallback = '?';
 
 const char* FileNameOf(FontStyle style) {
   return style == FontStyle::BOLD ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+}
+
+std::vector<std::string>& Folders() {
+  static std::vector<std::string> folders;
+  return folders;
 }
 
 bool ReadFile(const std::string& file, std::vector<unsigned char>& out) {
@@ -52,18 +56,20 @@ Font* Font::Get(FontStyle style) {
   Slot& slot = slots[style == FontStyle::BOLD ? 1 : 0];
   if (!slot.tried) {
     slot.tried = true;
-    for (const char* folder : kFontFolders) {
-      slot.font = Load(std::string(folder) + FileNameOf(style));
+    for (const std::string& folder : Folders()) {
+      slot.font = Load(folder + FileNameOf(style));
       if (slot.font) break;
     }
     if (!slot.font) {
       Log::Error(Format("[UI] The font {0} cannot be read from {1} (install fonts-dejavu-core); texts "
                         "draw nothing",
-                        FileNameOf(style), kFontFolders[0]));
+                        FileNameOf(style), Folders().empty() ? "no font folder" : Folders().front()));
     }
   }
   return slot.font.get();
 }
+
+void Font::SetFolders(std::vector<std::string> folders) { Folders() = std::move(folders); }
 
 std::unique_ptr<Font> Font::Load(const std::string& file) {
   std::unique_ptr<Font> font(new Font());

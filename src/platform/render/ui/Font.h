@@ -1,4 +1,5 @@
-// A typeface for texts: DejaVu Sans from the system's fonts, measured with stb_truetype.
+// A typeface for texts: DejaVu Sans from the folders the platform names, measured with
+// stb_truetype.
 // Metrics are in ems (multiply by the font size in pixels). Glyphs are rasterised on first
 // use as signed distance fields into one atlas, so a single atlas draws every size sharply
 // and can draw outlines; the atlas is plain pixels the window's renderer uploads.
@@ -45,6 +46,9 @@ class Font {
   static Font* Get(FontStyle style);
   // A face from a TrueType file, or none.
   static std::unique_ptr<Font> Load(const std::string& file);
+  // The folders (each ending in '/') searched in order for the shared faces' files; the
+  // platform's backend sets them, before the first face is asked for.
+  static void SetFolders(std::vector<std::string> folders);
 
   float Ascent() const { return ascent_; }
   // Below the baseline, so negative.

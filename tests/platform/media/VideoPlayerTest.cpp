@@ -1,6 +1,6 @@
 // The headless video player: prepared a frame after Play, plays its clip's length in real
 // time, then loops or stops; the events fire once per occasion.
-#include "platform/audio/VideoPlayer.h"
+#include "platform/media/VideoPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The headless video player: preparation, playback time, loop and end.
-#include "platform/audio/VideoPlayer.h"
+#include "platform/media/VideoPlayer.h"
 
 #include <cmath>
 

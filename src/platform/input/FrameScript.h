@@ -22,7 +22,7 @@
 
 namespace engine {
 
-class InputScript {
+class FrameScript {
  public:
   enum class EventKind { POINTER_DOWN, POINTER_MOVE, POINTER_UP, KEY_DOWN, KEY_UP };
 
@@ -36,9 +36,9 @@ class InputScript {
 
   // The script in `file`, or none when the file cannot be read; bad actions are logged with
   // their place and skipped.
-  static std::optional<InputScript> Load(const std::string& file);
+  static std::optional<FrameScript> Load(const std::string& file);
   // `source` names the script in log lines.
-  static InputScript Parse(const nlohmann::json& data, std::string_view source);
+  static FrameScript Parse(const nlohmann::json& data, std::string_view source);
 
   // Sorted by frame; events of one frame in the order the actions gave them.
   const std::vector<Event>& Events() const { return events_; }

@@ -1,5 +1,5 @@
-// Reading input scripts and expanding their actions into per-frame events.
-#include "platform/input/InputScript.h"
+// Reading frame scripts and expanding their actions into per-frame events.
+#include "platform/input/FrameScript.h"
 
 #include <algorithm>
 #include <cctype>
@@ -46,14 +46,14 @@ bool CountOf(const Json& action, const char* name, int fallback, int& out) {
 
 }  // namespace
 
-std::optional<InputScript> InputScript::Load(const std::string& file) {
+std::optional<FrameScript> FrameScript::Load(const std::string& file) {
   std::optional<Json> data = ReadJsonFile(file);
   if (!data) return std::nullopt;
   return Parse(*data, file);
 }
 
-InputScript InputScript::Parse(const Json& data, std::string_view source) {
-  InputScript script;
+FrameScript FrameScript::Parse(const Json& data, std::string_view source) {
+  FrameScript script;
   const Json* actions = &data;
   if (data.is_object() && data.contains("actions")) actions = &data["actions"];
   if (!actions->is_array()) {
@@ -72,7 +72,7 @@ InputScript InputScript::Parse(const Json& data, std::string_view source) {
   return script;
 }
 
-bool InputScript::AddAction(const Json& action, int& nextFrame, std::string& error) {
+bool FrameScript::AddAction(const Json& action, int& nextFrame, std::string& error) {
   if (!action.is_object()) {
     error = "expected an object";
     return false;
@@ -126,7 +126,7 @@ bool InputScript::AddAction(const Json& action, int& nextFrame, std::string& err
   return true;
 }
 
-void InputScript::AddDrag(int frame, Vec2 from, Vec2 by, int frames) {
+void FrameScript::AddDrag(int frame, Vec2 from, Vec2 by, int frames) {
   events_.push_back({frame, EventKind::POINTER_DOWN, from, KeyCode::NONE});
   for (int k = 1; k <= frames; ++k) {
     Vec2 at = from + by * (static_cast<float>(k) / static_cast<float>(frames));

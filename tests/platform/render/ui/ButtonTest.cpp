@@ -14,7 +14,7 @@
 #include "platform/render/ui/EventSystem.h"
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/Text.h"
-#include "platform/ui/UiFixture.h"
+#include "platform/render/ui/UiFixture.h"
 
 namespace {
 

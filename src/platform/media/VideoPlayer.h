@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/audio/VideoClip.h"
+#include "platform/media/VideoClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/data/AssetRef.h"

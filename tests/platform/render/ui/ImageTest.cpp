@@ -7,7 +7,7 @@
 #include "platform/render/ui/CanvasGroup.h"
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/Sprite.h"
-#include "platform/ui/UiFixture.h"
+#include "platform/render/ui/UiFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The headless trace writer: plain formatting into one reused buffer, so tracing stays cheap
 // and the output is the same byte for byte for the same run.
-#include "game/services/RunTrace.h"
+#include "game/dev/RunTrace.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // Video clip assets.
-#include "platform/audio/VideoClip.h"
+#include "platform/media/VideoClip.h"
 
 #include "platform/data/FieldVisitor.h"
 

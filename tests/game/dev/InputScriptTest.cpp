@@ -1,5 +1,5 @@
 // Reading scripted runs: the four actions, and bad lines reported by their number.
-#include "game/services/InputScript.h"
+#include "game/dev/InputScript.h"
 
 #include <string>
 

@@ -12,7 +12,7 @@
 #include "platform/render/ui/LayoutRebuilder.h"
 #include "platform/render/ui/Text.h"
 #include "platform/render/ui/TextLayout.h"
-#include "platform/ui/UiFixture.h"
+#include "platform/render/ui/UiFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/ui/Canvas.h"
 #include "platform/render/ui/RectTransform.h"
-#include "platform/ui/UiFixture.h"
+#include "platform/render/ui/UiFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Reading a scripted run. Every line is checked before the run starts, so a typo late in a
 // long script is found at once and not after minutes of play.
-#include "game/services/InputScript.h"
+#include "game/dev/InputScript.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,5 +1,5 @@
 // Playing a scripted run.
-#include "game/services/InputScriptPlayer.h"
+#include "game/dev/InputScriptPlayer.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 // Scripted input: actions become the events a user would make, frame by frame, and broken
 // actions are reported and skipped.
-#include "platform/input/InputScript.h"
+#include "platform/input/FrameScript.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +12,17 @@
 namespace {
 
 using engine::Input;
-using engine::InputScript;
+using engine::FrameScript;
 using engine::KeyCode;
 using engine::Vec2;
-using Kind = InputScript::EventKind;
+using Kind = FrameScript::EventKind;
 
-InputScript ScriptOf(const char* json) { return InputScript::Parse(nlohmann::json::parse(json), "test"); }
+FrameScript ScriptOf(const char* json) { return FrameScript::Parse(nlohmann::json::parse(json), "test"); }
 
-using InputScriptTest = testing_support::EngineTest;
+using FrameScriptTest = testing_support::EngineTest;
 
-TEST_F(InputScriptTest, ActionsBecomeTimedEvents) {
-  InputScript script = ScriptOf(R"([
+TEST_F(FrameScriptTest, ActionsBecomeTimedEvents) {
+  FrameScript script = ScriptOf(R"([
     {"frame": 10, "action": "tap", "x": 0.25, "y": 0.75},
     {"frame": 3, "key": "r"},
     {"key": "1", "frames": 2},
@@ -49,7 +49,7 @@ TEST_F(InputScriptTest, ActionsBecomeTimedEvents) {
   ASSERT_EQ(script.Events().size(), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(i);
-    const InputScript::Event& e = script.Events()[i];
+    const FrameScript::Event& e = script.Events()[i];
     EXPECT_EQ(e.frame, expected[i].frame);
     EXPECT_EQ(e.kind, expected[i].kind);
     EXPECT_NEAR(e.position.x, expected[i].position.x, 1e-6f);
@@ -59,9 +59,9 @@ TEST_F(InputScriptTest, ActionsBecomeTimedEvents) {
   EXPECT_EQ(script.LastFrame(), 23);
 }
 
-TEST_F(InputScriptTest, BrokenActionsAreReportedAndSkipped) {
+TEST_F(FrameScriptTest, BrokenActionsAreReportedAndSkipped) {
   engine::LogCapture log;
-  InputScript script = ScriptOf(R"({"actions": [
+  FrameScript script = ScriptOf(R"({"actions": [
     {"frame": 1, "action": "swipe"},
     {"frame": -1, "action": "tap"},
     {"frame": 2, "key": "F13"},
@@ -79,7 +79,7 @@ TEST_F(InputScriptTest, BrokenActionsAreReportedAndSkipped) {
   EXPECT_TRUE(log.Contains("action 6: expected an object"));
 }
 
-TEST_F(InputScriptTest, InputPlaysTheScriptFromTheNextFrame) {
+TEST_F(FrameScriptTest, InputPlaysTheScriptFromTheNextFrame) {
   Input::SetScreenSize({1000, 2000});
   Input::SetScript(ScriptOf(R"([{"frame": 1, "action": "drag", "x": 0.1, "dx": 0.2, "frames": 2},
                                {"frame": 1, "key": "E"}])"));
@@ -98,7 +98,7 @@ TEST_F(InputScriptTest, InputPlaysTheScriptFromTheNextFrame) {
   EXPECT_TRUE(Input::IsScriptDone());
 }
 
-TEST_F(InputScriptTest, LoadsFromAFile) {
+TEST_F(FrameScriptTest, LoadsFromAFile) {
   testing_support::TempFolder folder;
   folder.Write("input.json", R"([{"frame": 0, "key": "Q"}])");
   ASSERT_TRUE(Input::LoadScript(folder.File("input.json")));

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/services/InputScript.h"
+#include "game/dev/InputScript.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/input/KeyCode.h"
 

@@ -1,5 +1,5 @@
 // The trace's line format: frame and game time first, values as JSON, nothing while closed.
-#include "game/services/RunTrace.h"
+#include "game/dev/RunTrace.h"
 
 #include <fstream>
 #include <sstream>

@@ -2,8 +2,7 @@
 # Checks that #include lines point the way the layers do: platform <- game <- publisher <- app,
 # with the server apart (it may use the platform only), and that SDL and OpenGL are included
 # only by the SDL backend's sources (and the window tests that drive it), whose headers others
-# reach through its factory only. Prints each offending
-# file and line; exits 1 when there is one.
+# reach through its factory only. Prints each offending file and line; exits 1 when there is one.
 #   tools/check-layers.sh [repository root]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
@@ -65,7 +64,8 @@ while IFS= read -r file; do
       report "$file" "$line" "the $layer layer includes \"$target\" from the $used layer"
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$file" |
     sed -E 's/^([0-9]+):[^<"]*[<"]([^>"]+)[>"].*/\1:\2/')
-done < <(git ls-files -co --exclude-standard -- src tests bench tools server | grep -E '\.(h|hpp|cpp|cc)$' || true)
+done < <(find src tests bench tools server -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' \) \
+  2>/dev/null | sort)
 
 if ((failures)); then
   echo "check-layers: $failures include(s) against the layer directions" >&2

@@ -155,10 +155,19 @@ TEST_F(GameCanvasTest, TheSettingsSwitchesFlipTheSavedSwitchesAndTheDrawerOpensA
   canvas->SettingHapticToggle();
   EXPECT_EQ(Save().GetSounds(), !sounds);
   EXPECT_EQ(Save().GetHaptics(), !haptics);
+  // The drawer starts folded into its button, folds out over its clip and back in again.
+  const engine::Transform& drawer = canvas->settingAnim->transform();
+  EXPECT_FLOAT_EQ(drawer.GetLocalScale().y, 0.0f);
   canvas->SettingOpen();
   EXPECT_EQ(canvas->settingAnim->CurrentClip(), "Setting Open");
+  Step(6);
+  EXPECT_GT(drawer.GetLocalScale().y, 0.2f) << "on its way out";
+  Step(30);
+  EXPECT_TRUE(engine::Approximately(drawer.GetLocalScale(), engine::Vec3::One(), 1e-4f));
   canvas->SettingOpen();
   EXPECT_EQ(canvas->settingAnim->CurrentClip(), "Setting Close");
+  Step(30);
+  EXPECT_FLOAT_EQ(drawer.GetLocalScale().x, 0.0f);
 }
 
 TEST_F(GameCanvasTest, ATapOrSpaceStartsTheRunFromTheLobby) {

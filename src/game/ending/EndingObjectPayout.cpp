@@ -22,7 +22,7 @@ namespace {
 constexpr float kTitleIncome = 20.0f;
 constexpr float kSlowClimbIncome = 200.0f;
 // Where the running total floats: over the runner's head, a little towards the camera.
-constexpr engine::Vec3 kTotalAboveRunner{0.0f, 11.0f, -3.0f};
+constexpr engine::Vec3 kTotalAboveRunner{0.0f, 8.5f, -3.0f};
 
 engine::Transform* MarkerOf(engine::GameObject* tier) {
   return tier ? tier->transform().Find("Canvas/Best") : nullptr;

@@ -31,7 +31,7 @@ shot tiles 436 1
 shot tower 700 1
 shot ending 1110 8
 
-expect "the bonus tiles show their values, outlined" tiles '#1B4D2A' 620 320 50 260 1500
+expect "the bonus tiles show their values, outlined" tiles "#1B4D2A" 620 320 50 260 8000
 expect "the running total floats over the climbing runner" tower '#FFE14D' 600 260 60 420 3000
 expect "the money blocks carry a paper band" tower '#F3E6A8' 300 300 210 900 3000
 expect "the ending screen has a headline" ending '#FFE14D' 640 90 40 330 3000

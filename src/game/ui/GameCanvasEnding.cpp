@@ -25,7 +25,7 @@ namespace game {
 
 namespace {
 
-// The given names of the made-up neighbours (Mia twice).
+// The hundred given names of the made-up neighbours (Mia twice).
 constexpr std::string_view kNames =
     "Liam Olivia Noah Emma Oliver Ava Elijah Sophia James Isabella William Mia Benjamin Charlotte "
     "Lucas Amelia Henry Harper Theodore Evelyn Jack Abigail Levi Emily Alexander Ella Jackson "
@@ -34,7 +34,7 @@ constexpr std::string_view kNames =
     "Joseph Grace Wyatt Nora David Riley Leo Zoey Luke Hannah Julian Hazel Hudson Lily Grayson "
     "Ellie Matthew Violet Ezra Lillian Gabriel Zoe Carter Stella Isaac Aurora Jayden Natalie "
     "Luca Emilia Anthony Everly Dylan Leah Lincoln Aubrey Thomas Willow Maverick Addison Elias "
-    "Lucy Josiah Mia";
+    "Lucy Josiah Nathan Caleb Mia";
 
 // Per income grade, the ending stars that pop in; all land at local y 163.
 constexpr float kEndingStarY = 163.0f;
@@ -112,10 +112,12 @@ engine::Routine GameCanvas::EndingRoutine() {
   for (const StarPlace& star : kEndingStarLayout[static_cast<size_t>(engine::Clamp(grade, 0, 5))]) {
     AnimateEndingStar(star.index, star.x, star.order);
   }
-  PlaceRankingRows();
 
   SaveManager* save = SaveManager::Instance;
-  if (!save) co_return;
+  if (!save) {
+    ShowNextButton();
+    co_return;
+  }
   const int gain = engine::RoundHalfEven(static_cast<float>(grade) * 10.0f * engine::Random::Range(0.5f, 1.0f));
   const int s0 = save->GetStarScore();
   save->AddStarScore(gain);

@@ -11,6 +11,7 @@
 #include "game/support/RecordingPublisher.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/services/KeyValueStore.h"
 
 namespace {
 
@@ -100,6 +101,10 @@ TEST_F(GameCanvasTest, BuyingTheIncomeUpgradeWithTheLastMoneyOffersTheNextLevelF
   income.Button->Press();
   EXPECT_EQ(Save().GetMoney(), 0);
   EXPECT_EQ(Save().GetUpgradeLevel(UpgradeType::MONEY), 1);
+  // Kept in the store at once.
+  EXPECT_EQ(engine::KeyValueStore::Current().GetInt("MONEY", -1), 0);
+  EXPECT_EQ(engine::KeyValueStore::Current().GetInt("UPGRADE_MONEY_LEVEL", -1), 1);
+  EXPECT_EQ(engine::KeyValueStore::Current().GetInt("UPGRADE_RV", -1), 1);
   // Income: the next level (cost 300) for a video, in the available look, without the marker.
   EXPECT_EQ(income.LevelText->text, "Level 2");
   EXPECT_TRUE(income.RV->GetActiveSelf());

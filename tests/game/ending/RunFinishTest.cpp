@@ -178,4 +178,24 @@ TEST_F(RunFinishTest, AReloadAtAnyMomentOfTheFinishLeavesTheNewRunAlone) {
   }
 }
 
+// The finish belongs to the game manager: once the manager has gone (its scene unloading),
+// no step, drop or completion of it runs.
+TEST_F(RunFinishTest, NothingOfTheFinishActsOnceTheManagerIsGone) {
+  RunToTheEnd(30);
+  auto* canvas = engine::Engine::Current().GetScene().FindObjectOfType<game::GameCanvas>();
+  for (float seconds : {0.3f, 4.6f}) {
+    SCOPED_TRACE(seconds);
+    Step(static_cast<int>(seconds * 60.0f));
+    engine::Destroy(&Game().gameObject());
+    Step(900);
+    EXPECT_EQ(game::SaveManager::Instance->GetLastStage(), 0);
+    EXPECT_FALSE(canvas->endingScreen->GetActiveSelf());
+    if (seconds < 1.0f) {
+      StartGame();
+      RunToTheEnd(30);
+      canvas = engine::Engine::Current().GetScene().FindObjectOfType<game::GameCanvas>();
+    }
+  }
+}
+
 }  // namespace

@@ -73,6 +73,7 @@ void EndingObject::Fields(engine::FieldVisitor& v) {
   v("moneySampleObj", moneySampleObj);
   v("moneyObj", moneyObj);
   v("moneySize", moneySize);
+  v("stackTotalText", stackTotalText);
 }
 
 int EndingObject::GradeOf(float value) {

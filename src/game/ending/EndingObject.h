@@ -26,6 +26,7 @@
 #include "platform/motion/Tween.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ui/Text.h"
 
 namespace game {
 
@@ -95,6 +96,9 @@ class EndingObject : public engine::Component {
   engine::Asset<engine::Prefab> moneySampleObj;
   std::vector<engine::Ref<engine::GameObject>> moneyObj;
   engine::Vec3 moneySize;
+  // The running total shown over the runner while it climbs (a text on a world canvas of the
+  // ending stage, hidden until the climb starts); may be unset.
+  engine::Ref<engine::Text> stackTotalText;
 
  protected:
   void OnStart() override;
@@ -109,8 +113,10 @@ class EndingObject : public engine::Component {
   };
 
   engine::Routine PlayMoneyStackRoutine(float time, std::function<void()> onComplete);
+  void FollowClimbTotal(engine::Vec3 runnerFeet);
   void StartStep(Climb& climb, int tier, float duration, const std::shared_ptr<engine::CancellationSource>& grown);
   void FinishClimb(int reachedTier);
+  void ShowClimbTotal(int value, engine::Vec3 runnerFeet);
   void FlashTier(int tier);
   void ShowBestMarker();
   static void SetBestMarker(engine::GameObject* tier, bool shown);

@@ -11,7 +11,9 @@
 #include "game/services/SoundManager.h"
 #include "game/services/Util.h"
 #include "platform/motion/RoutineWait.h"
+#include "platform/core/TextFormat.h"
 #include "platform/motion/Tweens.h"
+#include "platform/render/ui/Text.h"
 
 namespace game {
 
@@ -19,6 +21,8 @@ namespace {
 
 constexpr float kTitleIncome = 20.0f;
 constexpr float kSlowClimbIncome = 200.0f;
+// Where the running total floats: over the runner's head, a little towards the camera.
+constexpr engine::Vec3 kTotalAboveRunner{0.0f, 8.5f, -3.0f};
 
 engine::Transform* MarkerOf(engine::GameObject* tier) {
   return tier ? tier->transform().Find("Canvas/Best") : nullptr;
@@ -32,20 +36,23 @@ void EndingObject::PlayMoneyStack(float time, std::function<void()> onComplete) 
 
 engine::Routine EndingObject::PlayMoneyStackRoutine(float time, std::function<void()> onComplete) {
   GameManager* game = GameManager::Instance;
-  int score = static_cast<int>(game ? game->GetStageIncome() : 0.0f);
-  int unit = std::max(stackUnit, 1);
-  int stackCount = score / unit + 1;
-  float unitF = static_cast<float>(unit);
+  const int score = static_cast<int>(game ? game->GetStageIncome() : 0.0f);
+  const int unit = std::max(stackUnit, 1);
+  const int tiers = static_cast<int>(std::min(stackObj.size(), moneyObj.size()));
+  // An income beyond the tower's top climbs the whole tower, paced and pitched as a climb that
+  // ends on the top tier; the running total still shows the whole income at the top.
+  const int stackCount = std::max(std::min(score / unit + 1, tiers), 1);
+  const int reached = stackCount - 1;
+  const float unitF = static_cast<float>(unit);
   if (kTitleIncome / unitF >= static_cast<float>(stackCount)) time *= 0.5f;
   Climb climb;
   climb.stackCount = stackCount;
   climb.step = time / static_cast<float>(stackCount);
   if (SaveManager::Instance) SaveManager::Instance->SetBestScore(score);
   climb.previousTop = GetMoneyFirstPos();
-  // A tower shorter than the income stops the climb at its top tier.
-  int reached = std::min(stackCount, static_cast<int>(std::min(stackObj.size(), moneyObj.size()))) - 1;
-  RunTrace::Write("stack", {{"score", score}, {"tiers", stackCount}, {"reached", std::max(reached, 0)}});
-  bool slowEnd = kSlowClimbIncome / unitF <= static_cast<float>(stackCount);
+  RunTrace::Write("stack", {{"score", score}, {"tiers", score / unit + 1}, {"reached", reached}});
+  ShowClimbTotal(0, climb.previousTop);
+  const bool slowEnd = kSlowClimbIncome / unitF <= static_cast<float>(stackCount);
   for (int i = 1; i <= reached; ++i) {
     float duration = climb.step;
     if (slowEnd && i > stackCount - 4) {
@@ -58,8 +65,25 @@ engine::Routine EndingObject::PlayMoneyStackRoutine(float time, std::function<vo
     StartStep(climb, i, duration, grown);
     co_await engine::WaitUntilCancelled(grown->Token());
   }
-  FinishClimb(std::max(reached, 0));
+  ShowClimbTotal(score, climb.previousTop);
+  FinishClimb(reached);
   if (onComplete) onComplete();
+}
+
+// The big number over the runner's head: the money of the tier it stands on, the whole income
+// once it has arrived.
+void EndingObject::ShowClimbTotal(int value, engine::Vec3 runnerFeet) {
+  engine::Text* total = stackTotalText.Get();
+  if (!total) return;
+  total->gameObject().SetActive(true);
+  engine::FormatInto(total->text, "${0}", {value});
+  FollowClimbTotal(runnerFeet);
+}
+
+void EndingObject::FollowClimbTotal(engine::Vec3 runnerFeet) {
+  if (engine::Text* total = stackTotalText.Get()) {
+    total->transform().SetPosition(runnerFeet + transform().GetRotation() * kTotalAboveRunner);
+  }
 }
 
 void EndingObject::StartStep(Climb& climb, int tier, float duration,
@@ -93,13 +117,16 @@ void EndingObject::StartStep(Climb& climb, int tier, float duration,
   grow.SetLocalScale(engine::Vec3::Zero());
   engine::Ref<engine::MeshRenderer> renderRef(render);
   engine::Ref<PlayerUnit> unit(player);
+  engine::Ref<EndingObject> self(this);
+  ShowClimbTotal(tier * stackUnit, climb.previousTop);
   climb.growTween = Util::ManualTo(
-                        [renderRef, unit, fullScale](float e) {
+                        [renderRef, unit, self, fullScale](float e) {
                           engine::MeshRenderer* r = renderRef.Get();
                           if (!r) return;
                           r->transform().SetLocalScale(fullScale * e);
                           engine::Bounds b = r->GetBounds();
                           if (unit) unit->transform().SetPosition(b.center + engine::Vec3{0.0f, b.Extents().y, 0.0f});
+                          if (self) self->FollowClimbTotal(b.center + engine::Vec3{0.0f, b.Extents().y, 0.0f});
                         },
                         duration, [grown] { grown->Cancel(); })
                         .SetEase(engine::Ease::LINEAR)

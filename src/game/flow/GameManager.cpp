@@ -161,6 +161,7 @@ void GameManager::CollectStage(engine::GameObject& stage) {
 void GameManager::CleanStage() {
   for (auto& [type, units] : policeDic) units.clear();
   endingSeq.Kill();
+  endingDrop.Stop();
   engine::GameObject* stage = stageObject.Get();
   if (PlayerUnit* player = playerObject.Get(); player && player->GetStuffRoot()) {
     engine::Transform& carried = player->GetStuffRoot()->transform();

@@ -158,6 +158,8 @@ class GameManager : public engine::Component {
   int currentLevel = 0;
   engine::Ref<EndingObject> stageEnding;
   engine::Sequence endingSeq;
+  // The final drop of the finish under way.
+  engine::Routine endingDrop;
   // The walk over the bonus zone, in seconds, for the finish under way.
   float toEndBonusTime = 0.0f;
   float currentStageIncome = 0.0f;

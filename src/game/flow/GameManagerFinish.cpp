@@ -68,7 +68,9 @@ void GameManager::BuildFinish() {
   toEndBonusTime = engine::Distance(endPos, bonusEndPos) / v;
   RunTrace::Write("finish", {{"speed", v}, {"carried", static_cast<int>(stuffList.size())}});
   engine::Ref<PlayerUnit> unit(player);
+  // Tied to this manager, and killed by the next stage load: no step of it acts once either is gone.
   endingSeq = engine::Sequence::Create();
+  endingSeq.SetLink(this);
   endingSeq.AppendCallback([unit] {
     if (unit) SetEndPlaceFollow(&unit->transform());
     SwitchCamera(CameraType::END_PLACE, 0.5f);
@@ -76,7 +78,7 @@ void GameManager::BuildFinish() {
   endingSeq.Append(engine::Tweens::Move(runner, endPos, engine::Distance(pathEnd, endPos) / v).SetEase(engine::Ease::LINEAR));
   endingSeq.AppendCallback([this] { endStuffCount = static_cast<int>(stuffList.size()); });
   endingSeq.Append(engine::Tweens::Move(runner, bonusEndPos, toEndBonusTime).SetEase(engine::Ease::LINEAR));
-  endingSeq.AppendCallback([this] { GameEndAllDrop(toEndBonusTime * 0.5f); });
+  endingSeq.AppendCallback([this] { endingDrop = GameEndAllDrop(toEndBonusTime * 0.5f); });
   endingSeq.Append(engine::Tweens::Move(runner, moneyPos, engine::Distance(bonusEndPos, moneyPos) / v)
                        .SetEase(engine::Ease::LINEAR));
   endingSeq.AppendCallback([unit] { Trigger(unit, "Jump"); });
@@ -90,11 +92,17 @@ void GameManager::BuildFinish() {
   }));
   endingSeq.AppendInterval(0.3f);
   endingSeq.AppendCallback([this] {
-    if (EndingObject* stage = stageEnding.Get()) {
-      stage->PlayMoneyStack(2.0f, [this] { FinishComplete(); });
-    } else {
+    EndingObject* stage = stageEnding.Get();
+    if (!stage) {
       FinishComplete();
+      return;
     }
+    // The climb belongs to the ending stage and ends with it; its completion also checks that
+    // this manager is still there.
+    engine::Ref<GameManager> self(this);
+    stage->PlayMoneyStack(2.0f, [self] {
+      if (GameManager* manager = self.Get()) manager->FinishComplete();
+    });
   });
 }
 
@@ -113,9 +121,10 @@ void GameManager::FinishComplete() {
 }
 
 // The goods left after the bonus zone leave one by one, each paid as it goes, and jump onto
-// the round platform. A stage load meanwhile leaves the ledger empty: later passes only wait.
+// the round platform. The next stage load stops it, so it never takes goods of a new run.
 engine::Routine GameManager::GameEndAllDrop(float time) {
   int count = static_cast<int>(stuffList.size());
+  // Nothing left to drop: no step to divide the time into.
   if (count == 0) co_return;
   int stepMs = static_cast<int>(time / static_cast<float>(count) * 1000.0f);
   float step = static_cast<float>(stepMs) / 1000.0f;

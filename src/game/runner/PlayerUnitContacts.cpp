@@ -77,9 +77,10 @@ void ContactEndingBonus(PlayerUnit& runner, engine::GameObject& touched) {
     engine::Tweens::Fade(*tile->GetMaterial(), "_SolidColor", 0.5f, 0.2f).SetLoops(2, engine::LoopType::YOYO).SetLink(tile);
   }
   float money = area->GetMoneyValue();
-  float paid = money * MoneyUpgradeValue();
-  game.AddIncome(paid);
-  if (SaveManager::Instance) SaveManager::Instance->AddMoney(engine::RoundHalfEven(paid));
+  // Rounded once, so the run's income and the saved money get the same whole payment.
+  int paid = engine::RoundHalfEven(money * MoneyUpgradeValue());
+  game.AddIncome(static_cast<float>(paid));
+  if (SaveManager::Instance) SaveManager::Instance->AddMoney(paid);
   if (PlayCanvas::Instance) PlayCanvas::Instance->CreateMoney(engine::RoundHalfEven(money));
   RunTrace::Write("payout", {{"from", "bonus"}, {"paid", paid}});
   std::vector<engine::Ref<Stuff>> taken = game.RemoveStuff(true, count, 1.0f);

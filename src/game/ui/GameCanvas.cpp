@@ -8,6 +8,7 @@
 #include "game/flow/GameManager.h"
 #include "game/services/PublisherLink.h"
 #include "game/services/SaveManager.h"
+#include "game/ui/CountInto.h"
 #include "platform/core/TextFormat.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/input/Input.h"
@@ -56,6 +57,8 @@ void GameCanvas::Fields(engine::FieldVisitor& v) {
   v("endingOtherPushRoot", endingOtherPushRoot);
   v("endingRankingOtherList", endingRankingOtherList);
   v("endingRankingPlayer", endingRankingPlayer);
+  v("endingTitleText", endingTitleText);
+  v("endingIncomeText", endingIncomeText);
   v("retryButton", retryButton);
   v("wastedImage", wastedImage);
   v("moneyScreen", moneyScreen);
@@ -114,8 +117,10 @@ void GameCanvas::LobbyUpgrade(LobbyUpgradeButton& upgrade) {
       .SetLoops(engine::kEndlessLoops, engine::LoopType::RESTART);
 }
 
-// In the lobby a tap beside the interface, or Space, starts the run.
+// In the lobby a tap beside the interface, or Space, starts the run. On the ending screen
+// the ranking rows fade out beyond the few places around the player.
 void GameCanvas::OnUpdate() {
+  if (endingScreen && endingScreen->GetActiveSelf()) FadeRankingRows();
   GameManager* manager = GameManager::Instance;
   if (!manager || manager->GetState() != GameState::LOBBY) return;
   bool tap = engine::Input::GetPointerDown() &&
@@ -143,10 +148,7 @@ void GameCanvas::UpdateMoney(bool anim) {
     engine::FormatInto(counter->text, "{0}", {to});
     return;
   }
-  engine::Ref<engine::Text> text(counter);
-  moneyTween = engine::Tweens::Count(from, to, 0.3f, [text](int value) {
-                 if (engine::Text* t = text.Get()) engine::FormatInto(t->text, "{0}", {value});
-               }).SetLink(counter);
+  moneyTween = CountInto(*counter, from, to, 0.3f, "{0}");
 }
 
 void GameCanvas::UpdateUpgradeButton() {

@@ -98,6 +98,9 @@ class GameCanvas : public engine::Component {
   engine::Ref<engine::GameObject> endingOtherPushRoot;
   std::vector<engine::Ref<engine::GameObject>> endingRankingOtherList;
   engine::Ref<engine::GameObject> endingRankingPlayer;
+  // The ending screen's headline ("Stage {0} Clear!") and the money the run earned.
+  engine::Ref<engine::Text> endingTitleText;
+  engine::Ref<engine::Text> endingIncomeText;
   engine::Ref<engine::Button> retryButton;
   engine::Ref<engine::Image> wastedImage;
   engine::Ref<engine::GameObject> moneyScreen;
@@ -117,13 +120,24 @@ class GameCanvas : public engine::Component {
   void AnimateGameStar(int index, float x, int appearIndex);
 
   engine::Routine EndingRoutine();
+  void ShowEndingHeadline();
   void AnimateEndingStar(int index, float x, int appearIndex);
+  void AddRankingRows(int count);
   void PlaceRankingRows();
   void FillRankingRows();
   void ClimbRanking(int s0, int s1, int p, int c);
   void PushOvertakenRows(int p, int c);
+  void FadeRankingRows();
   void ShowNextButton();
+  // Stops whatever of the ending screen still runs, so nothing of it acts after a stage load.
+  void StopEnding();
 
+  // The ending screen under way: its routine, the ranking's climb and its two counts.
+  engine::Routine endingRoutine_;
+  engine::Sequence rankingClimb_;
+  engine::Tween rankingScoreCount_;
+  engine::Tween rankingRankCount_;
+  engine::Tween incomeCount_;
   // The made-up rows of the ending on screen.
   std::vector<VirtualRankingData> endingRows_;
 };

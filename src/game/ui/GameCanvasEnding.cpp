@@ -2,17 +2,22 @@
 // saved star score and rank move by a gain drawn from the income grade.
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "game/flow/GameManager.h"
+#include "game/services/RunTrace.h"
 #include "game/services/SaveManager.h"
 #include "game/services/SoundManager.h"
+#include "game/ui/CountInto.h"
 #include "game/ui/GameCanvas.h"
 #include "game/ui/StarPop.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/TextFormat.h"
 #include "platform/motion/RoutineWait.h"
 #include "platform/motion/Tweens.h"
+#include "platform/data/Prefab.h"
+#include "platform/render/ui/CanvasGroup.h"
 #include "platform/render/ui/LayoutRebuilder.h"
 #include "platform/time/Random.h"
 
@@ -20,7 +25,7 @@ namespace game {
 
 namespace {
 
-// The given names of the made-up neighbours (Mia twice).
+// The hundred given names of the made-up neighbours (Mia twice).
 constexpr std::string_view kNames =
     "Liam Olivia Noah Emma Oliver Ava Elijah Sophia James Isabella William Mia Benjamin Charlotte "
     "Lucas Amelia Henry Harper Theodore Evelyn Jack Abigail Levi Emily Alexander Ella Jackson "
@@ -29,7 +34,7 @@ constexpr std::string_view kNames =
     "Joseph Grace Wyatt Nora David Riley Leo Zoey Luke Hannah Julian Hazel Hudson Lily Grayson "
     "Ellie Matthew Violet Ezra Lillian Gabriel Zoe Carter Stella Isaac Aurora Jayden Natalie "
     "Luca Emilia Anthony Everly Dylan Leah Lincoln Aubrey Thomas Willow Maverick Addison Elias "
-    "Lucy Josiah Mia";
+    "Lucy Josiah Nathan Caleb Mia";
 
 // Per income grade, the ending stars that pop in; all land at local y 163.
 constexpr float kEndingStarY = 163.0f;
@@ -71,34 +76,48 @@ void RebuildScoreBox(engine::GameObject* row) {
   }
 }
 
-// A count of the text at `path` of `row` from `from` to `to` over 1 s after 1 s.
-engine::Tween CountText(engine::GameObject* row, std::string_view path, const char* format, int from, int to) {
-  engine::Ref<engine::Text> text(TextAt(row, path));
-  return engine::Tweens::Count(from, to, 1.0f, [text, format](int value) {
-           if (engine::Text* t = text.Get()) engine::FormatInto(t->text, format, {value});
-         })
-      .SetDelay(1.0f)
-      .SetLink(row);
-}
+// Rows shown in full around the player (above and below), and how many places a row fades over
+// beyond them.
+constexpr float kRowsShownAbove = 1.0f;
+constexpr float kRowsShownBelow = 2.0f;
+constexpr float kRowFade = 0.6f;
+// Rows enough for a climb of `climb` places: the three below, the rows passed, and two to stand
+// above the player once it has arrived.
+int RowsForClimb(int climb) { return climb + 5; }
 
 }  // namespace
 
-void GameCanvas::ShowEnding() { EndingRoutine(); }
+void GameCanvas::ShowEnding() {
+  StopEnding();
+  endingRoutine_ = EndingRoutine();
+}
+
+void GameCanvas::StopEnding() {
+  endingRoutine_.Stop();
+  rankingClimb_.Kill();
+  rankingScoreCount_.Kill();
+  rankingRankCount_.Kill();
+  incomeCount_.Kill();
+}
 
 engine::Routine GameCanvas::EndingRoutine() {
   co_await engine::Delay(ENDING_DELAY);
   if (engine::GameObject* screen = endingScreen.Get()) screen->SetActive(true);
   if (engine::Button* next = endingNextButton.Get()) next->gameObject().SetActive(false);
+  RunTrace::Write("screen", {{"screen", "ending"}});
+  ShowEndingHeadline();
 
   const int grade = GameManager::Instance ? GameManager::Instance->GetIncomeGrade() : 0;
   ResetStars(endingStarImage, endingStarImageSeq);
   for (const StarPlace& star : kEndingStarLayout[static_cast<size_t>(engine::Clamp(grade, 0, 5))]) {
     AnimateEndingStar(star.index, star.x, star.order);
   }
-  PlaceRankingRows();
 
   SaveManager* save = SaveManager::Instance;
-  if (!save) co_return;
+  if (!save) {
+    ShowNextButton();
+    co_return;
+  }
   const int gain = engine::RoundHalfEven(static_cast<float>(grade) * 10.0f * engine::Random::Range(0.5f, 1.0f));
   const int s0 = save->GetStarScore();
   save->AddStarScore(gain);
@@ -106,6 +125,9 @@ engine::Routine GameCanvas::EndingRoutine() {
   const int p = save->GetRanking();
   save->SetRanking(p - gain);
   const int c = save->GetRanking();
+  RunTrace::Write("rank", {{"start", p}, {"end", c}, {"gain", gain}, {"score", s1}});
+  AddRankingRows(RowsForClimb(p - c));
+  PlaceRankingRows();
 
   engine::GameObject* player = endingRankingPlayer.Get();
   SetText(player, "Score/Value", "{0}", s0);
@@ -117,11 +139,24 @@ engine::Routine GameCanvas::EndingRoutine() {
 
   endingRows_ = GetVirtualRanking(s0, p);
   FillRankingRows();
+  FadeRankingRows();
   if (p - c < 1) {
     ShowNextButton();
     co_return;
   }
   ClimbRanking(s0, s1, p, c);
+}
+
+// "Stage N Clear!" and the run's income counting up from nothing.
+void GameCanvas::ShowEndingHeadline() {
+  const GameManager* manager = GameManager::Instance;
+  if (engine::Text* title = endingTitleText.Get()) {
+    engine::FormatInto(title->text, "Stage {0} Clear!", {manager ? manager->GetCurrentStage() : 1});
+  }
+  if (engine::Text* income = endingIncomeText.Get()) {
+    const int earned = manager ? engine::RoundHalfEven(manager->GetStageIncome()) : 0;
+    incomeCount_ = CountInto(*income, 0, earned, 0.6f, "+${0}");
+  }
 }
 
 void GameCanvas::AnimateEndingStar(int index, float x, int appearIndex) {
@@ -137,6 +172,20 @@ void GameCanvas::AnimateEndingStar(int index, float x, int appearIndex) {
     if (SoundManager::Instance) SoundManager::Instance->PlaySFX("STAR", 0.5f, 1.0f);
   });
   endingStarImageSeq[i] = seq;
+}
+
+// A climb of many places needs more rows than the scene holds: copies of the last row join the
+// list (and stay for later endings).
+void GameCanvas::AddRankingRows(int count) {
+  engine::GameObject* root = endingOtherRoot.Get();
+  if (!root || endingRankingOtherList.empty()) return;
+  while (static_cast<int>(endingRankingOtherList.size()) < count) {
+    const engine::GameObject* last = endingRankingOtherList.back().Get();
+    engine::GameObject* copy = last ? engine::Instantiate(*last, &root->transform()) : nullptr;
+    if (!copy) return;
+    copy->SetName("Row" + std::to_string(endingRankingOtherList.size()));
+    endingRankingOtherList.emplace_back(copy);
+  }
 }
 
 // Undoes the last ending's push, then lays the rows out around the player: three below, the
@@ -191,10 +240,15 @@ void GameCanvas::ClimbRanking(int s0, int s1, int p, int c) {
   engine::GameObject* push = endingOtherPushRoot.Get();
   if (!player || !root || !push) return;
   engine::Ref<engine::GameObject> playerRef(player);
-  CountText(player, "Score/Value", "{0}", s0, s1).OnComplete([playerRef] { RebuildScoreBox(playerRef.Get()); });
-  CountText(player, "Ranking", "#{0}", p, c);
+  if (engine::Text* score = TextAt(player, "Score/Value")) {
+    rankingScoreCount_ = CountInto(*score, s0, s1, 1.0f, "{0}").SetDelay(1.0f).OnComplete([playerRef] {
+      RebuildScoreBox(playerRef.Get());
+    });
+  }
+  if (engine::Text* rank = TextAt(player, "Ranking")) rankingRankCount_ = CountInto(*rank, p, c, 1.0f, "#{0}").SetDelay(1.0f);
   const float climb = RANKING_SPACE * static_cast<float>(p - c);
-  engine::Sequence::Create()
+  rankingClimb_ = engine::Sequence::Create();
+  rankingClimb_
       .AppendInterval(0.5f)
       .Append(engine::Tweens::Scale(player->transform(), 1.2f, 0.5f))
       .Append(engine::Tweens::LocalMove(root->transform(), {0.0f, -climb, 0.0f}, 1.0f).SetEase(engine::Ease::OUT_SINE))
@@ -220,6 +274,21 @@ void GameCanvas::PushOvertakenRows(int p, int c) {
       engine::Tweens::LocalMove(t, t.GetLocalPosition() + engine::Vec3{0.0f, RANKING_SPACE, 0.0f}, 0.3f)
           .SetEase(engine::Ease::OUT_CIRC);
     }
+  }
+}
+
+// Rows fade out beyond the few places shown around the player, so the list reads as a window
+// onto the ranking while it scrolls.
+void GameCanvas::FadeRankingRows() {
+  for (const engine::Ref<engine::GameObject>& ref : endingRankingOtherList) {
+    engine::GameObject* row = ref.Get();
+    auto* group = row ? row->GetComponent<engine::CanvasGroup>() : nullptr;
+    if (!group) continue;
+    const engine::Transform& t = row->transform();
+    const float parentY = t.GetParent() ? t.GetParent()->GetLocalPosition().y : 0.0f;
+    const float places = (t.GetLocalPosition().y + parentY) / RANKING_SPACE;
+    const float beyond = places > 0.0f ? places - kRowsShownAbove : -places - kRowsShownBelow;
+    group->alpha = engine::Clamp(1.0f - beyond / kRowFade, 0.0f, 1.0f);
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include "game/flow/GameManager.h"
 #include "game/runner/Stuff.h"
+#include "game/services/RunTrace.h"
+#include "game/ui/CountInto.h"
 #include "game/ui/GameCanvas.h"
 #include "game/ui/StarPop.h"
 #include "platform/core/MathUtil.h"
@@ -69,16 +71,14 @@ void GameCanvas::OnChangeStuff(bool anim) {
     engine::FormatInto(badge->text, "$ {0:F0}", {total});
     return;
   }
-  engine::Ref<engine::Text> text(badge);
-  valueTween = engine::Tweens::Count(from, total, 0.3f, [text](float value) {
-                 if (engine::Text* t = text.Get()) engine::FormatInto(t->text, "$ {0:F0}", {value});
-               }).SetLink(badge);
+  valueTween = CountInto(*badge, from, total, 0.3f, "$ {0:F0}");
 }
 
 void GameCanvas::OnChangeGameState() {
   const GameState state = GameManager::Instance ? GameManager::Instance->GetState() : GameState::LOBBY;
   switch (state) {
     case GameState::LOBBY:
+      StopEnding();
       Show(moneyScreen, true);
       Show(lobbyScreen, true);
       Show(gameScreen, false);
@@ -86,6 +86,7 @@ void GameCanvas::OnChangeGameState() {
       Show(gameValueObject, false);
       Show(endingScreen, false);
       UpdateLobby();
+      RunTrace::Write("screen", {{"screen", "lobby"}});
       break;
     case GameState::GAME:
       Show(lobbyScreen, false);
@@ -94,15 +95,18 @@ void GameCanvas::OnChangeGameState() {
       Show(gameValueObject, true);
       OnChangeCrimeStar(true);
       OnChangeStuff(false);
+      RunTrace::Write("screen", {{"screen", "game"}});
       break;
     case GameState::ENDING:
       Show(gameScreen, false);
       Show(gameValueObject, false);
+      RunTrace::Write("screen", {{"screen", "none"}});
       break;
     case GameState::DEATH:
       Show(gameScreen, false);
       Show(gameValueObject, false);
       ShowWasted();
+      RunTrace::Write("screen", {{"screen", "wasted"}});
       break;
   }
 }

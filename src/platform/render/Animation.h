@@ -1,6 +1,7 @@
 // The legacy clip player: plays one named clip at a time (a jump pad's "Spring", the settings
 // drawer's "Setting Open"). The clips are content; each has a name and a length, so the player
-// knows when it ends, and the window's renderer shows a simple motion for the clip playing.
+// knows when it ends. A clip may also carry a scale motion of its object (from one local scale
+// to another over its length, eased), which is how a drawer folds out of its button.
 #pragma once
 
 #include <string>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Vec3.h"
+#include "platform/motion/Ease.h"
 
 namespace engine {
 
@@ -19,6 +22,11 @@ class Animation : public Component {
     std::string name;
     float length = 1.0f;  // seconds
     bool loop = false;
+    // The scale motion: off unless `scales`; the object holds `scaleTo` once the clip ends.
+    bool scales = false;
+    Vec3 scaleFrom = Vec3::One();
+    Vec3 scaleTo = Vec3::One();
+    Ease ease = Ease::OUT_BACK;
     void Fields(FieldVisitor& v);
   };
 
@@ -56,6 +64,7 @@ class Animation : public Component {
 
  private:
   const Clip* FindClip(std::string_view clipName) const;
+  void ApplyMotion() const;
 
   std::string current_;
   float time_ = 0.0f;
@@ -63,6 +72,7 @@ class Animation : public Component {
   bool loop_ = false;
   bool playing_ = false;
   int playCount_ = 0;
+  int motionClip_ = -1;  // index of the playing clip, while it carries a motion
 };
 
 }  // namespace engine

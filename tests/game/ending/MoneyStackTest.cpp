@@ -3,11 +3,14 @@
 // whose income needs more tiers than the tower has.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/ending/EndingObject.h"
 #include "game/flow/GameManager.h"
 #include "game/services/SaveManager.h"
 #include "game/support/GameTest.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ui/Text.h"
 
 namespace {
 
@@ -67,7 +70,10 @@ TEST_F(MoneyStackTest, TheRunnerRidesTheGrowingBlocksUpToTheTierOfTheIncome) {
     float seconds;  // the climb's length
   };
   // 20 / 10 >= 2 tiers halves a short climb; from 200 / 10 tiers on, the last nine steps slow down.
-  const Case cases[] = {{15.0f, 1, 0.5f}, {64.9f, 6, 2.0f * 6 / 7}, {250.0f, 25, 2.0f / 26 * (16 + 6 * 3 + 3 * 4)}};
+  // Just below and at a tier's edge: 19.9 stays on tier 1, 20 reaches tier 2.
+  const Case cases[] = {{15.0f, 1, 0.5f},         {19.9f, 1, 0.5f},
+                        {20.0f, 2, 2.0f * 2 / 3}, {64.9f, 6, 2.0f * 6 / 7},
+                        {250.0f, 25, 2.0f / 26 * (16 + 6 * 3 + 3 * 4)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.income);
     EndingObject& e = Prepare(0, c.income);
@@ -79,6 +85,7 @@ TEST_F(MoneyStackTest, TheRunnerRidesTheGrowingBlocksUpToTheTierOfTheIncome) {
     EXPECT_TRUE(e.moneyObj[static_cast<size_t>(c.reached)]->GetActiveSelf());
     EXPECT_FALSE(e.moneyObj[static_cast<size_t>(c.reached) + 1]->GetActiveSelf());
     EXPECT_EQ(game::SaveManager::Instance->GetBestScore(), static_cast<int>(c.income));
+    EXPECT_EQ(e.stackTotalText->text, "$" + std::to_string(static_cast<int>(c.income))) << "the running total";
   }
 }
 
@@ -109,12 +116,20 @@ TEST_F(MoneyStackTest, EndingOnATitleFlashesBothItsTiersAndNoOther) {
   for (int j = 0; j < static_cast<int>(e.stackObj.size()); ++j) EXPECT_FALSE(Marker(e, j)) << "titles carry none";
 }
 
-TEST_F(MoneyStackTest, AnIncomeAboveTheTowerStopsAtItsTopAndStillCompletes) {
+// The climb of the whole tower is paced like one that ends on its top tier (the last nine steps
+// slowing down), and the running total shows the whole income at the top.
+TEST_F(MoneyStackTest, AnIncomeAboveTheTowerClimbsItAllAtTheUsualPaceAndStillCompletes) {
   EndingObject& e = Prepare(0, 100000.0f);
-  ASSERT_GT(Play(e), 0.0f);
-  int top = static_cast<int>(e.stackObj.size()) - 1;
+  const int tiers = static_cast<int>(e.stackObj.size());
+  const float seconds = 2.0f / static_cast<float>(tiers) * static_cast<float>(tiers - 10 + 6 * 3 + 3 * 4);
+  const float took = Play(e);
+  EXPECT_GE(took, seconds - 0.02f);
+  EXPECT_LE(took, seconds + static_cast<float>(tiers) / 60.0f);
+  const int top = tiers - 1;
   EXPECT_NEAR(RunnerY(), TierTop(e, top), 0.01f);
   EXPECT_TRUE(Flashing(e, top) || e.FindTitlePair(top));
+  EXPECT_EQ(e.stackTotalText->text, "$100000");
+  EXPECT_EQ(game::SaveManager::Instance->GetBestScore(), 100000);
 }
 
 TEST_F(MoneyStackTest, AStageLoadedDuringTheClimbEndsItWithoutCompleting) {

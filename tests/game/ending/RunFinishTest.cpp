@@ -12,6 +12,8 @@
 #include "game/dev/RunTrace.h"
 #include "game/services/SaveManager.h"
 #include "game/support/StealingTest.h"
+#include "game/ui/GameCanvas.h"
+#include "platform/core/Engine.h"
 #include "platform/motion/PathCreator.h"
 
 namespace {
@@ -108,6 +110,92 @@ TEST_F(RunFinishTest, ReloadingDuringTheWalkStopsTheFinish) {
   EXPECT_LT(SecondsUntil(CameraType::END_GAME, 10.0f), 0.0f) << "the ending screen never follows";
   EXPECT_EQ(game::SaveManager::Instance->GetLastStage(), 0);
   EXPECT_EQ(Game().GetState(), GameState::LOBBY);
+}
+
+// No goods, one good and many: each good carried to the end is paid exactly once, at a tile or
+// in the final drop, and nothing is left on the runner.
+TEST_F(RunFinishTest, EveryGoodCarriedToTheEndIsPaidOnce) {
+  struct Case {
+    int goods;
+    int tiles;  // tiles that take goods (each takes a tenth of the goods, at least one)
+    float bonus;
+  };
+  const Case cases[] = {{0, 0, 0.0f}, {1, 1, 10.0f}, {37, 5, 150.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.goods);
+    RunToTheEnd(c.goods);
+    ASSERT_GT(SecondsUntil(CameraType::END_GAME), 0.0f);
+    EXPECT_TRUE(Game().GetStuffList().empty());
+    EXPECT_EQ(TraceCount("\"payout\", \"from\": \"bonus\""), c.tiles);
+    EXPECT_EQ(TraceCount("\"kind\": \"PHONE\", \"paid\": 10}"), c.goods) << "one payment per good";
+    EXPECT_FLOAT_EQ(Game().GetStageIncome(), c.bonus + 10.0f * static_cast<float>(c.goods));
+  }
+}
+
+// With the income upgrade at level 5 (x 1.25) payments round to the nearest whole number, halves
+// to the even one: tiles of 10, 20 and 30 pay 12, 25 and 38; goods of 10 pay 12 each.
+TEST_F(RunFinishTest, PaymentsWithTheIncomeUpgradeRoundHalvesToEven) {
+  game_testing::GameSceneTest::StartGame();
+  game::SaveManager::Instance->AddUpgradeLevel(game::UpgradeType::MONEY, 5);
+  RunToTheEnd(3);
+  ASSERT_GT(SecondsUntil(CameraType::END_GAME), 0.0f);
+  EXPECT_EQ(TraceCount("\"from\": \"bonus\", \"paid\": 12}"), 1);
+  EXPECT_EQ(TraceCount("\"from\": \"bonus\", \"paid\": 25}"), 1);
+  EXPECT_EQ(TraceCount("\"from\": \"bonus\", \"paid\": 38}"), 1);
+  EXPECT_FLOAT_EQ(Game().GetStageIncome(), 12.0f + 25.0f + 38.0f + 3 * 12.0f);
+}
+
+// A reload at any moment of the finish or the ending screen leaves nothing of the old run acting
+// on the new one: goods stolen in the new run stay on the runner, the old stage is not saved as
+// cleared unless its climb had finished, and no ending screen shows over the new lobby or run.
+TEST_F(RunFinishTest, AReloadAtAnyMomentOfTheFinishLeavesTheNewRunAlone) {
+  struct Case {
+    const char* moment;
+    float seconds;  // after the run's end; 0: once the final drop has begun
+    int cleared;    // the saved stage afterwards
+  };
+  const Case cases[] = {{"the walk", 0.3f, 0},   {"the final drop", 0.0f, 0}, {"the climb", 4.6f, 0},
+                        {"before the screen", 7.0f, 1}, {"the ranking scroll", 9.6f, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.moment);
+    game_testing::GameSceneTest::StartGame();
+    game::SaveManager::Instance->SetRanking(500);
+    RunToTheEnd(30);
+    Step(static_cast<int>(c.seconds * 60.0f));
+    // The tiles take 15 of the 30 goods; the drop takes the rest one by one.
+    while (c.seconds == 0.0f && Game().GetStuffList().size() > 13) Step();
+    Game().LoadStage(1, false);
+    ClearStreetContent();
+    Step();
+    Game().GameStart();
+    for (int i = 0; i < 4; ++i) Steal(game::StuffType::PHONE, 10.0f);
+    Step(180);
+    EXPECT_EQ(Game().GetStuffList().size(), 4u) << "the old drop took none of the new goods";
+    EXPECT_EQ(game::SaveManager::Instance->GetLastStage(), c.cleared);
+    auto* canvas = engine::Engine::Current().GetScene().FindObjectOfType<game::GameCanvas>();
+    EXPECT_FALSE(canvas->endingScreen->GetActiveSelf());
+    EXPECT_NE(Camera(), CameraType::END_GAME);
+  }
+}
+
+// The finish belongs to the game manager: once the manager has gone (its scene unloading),
+// no step, drop or completion of it runs.
+TEST_F(RunFinishTest, NothingOfTheFinishActsOnceTheManagerIsGone) {
+  RunToTheEnd(30);
+  auto* canvas = engine::Engine::Current().GetScene().FindObjectOfType<game::GameCanvas>();
+  for (float seconds : {0.3f, 4.6f}) {
+    SCOPED_TRACE(seconds);
+    Step(static_cast<int>(seconds * 60.0f));
+    engine::Destroy(&Game().gameObject());
+    Step(900);
+    EXPECT_EQ(game::SaveManager::Instance->GetLastStage(), 0);
+    EXPECT_FALSE(canvas->endingScreen->GetActiveSelf());
+    if (seconds < 1.0f) {
+      StartGame();
+      RunToTheEnd(30);
+      canvas = engine::Engine::Current().GetScene().FindObjectOfType<game::GameCanvas>();
+    }
+  }
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 // player, the saved star score and rank, and the climb past the overtaken rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "game/flow/GameManager.h"
 #include "game/services/SaveManager.h"
 #include "game/support/GameTest.h"
 #include "game/ui/GameCanvas.h"
 #include "platform/core/Engine.h"
+#include "platform/render/ui/CanvasGroup.h"
 #include "platform/render/ui/Text.h"
 
 namespace {
@@ -95,10 +100,11 @@ TEST_F(GameCanvasEndingTest, AGoodRunClimbsTheRankingAndPushesTheOvertakenRowsDo
   EXPECT_EQ(TextOf(Player(), "Ranking"), "#" + std::to_string(c));
   EXPECT_EQ(TextOf(Player(), "Score/Value"), std::to_string(gain));
   EXPECT_TRUE(engine::Approximately(Player()->transform().GetLocalScale(), engine::Vec3::One(), 1e-4f));
-  // Every made-up row was overtaken (the gain beats the rows above): each shows one rank more
-  // and sits under the push root.
+  // The list grew to hold the climb; every row from the new place down was overtaken: each
+  // shows one rank more and sits under the push root. Two rows stay above the new place.
   const engine::GameObject* push = canvas->endingOtherPushRoot.Get();
-  EXPECT_EQ(push->transform().GetChildCount(), static_cast<int>(canvas->endingRankingOtherList.size()));
+  EXPECT_EQ(static_cast<int>(canvas->endingRankingOtherList.size()), p - c + 5);
+  EXPECT_EQ(push->transform().GetChildCount(), static_cast<int>(canvas->endingRankingOtherList.size()) - 2);
   EXPECT_EQ(TextOf(canvas->endingRankingOtherList[0].Get(), "Ranking"), "#" + std::to_string(p + 2));
 
   // The next ending starts from the rows back under their root, in their places.
@@ -108,6 +114,36 @@ TEST_F(GameCanvasEndingTest, AGoodRunClimbsTheRankingAndPushesTheOvertakenRowsDo
   EXPECT_TRUE(engine::Approximately(canvas->endingRankingOtherList[0]->transform().GetLocalPosition(),
                                     {0, -GameCanvas::RANKING_SPACE, 0}, 1e-3f));
   EXPECT_TRUE(NextShown());
+}
+
+// A first clear, a small gain and a large gain: the final rank, the rows pushed, and the rows
+// that stand in full view around the player's new place (the one above it and the two below).
+TEST_F(GameCanvasEndingTest, TheRowsAroundThePlayersNewPlaceStayInViewAfterAnyClimb) {
+  struct Case {
+    float income;
+    int rank;  // saved before the ending
+  };
+  const Case cases[] = {{20.0f, 9995}, {150.0f, 400}, {450.0f, 120}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.income);
+    GameManager::Instance->LoadStage(GameManager::Instance->GetCurrentStage(), false);
+    Save().SetRanking(k.rank);
+    ShowEndingAfter(k.income);
+    const int c = Save().GetRanking();
+    ASSERT_GT(k.rank - c, 0);
+    Step(150);
+    ASSERT_TRUE(NextShown());
+    EXPECT_EQ(TextOf(Player(), "Ranking"), "#" + std::to_string(c));
+    std::vector<std::string> shown;
+    for (const auto& row : canvas->endingRankingOtherList) {
+      if (row->GetComponent<engine::CanvasGroup>()->alpha > 0.99f) shown.push_back(TextOf(row.Get(), "Ranking"));
+    }
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::string> expected = {"#" + std::to_string(c - 1), "#" + std::to_string(c + 1),
+                                         "#" + std::to_string(c + 2)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/support/RecordingPublisher.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/services/KeyValueStore.h"
 
 namespace {
 
@@ -100,6 +101,10 @@ TEST_F(GameCanvasTest, BuyingTheIncomeUpgradeWithTheLastMoneyOffersTheNextLevelF
   income.Button->Press();
   EXPECT_EQ(Save().GetMoney(), 0);
   EXPECT_EQ(Save().GetUpgradeLevel(UpgradeType::MONEY), 1);
+  // Kept in the store at once.
+  EXPECT_EQ(engine::KeyValueStore::Current().GetInt("MONEY", -1), 0);
+  EXPECT_EQ(engine::KeyValueStore::Current().GetInt("UPGRADE_MONEY_LEVEL", -1), 1);
+  EXPECT_EQ(engine::KeyValueStore::Current().GetInt("UPGRADE_RV", -1), 1);
   // Income: the next level (cost 300) for a video, in the available look, without the marker.
   EXPECT_EQ(income.LevelText->text, "Level 2");
   EXPECT_TRUE(income.RV->GetActiveSelf());
@@ -155,10 +160,19 @@ TEST_F(GameCanvasTest, TheSettingsSwitchesFlipTheSavedSwitchesAndTheDrawerOpensA
   canvas->SettingHapticToggle();
   EXPECT_EQ(Save().GetSounds(), !sounds);
   EXPECT_EQ(Save().GetHaptics(), !haptics);
+  // The drawer starts folded into its button, folds out over its clip and back in again.
+  const engine::Transform& drawer = canvas->settingAnim->transform();
+  EXPECT_FLOAT_EQ(drawer.GetLocalScale().y, 0.0f);
   canvas->SettingOpen();
   EXPECT_EQ(canvas->settingAnim->CurrentClip(), "Setting Open");
+  Step(6);
+  EXPECT_GT(drawer.GetLocalScale().y, 0.2f) << "on its way out";
+  Step(30);
+  EXPECT_TRUE(engine::Approximately(drawer.GetLocalScale(), engine::Vec3::One(), 1e-4f));
   canvas->SettingOpen();
   EXPECT_EQ(canvas->settingAnim->CurrentClip(), "Setting Close");
+  Step(30);
+  EXPECT_FLOAT_EQ(drawer.GetLocalScale().x, 0.0f);
 }
 
 TEST_F(GameCanvasTest, ATapOrSpaceStartsTheRunFromTheLobby) {

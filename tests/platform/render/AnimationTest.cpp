@@ -69,3 +69,30 @@ TEST_F(AnimationTest, AnUnknownClipIsReportedAndChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clip with a scale motion moves its object's scale along its eased curve and ends on its
+// target; a clip without one leaves the scale alone.
+TEST_F(AnimationTest, AClipsScaleMotionFollowsItsCurveAndEndsOnItsTarget) {
+  Animation& anim = Make();
+  Animation::Clip fold{"Fold Out", 0.5f, false};
+  fold.scales = true;
+  fold.scaleFrom = {0, 0, 1};
+  fold.scaleTo = {1, 2, 1};
+  fold.ease = engine::Ease::LINEAR;
+  anim.clips.push_back(fold);
+  const engine::Transform& t = anim.transform();
+  anim.Play("Fold Out");
+  EXPECT_FLOAT_EQ(t.GetLocalScale().y, 0.0f) << "starts where the clip starts";
+  Step(2, kDt);
+  EXPECT_NEAR(t.GetLocalScale().x, 0.5f, 1e-4f);
+  EXPECT_NEAR(t.GetLocalScale().y, 1.0f, 1e-4f);
+  Step(4, kDt);
+  EXPECT_TRUE(engine::Approximately(t.GetLocalScale(), {1, 2, 1}, 1e-5f));
+  anim.Play("Setting Close");
+  Step(4, kDt);
+  EXPECT_TRUE(engine::Approximately(t.GetLocalScale(), {1, 2, 1}, 1e-5f));
+}
+
+}  // namespace

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "game/flow/GameManager.h"
-#include "game/services/RunTrace.h"
+#include "game/dev/RunTrace.h"
 #include "game/services/SaveManager.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/CountInto.h"

@@ -4,7 +4,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/runner/Stuff.h"
-#include "game/services/RunTrace.h"
+#include "game/dev/RunTrace.h"
 #include "game/ui/CountInto.h"
 #include "game/ui/GameCanvas.h"
 #include "game/ui/StarPop.h"

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <system_error>
 
+#include <locale.h>
+
 #include <openssl/rand.h>
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
@@ -172,6 +174,22 @@ std::string DeviceInfo::UtcDateOf(int64_t unixTime) {
   gmtime_r(&time, &utc);
   char text[16];
   std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
+  return text;
+}
+
+std::string DeviceInfo::GetUtcShortDate() { return ShortDateOf(GetUnixTime(), ""); }
+
+std::string DeviceInfo::ShortDateOf(int64_t unixTime, const std::string& locale) {
+  locale_t timeLocale = newlocale(LC_TIME_MASK, locale.c_str(), static_cast<locale_t>(nullptr));
+  if (!timeLocale) timeLocale = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(nullptr));
+  std::time_t time = static_cast<std::time_t>(unixTime);
+  std::tm utc{};
+  gmtime_r(&time, &utc);
+  char text[64] = {};
+  if (timeLocale) {
+    strftime_l(text, sizeof text, "%x", &utc, timeLocale);
+    freelocale(timeLocale);
+  }
   return text;
 }
 

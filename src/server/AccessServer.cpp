@@ -18,6 +18,8 @@ using Json = nlohmann::ordered_json;
 constexpr size_t kWorkers = 64;
 constexpr int kKeepAliveRequests = 100000;
 constexpr time_t kReadTimeoutSeconds = 5;
+// A game posts once a day, so an idle connection is let go soon (and a stop is quick).
+constexpr time_t kKeepAliveIdleSeconds = 1;
 
 int64_t Now() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -69,6 +71,7 @@ AccessServer::AccessServer(Storage& storage)
   http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   http_->set_keep_alive_max_count(kKeepAliveRequests);
   http_->set_read_timeout(kReadTimeoutSeconds, 0);
+  http_->set_keep_alive_timeout(kKeepAliveIdleSeconds);
   http_->set_payload_max_length(RequestValidator::MAX_EVENTS_BODY);
   AddRoutes();
 }
@@ -110,6 +113,8 @@ bool AccessServer::Bind(const std::string& host, int port) {
 }
 
 void AccessServer::Run() { http_->listen_after_bind(); }
+
+bool AccessServer::IsRunning() const { return http_->is_running(); }
 
 void AccessServer::Stop() {
   if (http_) http_->stop();

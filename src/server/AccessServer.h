@@ -29,6 +29,8 @@ class AccessServer {
   int Port() const { return port_; }
   // Serves until Stop; returns once the last request has been answered.
   void Run();
+  // True from the moment Run serves until it returns.
+  bool IsRunning() const;
   // From any thread (a signal watcher, a test).
   void Stop();
 

@@ -32,6 +32,7 @@ struct DeviceState {
   std::optional<std::string> advertisingId;
   bool trackingEnabled = false;
   std::optional<int64_t> timeOverride;
+  std::optional<DevicePlatform> platformOverride;
 };
 
 std::string Environment(const char* name) {
@@ -96,6 +97,7 @@ bool WriteDeviceId(const std::string& file, const std::string& id) {
 }  // namespace
 
 DevicePlatform DeviceInfo::GetPlatform() {
+  if (State().platformOverride) return *State().platformOverride;
 #if defined(__ANDROID__)
   return DevicePlatform::ANDROID;
 #elif defined(TARGET_OS_IOS) && TARGET_OS_IOS
@@ -192,6 +194,8 @@ std::string DeviceInfo::ShortDateOf(int64_t unixTime, const std::string& locale)
   }
   return text;
 }
+
+void DeviceInfo::SetPlatformOverride(std::optional<DevicePlatform> platform) { State().platformOverride = platform; }
 
 void DeviceInfo::SetTimeOverride(std::optional<int64_t> unixTime) { State().timeOverride = unixTime; }
 

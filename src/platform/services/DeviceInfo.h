@@ -17,6 +17,8 @@ enum class DevicePlatform { ANDROID, IOS, DESKTOP };
 class DeviceInfo {
  public:
   static DevicePlatform GetPlatform();
+  // Tests play a phone; none returns to the platform this was built for.
+  static void SetPlatformOverride(std::optional<DevicePlatform> platform);
 
   // 32 lowercase hexadecimal digits, the same on every start with the same data folder.
   static std::string GetDeviceId();

@@ -21,13 +21,13 @@ void LogFailure(sqlite3* db, const char* what) {
 
 AnalyticsOutbox::~AnalyticsOutbox() { Close(); }
 
-bool AnalyticsOutbox::Open(const std::string& file) {
+bool AnalyticsOutbox::Open(const std::string& file, std::string& error) {
   Close();
   if (sqlite3_open(file.c_str(), &db_) == SQLITE_OK && sqlite3_busy_timeout(db_, 200) == SQLITE_OK &&
       sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK && Prepare()) {
     return true;
   }
-  LogFailure(db_, ("cannot open " + file).c_str());
+  error = "cannot open " + file + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
   Close();
   return false;
 }

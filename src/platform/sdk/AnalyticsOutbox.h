@@ -24,8 +24,9 @@ class AnalyticsOutbox {
   AnalyticsOutbox(const AnalyticsOutbox&) = delete;
   AnalyticsOutbox& operator=(const AnalyticsOutbox&) = delete;
 
-  // Opens (or makes) the outbox file; false (logged) when it cannot be used.
-  bool Open(const std::string& file);
+  // Opens (or makes) the outbox file; false, with `error` set, when it cannot be used. Logs
+  // nothing: it runs on the analytics worker thread.
+  bool Open(const std::string& file, std::string& error);
   void Add(const std::string& event);
   // The oldest `count` rows, oldest first.
   std::vector<Row> Oldest(int count);

@@ -36,7 +36,7 @@ void AnalyticsService::CheckAndFixDependenciesAsync(DependencyCallback done) {
   available_.store(false, std::memory_order_release);
   std::string file = DataDirectory::Get() + "/analytics-outbox.db";
   worker_ = std::thread([this, file, done = std::move(done)] {
-    bool opened = outbox_.Open(file);
+    bool opened = outbox_.Open(file, checkError_);
     available_.store(opened, std::memory_order_release);
     if (done) done(opened ? DependencyStatus::AVAILABLE : DependencyStatus::UNAVAILABLE);
   });

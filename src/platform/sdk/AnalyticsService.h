@@ -50,6 +50,8 @@ class AnalyticsService : public EngineSystem {
   // Starts the check; `done` is called once, on the worker thread.
   void CheckAndFixDependenciesAsync(DependencyCallback done);
   bool IsAvailable() const { return available_.load(std::memory_order_acquire); }
+  // Why the last check failed; read it only after its callback has run.
+  const std::string& CheckError() const { return checkError_; }
 
   void SetUserId(std::string userId) { userId_ = std::move(userId); }
   const std::string& UserId() const { return userId_; }
@@ -72,6 +74,7 @@ class AnalyticsService : public EngineSystem {
   std::thread worker_;
   std::atomic<bool> available_{false};
   AnalyticsOutbox outbox_;
+  std::string checkError_;
   std::string userId_;
   bool sending_ = false;
   // Real time at which the next batch may start.

@@ -45,7 +45,8 @@ void EventTracker::Poll() {
   if (answer != Answer::AVAILABLE && answer != Answer::UNAVAILABLE) return;
   answer_->store(Answer::NONE);
   if (answer == Answer::UNAVAILABLE) {
-    engine::Log::Error("[TT] Could not resolve all analytics dependencies: unavailable");
+    engine::Log::Error("[TT] Could not resolve all analytics dependencies: unavailable (" +
+                       engine::AnalyticsService::Current().CheckError() + ")");
     return;
   }
   Ready();

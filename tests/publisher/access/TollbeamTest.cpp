@@ -4,11 +4,6 @@
 // holding up a frame.
 #include "publisher/access/Tollbeam.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -18,6 +13,7 @@
 #include "platform/services/KeyValueStore.h"
 #include "publisher/support/PublisherTest.h"
 #include "server/support/TestAccessServer.h"
+#include "support/LoopbackSocket.h"
 
 namespace {
 
@@ -27,30 +23,8 @@ using publisher_testing::kChristmasNoon;
 constexpr auto kFrameBudget = std::chrono::milliseconds(250);
 constexpr int64_t kDay = 24 * 60 * 60;
 
-// A local port that listens and accepts but never answers.
-class SilentListener {
- public:
-  SilentListener() {
-    socket_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    listen(socket_, 4);
-  }
-  ~SilentListener() { close(socket_); }
-  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
- private:
-  int socket_ = -1;
-  int port_ = 0;
-};
-
-// A base URL where nothing listens (a port that was free a moment ago).
-std::string ClosedPortUrl() { return SilentListener().BaseUrl(); }
+// A base URL where nothing listens.
+std::string ClosedPortUrl() { return "http://127.0.0.1:" + std::to_string(testing_support::ClosedLoopbackPort()); }
 
 class TollbeamTest : public publisher_testing::PublisherTest {
  protected:
@@ -148,7 +122,7 @@ TEST_F(TollbeamTest, ServerDownRetriesThreeTimesAfter3And6And9SecondsAndLeavesTh
 }
 
 TEST_F(TollbeamTest, AServerThatNeverAnswersOrAnswers500NeverHoldsUpAFrame) {
-  SilentListener silent;
+  testing_support::LoopbackSocket silent(true);  // accepts, never answers
   engine::PublisherServer::SetBaseUrl(silent.BaseUrl());
   Tollbeam::initialize();
   for (int i = 0; i < 30; ++i) TimedStep(1.0f / 60.0f);

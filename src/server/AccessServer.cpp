@@ -1,12 +1,14 @@
 // Routes, answers and the JSON of the stats.
 #include "server/AccessServer.h"
 
-#include <chrono>
+#include "server/RequestValidator.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include "server/RequestValidator.h"
+#include <sys/socket.h>
+
+#include <chrono>
 
 namespace server {
 
@@ -72,6 +74,14 @@ AccessServer::AccessServer(Storage& storage)
   http_->set_keep_alive_max_count(kKeepAliveRequests);
   http_->set_read_timeout(kReadTimeoutSeconds, 0);
   http_->set_keep_alive_timeout(kKeepAliveIdleSeconds);
+  // Headers and body leave in separate writes; without this, Nagle's rule holds the body back
+  // until the client's delayed ACK (some 40 ms a request).
+  http_->set_tcp_nodelay(true);
+  http_->set_socket_options([this](socket_t socket) {
+    int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listener_ = socket;
+  });
   http_->set_payload_max_length(RequestValidator::MAX_EVENTS_BODY);
   AddRoutes();
 }
@@ -109,6 +119,9 @@ void AccessServer::AddRoutes() {
 
 bool AccessServer::Bind(const std::string& host, int port) {
   port_ = port == 0 ? http_->bind_to_any_port(host) : (http_->bind_to_port(host, port) ? port : -1);
+  // The library listens with a backlog of 5: a burst of new connections would see SYNs dropped
+  // and retried a second later. Listening again on the socket raises the backlog.
+  if (port_ > 0 && listener_ >= 0) ::listen(listener_, SOMAXCONN);
   return port_ > 0;
 }
 

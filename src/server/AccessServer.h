@@ -41,6 +41,7 @@ class AccessServer {
   GroupCommitter committer_;
   std::unique_ptr<httplib::Server> http_;
   int port_ = 0;
+  int listener_ = -1;
 };
 
 }  // namespace server

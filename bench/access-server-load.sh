@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Load on snatch-access-server: wrk posts daily access reports over loopback with 1 to 64
 # keep-alive connections and prints requests per second with the p50 and p99 latency of each.
-# The server runs on a free port with a fresh SQLite file (full sync, group commits).
+# The server runs on a free port with a fresh SQLite file (full sync, group commits), or on the
+# database SS_LOAD_DATABASE names (postgresql://...).
 #   bench/access-server-load.sh [build folder] [seconds per step]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +13,8 @@ work=$(mktemp -d)
 cleanup() { [ -n "${server_pid:-}" ] && kill "$server_pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 
-"$BUILD_DIR/src/server/snatch-access-server" --port 0 --database "$work/load.db" > "$work/out" &
+database=${SS_LOAD_DATABASE:-$work/load.db}
+"$BUILD_DIR/src/server/snatch-access-server" --port 0 --database "$database" > "$work/out" &
 server_pid=$!
 for _ in $(seq 100); do grep -q listening "$work/out" 2>/dev/null && break; sleep 0.05; done
 url=$(sed -n 's/.*listening on \(http:[^ ]*\).*/\1/p' "$work/out")
@@ -37,4 +39,4 @@ for c in 1 2 4 8 16 32 64; do
     "$url/client/access" | tail -n 1)
   printf "%-12s %12s %10s %10s %8s\n" "$c" "$rps" "$p50" "$p99" "$errors"
 done
-echo "stored: $(sqlite3 "$work/load.db" 'SELECT COUNT(*) FROM access_reports' 2>/dev/null || echo '?') reports"
+[ -z "${SS_LOAD_DATABASE:-}" ] && echo "stored: $(sqlite3 "$work/load.db" 'SELECT COUNT(*) FROM access_reports') reports"

@@ -67,6 +67,7 @@ void EventTracker::HookUpAdRevenue() {
       return;
     }
     engine::Log::Info("Get Ad Info");
+    engine::Log::Info("[TT] Get adInfo type engine::AdRevenueInfo");
     engine::Log::Info("[TT] Get track ad revenue method info");
     auto handler = [this](const std::string& adUnitId, const engine::AdRevenueInfo& info) {
       TrackAdRevenue(adUnitId, info);

@@ -26,7 +26,8 @@ class EventsManagerTest : public publisher_testing::PublisherTest {
  protected:
   EventsManagerTest() : server(folder.File("server.db")) { engine::PublisherServer::SetBaseUrl(server.BaseUrl()); }
   ~EventsManagerTest() override {
-    for (std::string_view name : {engine::IntegratedServices::SOCIAL_SDK, engine::IntegratedServices::SECOND_ANALYTICS}) {
+    for (std::string_view name : {engine::IntegratedServices::SOCIAL_SDK, engine::IntegratedServices::SECOND_ANALYTICS,
+                                  engine::IntegratedServices::AD_MEDIATION}) {
       engine::IntegratedServices::Unregister(name);
     }
   }
@@ -143,6 +144,28 @@ TEST_F(EventsManagerTest, IntegratedSdksAreStartedByNameAndAbsentOnesAreReported
   EXPECT_EQ(activations, 1);
   scene().BroadcastPause(false);
   EXPECT_EQ(activations, 2);
+}
+
+TEST_F(EventsManagerTest, PaidImpressionsOfTheThreeAdKindsAreTrackedOnceReady) {
+  std::vector<std::string> kinds;
+  std::vector<engine::AdRevenueHandler> handlers;
+  engine::IntegratedService ads;
+  ads.subscribeRevenuePaid = [&](std::string_view kind, engine::AdRevenueHandler handler) {
+    kinds.emplace_back(kind);
+    handlers.push_back(std::move(handler));
+    return true;
+  };
+  engine::IntegratedServices::Register(engine::IntegratedServices::AD_MEDIATION, ads);
+  AddManager();
+  StepUntilChecked();
+  EXPECT_EQ(kinds, (std::vector<std::string>{"Interstitial", "Rewarded", "Banner"}));
+  EXPECT_TRUE(log.Contains("[TT] Add event hander BN"));
+  handlers[1]("rv-unit", {"NetworkA", "upgrade", 0.0125});
+  AnalyticsService::Current().Flush();
+  StepUntilAnswered();
+  EXPECT_EQ(server.Column("SELECT params FROM events WHERE name = 'ad_impression'"),
+            std::vector<std::string>{
+                R"({"ad_network":"NetworkA","ad_unit_id":"rv-unit","placement":"upgrade","value":"0.012500"})"});
 }
 
 TEST_F(EventsManagerTest, ASecondManagerDestroysItselfAndLeavesTheFirstInCharge) {

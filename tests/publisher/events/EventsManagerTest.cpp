@@ -71,8 +71,7 @@ TEST_F(EventsManagerTest, EventsBeforeTheCheckHasAnsweredAreDroppedAndLaterOnesR
   manager->LogCustomEvent("Shop", {});
   EXPECT_EQ(AnalyticsService::Current().WaitingCount(), 4);  // with the app-open event
 
-  Step(1, 5.0f);  // the send beat
-  StepUntilAnswered();
+  publisher::ReportDrain::AtLastFrame();
   EXPECT_EQ(AnalyticsService::Current().WaitingCount(), 0);
   EXPECT_EQ(StoredEvents(), (std::vector<std::string>{"app_open {}", R"(Try {"Stage":"Stage 002"})",
                                                       R"(Clear {"Stage":"Stage 002"})", "Shop {}"}));
@@ -161,8 +160,7 @@ TEST_F(EventsManagerTest, PaidImpressionsOfTheThreeAdKindsAreTrackedOnceReady) {
   EXPECT_EQ(kinds, (std::vector<std::string>{"Interstitial", "Rewarded", "Banner"}));
   EXPECT_TRUE(log.Contains("[TT] Add event hander BN"));
   handlers[1]("rv-unit", {"NetworkA", "upgrade", 0.0125});
-  AnalyticsService::Current().Flush();
-  StepUntilAnswered();
+  publisher::ReportDrain::AtLastFrame();
   EXPECT_EQ(server.Column("SELECT params FROM events WHERE name = 'ad_impression'"),
             std::vector<std::string>{
                 R"({"ad_network":"NetworkA","ad_unit_id":"rv-unit","placement":"upgrade","value":"0.012500"})"});

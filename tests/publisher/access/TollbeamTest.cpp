@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <httplib.h>
 
 #include "platform/core/Log.h"
@@ -25,6 +29,14 @@ constexpr int64_t kDay = 24 * 60 * 60;
 
 // A base URL where nothing listens.
 std::string ClosedPortUrl() { return "http://127.0.0.1:" + std::to_string(testing_support::ClosedLoopbackPort()); }
+
+#if defined(__SANITIZE_ADDRESS__)
+using LeakCheckPause = __lsan::ScopedDisabler;
+#else
+struct LeakCheckPause {
+  ~LeakCheckPause() {}
+};
+#endif
 
 class TollbeamTest : public publisher_testing::PublisherTest {
  protected:
@@ -150,6 +162,9 @@ TEST_F(TollbeamTest, AChangeOfLocaleChangesTheShortDateAndSendsOneMoreReport) {
   std::filesystem::create_directories(locales);
   std::string make = "localedef -i de_DE -f UTF-8 " + locales + "/de_DE.UTF-8 >/dev/null 2>&1";
   if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot make de_DE.UTF-8 here";
+  // glibc drops the search path it builds from LOCPATH on every locale it loads: its own leak,
+  // only seen with LOCPATH, which nothing but this test sets.
+  LeakCheckPause glibcLocalePath;
   setenv("LOCPATH", locales.c_str(), 1);
   EXPECT_EQ(engine::DeviceInfo::ShortDateOf(kChristmasNoon, "de_DE.UTF-8"), "25.12.2026");
   EXPECT_EQ(engine::DeviceInfo::ShortDateOf(kChristmasNoon, "C"), "12/25/26");

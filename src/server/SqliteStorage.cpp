@@ -1,6 +1,7 @@
 // SQLite storage: prepared statements with bound values, one transaction per batch.
 #include "server/SqliteStorage.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -66,6 +67,16 @@ std::string ColumnText(sqlite3_stmt* s, int column) {
 }  // namespace
 
 SqliteStorage::~SqliteStorage() {
+  if (checkpointer_.joinable()) {
+    {
+      std::lock_guard lock(checkpointMutex_);
+      stopping_ = true;
+    }
+    checkpointWake_.notify_one();
+    checkpointer_.join();
+  }
+  if (checkpointDb_) sqlite3_close(checkpointDb_);
+  // The last connection to close folds what is left of the log into the database.
   if (db_) sqlite3_close(db_);
 }
 
@@ -77,11 +88,32 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::string& file, std:
   }
   sqlite3_busy_timeout(storage->db_, 5000);
   if (!storage->Exec("PRAGMA journal_mode=WAL") || !storage->Exec("PRAGMA synchronous=FULL") ||
+      !storage->Exec("PRAGMA wal_autocheckpoint=0") ||
       !storage->Exec(sql::kCreateTables)) {
     error = "cannot prepare " + file + ": " + sqlite3_errmsg(storage->db_);
     return nullptr;
   }
+  if (!storage->StartCheckpoints(file)) {
+    error = "cannot open a second connection to " + file;
+    return nullptr;
+  }
   return storage;
+}
+
+bool SqliteStorage::StartCheckpoints(const std::string& file) {
+  if (sqlite3_open(file.c_str(), &checkpointDb_) != SQLITE_OK) return false;
+  sqlite3_busy_timeout(checkpointDb_, 5000);
+  checkpointer_ = std::thread([this] { RunCheckpoints(); });
+  return true;
+}
+
+void SqliteStorage::RunCheckpoints() {
+  constexpr auto kInterval = std::chrono::milliseconds(250);
+  std::unique_lock lock(checkpointMutex_);
+  while (!stopping_) {
+    checkpointWake_.wait_for(lock, kInterval, [this] { return stopping_; });
+    sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
 }
 
 bool SqliteStorage::Exec(const char* sql) {

@@ -1,5 +1,7 @@
 // snatch-access-server: opens the storage, listens, and serves until SIGINT or SIGTERM, then
 // answers the requests in hand, stores what they brought and closes the storage.
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -36,15 +38,16 @@ int main(int argc, char** argv) {
     case server::ServerParse::Run:
       break;
   }
+  // Every thread started from here on (storage, server, watcher) leaves the stop signals to
+  // the watcher below.
+  sigset_t signals = StopSignals();
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   if (options.database.empty()) options.database = engine::DataDirectory::Get() + "/access-server.db";
   std::unique_ptr<server::Storage> storage = server::OpenStorage(options.database, message);
   if (!storage) {
     std::fprintf(stderr, "snatch-access-server: %s\n", message.c_str());
     return 1;
   }
-  // Every thread started from here on leaves the stop signals to the watcher below.
-  sigset_t signals = StopSignals();
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   server::AccessServer access(*storage);
   if (!access.Bind(options.host, options.port)) {
     std::fprintf(stderr, "snatch-access-server: cannot listen on %s:%d\n", options.host.c_str(), options.port);
@@ -52,12 +55,18 @@ int main(int argc, char** argv) {
   }
   std::printf("snatch-access-server: listening on http://%s:%d\n", options.host.c_str(), access.Port());
   std::fflush(stdout);
-  std::thread watcher([&access, signals] {
+  std::atomic<bool> served{false};
+  std::thread watcher([&access, &served, signals] {
     int received = 0;
     sigwait(&signals, &received);
-    access.Stop();
+    // A signal that comes before the server has begun serving would be missed by one Stop.
+    while (!served) {
+      access.Stop();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   });
   access.Run();
+  served = true;
   // Run also ends when listening fails; the watcher then still waits for its signal.
   pthread_kill(watcher.native_handle(), SIGTERM);
   watcher.join();

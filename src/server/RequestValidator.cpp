@@ -81,7 +81,8 @@ std::optional<int> StageOf(const std::string& name, const Json& params) {
   const std::string& value = params.begin()->get_ref<const std::string&>();
   size_t space = value.rfind(' ');
   std::string digits = space == std::string::npos ? "" : value.substr(space + 1);
-  if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) return std::nullopt;
+  bool allDigits = std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (digits.empty() || digits.size() > 9 || !allDigits) return std::nullopt;
   return std::stoi(digits);
 }
 

@@ -69,8 +69,9 @@ void EventTracker::HookUpAdRevenue() {
     engine::Log::Info("Get Ad Info");
     engine::Log::Info("[TT] Get adInfo type engine::AdRevenueInfo");
     engine::Log::Info("[TT] Get track ad revenue method info");
-    auto handler = [this](const std::string& adUnitId, const engine::AdRevenueInfo& info) {
-      TrackAdRevenue(adUnitId, info);
+    auto handler = [self = std::weak_ptr<EventTracker*>(self_)](const std::string& adUnitId,
+                                                                const engine::AdRevenueInfo& info) {
+      if (auto tracker = self.lock()) (*tracker)->TrackAdRevenue(adUnitId, info);
     };
     for (const auto& [kind, shortName] : kAdKinds) {
       engine::Log::Info(engine::Format("[TT] Get {0} callback", shortName));

@@ -23,6 +23,8 @@ class EventTracker {
  public:
   // Ready when made; initialize makes it wait for the SDK.
   EventTracker() = default;
+  EventTracker(const EventTracker&) = delete;
+  EventTracker& operator=(const EventTracker&) = delete;
 
   void initialize();
   // Runs the ready step once the check has answered "available"; called every frame.
@@ -48,6 +50,9 @@ class EventTracker {
   std::atomic<bool> ready_{true};
   // Shared with the worker's completion, which may outlive this tracker.
   std::shared_ptr<std::atomic<Answer>> answer_ = std::make_shared<std::atomic<Answer>>(Answer::NONE);
+  // The ad SDK keeps the revenue handlers; they hold this only weakly, so a handler called
+  // after the tracker has gone does nothing.
+  std::shared_ptr<EventTracker*> self_ = std::make_shared<EventTracker*>(this);
 };
 
 }  // namespace publisher

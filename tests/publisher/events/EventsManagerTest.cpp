@@ -164,6 +164,12 @@ TEST_F(EventsManagerTest, PaidImpressionsOfTheThreeAdKindsAreTrackedOnceReady) {
   EXPECT_EQ(server.Column("SELECT params FROM events WHERE name = 'ad_impression'"),
             std::vector<std::string>{
                 R"({"ad_network":"NetworkA","ad_unit_id":"rv-unit","placement":"upgrade","value":"0.012500"})"});
+
+  // The SDK outlives the manager: a late impression is ignored, not sent to a dead tracker.
+  engine::Destroy(&EventsManager::instance->gameObject());
+  Step();
+  handlers[0]("late-unit", {"NetworkA", "death", 0.01});
+  EXPECT_EQ(AnalyticsService::Current().WaitingCount(), 0);
 }
 
 TEST_F(EventsManagerTest, ASecondManagerDestroysItselfAndLeavesTheFirstInCharge) {

@@ -1,12 +1,15 @@
 // The server executable: it listens on the port it prints, a report answered 2xx is on disk
-// even when the server is killed with SIGKILL right after, and SIGTERM stops it cleanly.
+// even when the server is killed with SIGKILL right after, it serves from PostgreSQL as well,
+// and SIGTERM stops it cleanly.
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include "platform/services/TempFolder.h"
 #include "server/SqliteStorage.h"
 #include "server/support/ChildProcess.h"
+#include "server/support/PostgresCluster.h"
 
 namespace {
 
@@ -47,6 +50,22 @@ TEST(SnatchAccessServerTest, AReportAnswered2xxSurvivesAKillRightAfter) {
   ASSERT_EQ(stats.totals.size(), 1u);
   EXPECT_EQ(stats.totals[0].counts.installs, kReports);
   EXPECT_EQ(stats.totals[0].counts.devices, kReports);
+}
+
+TEST(SnatchAccessServerTest, ServesFromAPostgresqlDatabase) {
+  testing_support::PostgresCluster cluster;
+  if (!cluster.IsRunning()) GTEST_SKIP() << "no PostgreSQL cluster: " << cluster.Problem();
+  testing_support::ChildProcess server({SS_SERVER_EXE, "--port", "0", "--database", cluster.Url()});
+  int port = ListeningPort(server);
+  ASSERT_GT(port, 0);
+  httplib::Client client("127.0.0.1", port);
+  auto posted = client.Post("/client/access", Report(1), "application/json");
+  ASSERT_TRUE(posted);
+  EXPECT_EQ(posted->status, 201);
+  auto daily = nlohmann::json::parse(client.Get("/stats/daily")->body);
+  EXPECT_EQ(daily["days"][0]["platforms"]["ios"]["installs"], 1);
+  server.Signal(SIGTERM);
+  EXPECT_EQ(server.Wait(), 0);
 }
 
 TEST(SnatchAccessServerTest, StopsCleanlyOnSigtermAndOnSigint) {

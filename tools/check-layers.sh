@@ -58,6 +58,9 @@ while IFS= read -r file; do
       report "$file" "$line" "includes \"$target\": outside the SDL backend use $SDL_BACKEND_FACTORY"
       continue
     fi
+    # A test may borrow another layer's test fixtures (a real server to talk to, say): they
+    # live under tests/<layer>/support/ and never reach the shipped code.
+    [[ $file == tests/* && $target == */support/* && -f tests/$target ]] && continue
     used=${target%%/*}
     [[ $target == */* && -n ${ALLOWED[$used]+set} ]] || continue
     [[ " ${ALLOWED[$layer]} " == *" $used "* ]] ||

@@ -1,6 +1,8 @@
 // Command-line parsing with CLI11.
 #include "AppOptions.h"
 
+#include "platform/services/PublisherServer.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -51,6 +53,9 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& opti
   cli.add_flag("--guides", options.guides, "Draw the level designer's guides over the scene");
   cli.add_option("--screenshot", options.screenshot,
                  "Write the last frame as a PNG to FILE and quit (with --frames N: after N frames)");
+  cli.add_option("--publisher-url", options.publisherUrl,
+                 "The publisher's server for the daily access report and analytics, as scheme, host and port "
+                 "(default http://localhost:8888, or SNATCH_STREET_PUBLISHER_URL)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -66,6 +71,11 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& opti
   }
   if (!options.screenshot.empty() && options.headless) {
     message = "snatch-street: --screenshot needs a window; it cannot be used with --headless (see --help)";
+    return ParseOutcome::Error;
+  }
+  if (!options.publisherUrl.empty() && !engine::PublisherServer::IsValidBaseUrl(options.publisherUrl)) {
+    message = "snatch-street: --publisher-url: expected a scheme, host and port such as http://127.0.0.1:8888, found '" +
+              options.publisherUrl + "' (see --help)";
     return ParseOutcome::Error;
   }
   return ParseOutcome::Run;

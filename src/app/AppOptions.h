@@ -29,6 +29,8 @@ struct AppOptions {
   bool guides = false;
   // Write the last frame as a PNG here, then quit.
   std::string screenshot;
+  // The publisher's server (scheme, host and port) instead of the default or the environment's.
+  std::string publisherUrl;
 };
 
 enum class ParseOutcome { Run, Done, Error };

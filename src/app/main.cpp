@@ -17,6 +17,10 @@
 #include "platform/data/SceneManager.h"
 #include "platform/render/Guides.h"
 #include "platform/services/DataDirectory.h"
+#include "platform/services/PublisherServer.h"
+#include "publisher/PublisherServices.h"
+#include "publisher/ReportDrain.h"
+#include "publisher/access/Tollbeam.h"
 #ifdef SS_HAVE_SDL
 #include "platform/backend/sdl/SdlBackendFactory.h"
 #endif
@@ -61,6 +65,9 @@ int main(int argc, char** argv) {
   }
   if (!options.trace.empty() && !game::RunTrace::Open(options.trace)) return 1;
   game::GameManager::SetFirstStage(options.stage);
+  if (!options.publisherUrl.empty()) engine::PublisherServer::SetBaseUrl(options.publisherUrl);
+  publisher::PublisherServices publisherServices;
+  game::PublisherLink::Set(&publisherServices);
 
   engine::Engine engine;
   if (options.seed) engine.GetRandom().Seed(*options.seed);
@@ -83,6 +90,7 @@ int main(int argc, char** argv) {
     engine::Log::Error("The first scene cannot be loaded; see the lines above");
     return 1;
   }
+  publisher::Tollbeam::AfterSceneLoad();
   app::LoopSettings loop;
   loop.frames = options.frames;
   if (!backend->HasWindow() && !loop.frames) loop.frames = kDefaultHeadlessFrames;
@@ -90,6 +98,9 @@ int main(int argc, char** argv) {
   loop.fixedSteps = !backend->HasWindow() || !options.screenshot.empty();
   loop.fixedStep = options.dt;
   int status = app::RunLoop(engine, *backend, loop);
+  if (!backend->HasWindow()) publisher::ReportDrain::AtLastFrame();
+  publisher::Tollbeam::Shutdown();
+  game::PublisherLink::Set(nullptr);
   game::RunSummary::Write();
   game::RunTrace::Close();
   backend->Close();

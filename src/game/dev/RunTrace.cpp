@@ -66,6 +66,10 @@ void RunTrace::Close() {
 bool RunTrace::IsOpen() { return Output().file != nullptr; }
 
 void RunTrace::Write(std::string_view event, std::initializer_list<TraceField> fields) {
+  Write(event, std::span<const TraceField>(fields.begin(), fields.size()));
+}
+
+void RunTrace::Write(std::string_view event, std::span<const TraceField> fields) {
   TraceOutput& o = Output();
   if (!o.file) return;
   std::string& line = o.line;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -44,6 +45,8 @@ class RunTrace {
 
   // Writes one line for `event` with these fields after the frame, time and event name.
   static void Write(std::string_view event, std::initializer_list<TraceField> fields = {});
+  // The same with fields only known at run time.
+  static void Write(std::string_view event, std::span<const TraceField> fields);
 
   // Appends `text` as a JSON string.
   static void AppendQuoted(std::string& out, std::string_view text);

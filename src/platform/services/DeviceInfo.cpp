@@ -9,6 +9,8 @@
 #include <fstream>
 #include <system_error>
 
+#include <locale.h>
+
 #include <openssl/rand.h>
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
@@ -30,6 +32,7 @@ struct DeviceState {
   std::optional<std::string> advertisingId;
   bool trackingEnabled = false;
   std::optional<int64_t> timeOverride;
+  std::optional<DevicePlatform> platformOverride;
 };
 
 std::string Environment(const char* name) {
@@ -94,6 +97,7 @@ bool WriteDeviceId(const std::string& file, const std::string& id) {
 }  // namespace
 
 DevicePlatform DeviceInfo::GetPlatform() {
+  if (State().platformOverride) return *State().platformOverride;
 #if defined(__ANDROID__)
   return DevicePlatform::ANDROID;
 #elif defined(TARGET_OS_IOS) && TARGET_OS_IOS
@@ -174,6 +178,24 @@ std::string DeviceInfo::UtcDateOf(int64_t unixTime) {
   std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
   return text;
 }
+
+std::string DeviceInfo::GetUtcShortDate() { return ShortDateOf(GetUnixTime(), ""); }
+
+std::string DeviceInfo::ShortDateOf(int64_t unixTime, const std::string& locale) {
+  locale_t timeLocale = newlocale(LC_TIME_MASK, locale.c_str(), static_cast<locale_t>(nullptr));
+  if (!timeLocale) timeLocale = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(nullptr));
+  std::time_t time = static_cast<std::time_t>(unixTime);
+  std::tm utc{};
+  gmtime_r(&time, &utc);
+  char text[64] = {};
+  if (timeLocale) {
+    strftime_l(text, sizeof text, "%x", &utc, timeLocale);
+    freelocale(timeLocale);
+  }
+  return text;
+}
+
+void DeviceInfo::SetPlatformOverride(std::optional<DevicePlatform> platform) { State().platformOverride = platform; }
 
 void DeviceInfo::SetTimeOverride(std::optional<int64_t> unixTime) { State().timeOverride = unixTime; }
 

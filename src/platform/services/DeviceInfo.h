@@ -17,6 +17,8 @@ enum class DevicePlatform { ANDROID, IOS, DESKTOP };
 class DeviceInfo {
  public:
   static DevicePlatform GetPlatform();
+  // Tests play a phone; none returns to the platform this was built for.
+  static void SetPlatformOverride(std::optional<DevicePlatform> platform);
 
   // 32 lowercase hexadecimal digits, the same on every start with the same data folder.
   static std::string GetDeviceId();
@@ -43,6 +45,12 @@ class DeviceInfo {
   // Today in UTC as "yyyy-MM-dd".
   static std::string GetUtcDate();
   static std::string UtcDateOf(int64_t unixTime);
+  // Today in UTC in the user's short date form (LC_ALL, else LC_TIME, else LANG): "12/25/26"
+  // in the C and US forms, "25.12.2026" in the German one.
+  static std::string GetUtcShortDate();
+  // The UTC date of `unixTime` in the short date form of the named locale ("": the user's);
+  // a locale that is not installed writes the C form.
+  static std::string ShortDateOf(int64_t unixTime, const std::string& locale);
   // Tests fix the clock; none returns to the system clock.
   static void SetTimeOverride(std::optional<int64_t> unixTime);
 };

@@ -2,6 +2,7 @@
 #include "platform/services/HttpClient.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <curl/curl.h>
 
@@ -150,6 +151,16 @@ void HttpClient::Poll() {
     if (transfer->done) transfer->done(response);
   }
   finished_.clear();
+}
+
+void HttpClient::WaitForPending(long maxMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+  constexpr int kSliceMs = 20;
+  Poll();
+  while (!transfers_.empty() && std::chrono::steady_clock::now() < deadline) {
+    if (multi_) curl_multi_poll(Multi(multi_), nullptr, 0, kSliceMs, nullptr);
+    Poll();
+  }
 }
 
 HttpResponse HttpClient::Finish(Transfer& t) {

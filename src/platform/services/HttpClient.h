@@ -54,6 +54,11 @@ class HttpClient : public EngineSystem {
 
   // Moves the running requests on and reports the finished ones.
   void Poll();
+  // Polls, sleeping on the sockets in between, until no request is running or `maxMs` have
+  // passed; for the end of a run that must see the outcome of what it sent.
+  void WaitForPending(long maxMs);
+  // The limit of a whole request, so a caller can bound a wait by it.
+  long TotalTimeoutMs() const { return totalTimeoutMs_; }
 
   FramePhase Phase() const override { return FramePhase::Input; }
   void RunPhase() override { Poll(); }

@@ -17,6 +17,7 @@
 
 #include "platform/services/Network.h"
 #include "support/EngineTest.h"
+#include "support/LoopbackSocket.h"
 
 namespace {
 
@@ -31,23 +32,13 @@ constexpr int kMaxFrames = 2000000;
 class OneShotServer {
  public:
   explicit OneShotServer(std::string reply) : reply_(std::move(reply)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    listen(listener_, 1);
     thread_ = std::thread([this] { Serve(); });
   }
   ~OneShotServer() {
     if (thread_.joinable()) thread_.join();
-    close(listener_);
   }
 
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Url(const std::string& path) const { return socket_.BaseUrl() + path; }
   // The raw request, once the server has answered.
   const std::string& Request() {
     if (thread_.joinable()) thread_.join();
@@ -56,9 +47,9 @@ class OneShotServer {
 
  private:
   void Serve() {
-    pollfd waiting{listener_, POLLIN, 0};
+    pollfd waiting{socket_.Fd(), POLLIN, 0};
     if (poll(&waiting, 1, 60000) <= 0) return;  // the client never came: the test fails on its own
-    int client = accept(listener_, nullptr, nullptr);
+    int client = accept(socket_.Fd(), nullptr, nullptr);
     char buffer[4096];
     while (!Complete()) {
       ssize_t got = recv(client, buffer, sizeof buffer, 0);
@@ -78,24 +69,13 @@ class OneShotServer {
   }
 
   std::string reply_;
-  int listener_ = -1;
-  uint16_t port_ = 0;
+  testing_support::LoopbackSocket socket_{true};
   std::string request_;
   std::thread thread_;
 };
 
 // A local port with nothing listening on it.
-uint16_t ClosedPort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  close(s);
-  return ntohs(address.sin_port);
-}
+uint16_t ClosedPort() { return testing_support::ClosedLoopbackPort(); }
 
 class HttpClientTest : public testing_support::EngineTest {
  protected:

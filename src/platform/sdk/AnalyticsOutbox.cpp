@@ -1,0 +1,85 @@
+// The outbox on SQLite: prepared statements, each write its own transaction.
+#include "platform/sdk/AnalyticsOutbox.h"
+
+#include <sqlite3.h>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kSchema =
+    "PRAGMA journal_mode=WAL;"
+    "CREATE TABLE IF NOT EXISTS outbox (id INTEGER PRIMARY KEY AUTOINCREMENT, event TEXT NOT NULL);";
+
+void LogFailure(sqlite3* db, const char* what) {
+  Log::Error(std::string("[Analytics] outbox: ") + what + ": " + (db ? sqlite3_errmsg(db) : "no database"));
+}
+
+}  // namespace
+
+AnalyticsOutbox::~AnalyticsOutbox() { Close(); }
+
+bool AnalyticsOutbox::Open(const std::string& file, std::string& error) {
+  Close();
+  if (sqlite3_open(file.c_str(), &db_) == SQLITE_OK && sqlite3_busy_timeout(db_, 200) == SQLITE_OK &&
+      sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK && Prepare()) {
+    return true;
+  }
+  error = "cannot open " + file + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
+  Close();
+  return false;
+}
+
+bool AnalyticsOutbox::Prepare() {
+  return sqlite3_prepare_v2(db_, "INSERT INTO outbox (event) VALUES (?1)", -1, &insert_, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v2(db_, "SELECT id, event FROM outbox ORDER BY id LIMIT ?1", -1, &oldest_, nullptr) ==
+             SQLITE_OK &&
+         sqlite3_prepare_v2(db_, "DELETE FROM outbox WHERE id <= ?1", -1, &remove_, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v2(db_, "SELECT COUNT(*) FROM outbox", -1, &count_, nullptr) == SQLITE_OK;
+}
+
+void AnalyticsOutbox::Close() {
+  for (sqlite3_stmt** s : {&insert_, &oldest_, &remove_, &count_}) {
+    sqlite3_finalize(*s);
+    *s = nullptr;
+  }
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+void AnalyticsOutbox::Add(const std::string& event) {
+  if (!insert_) return;
+  sqlite3_bind_text(insert_, 1, event.data(), static_cast<int>(event.size()), SQLITE_TRANSIENT);
+  if (sqlite3_step(insert_) != SQLITE_DONE) LogFailure(db_, "an event could not be kept");
+  sqlite3_reset(insert_);
+}
+
+std::vector<AnalyticsOutbox::Row> AnalyticsOutbox::Oldest(int count) {
+  std::vector<Row> rows;
+  if (!oldest_) return rows;
+  sqlite3_bind_int(oldest_, 1, count);
+  while (sqlite3_step(oldest_) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(oldest_, 1));
+    rows.push_back({sqlite3_column_int64(oldest_, 0), text ? text : ""});
+  }
+  sqlite3_reset(oldest_);
+  return rows;
+}
+
+void AnalyticsOutbox::RemoveThrough(int64_t lastId) {
+  if (!remove_) return;
+  sqlite3_bind_int64(remove_, 1, lastId);
+  if (sqlite3_step(remove_) != SQLITE_DONE) LogFailure(db_, "sent events could not be removed");
+  sqlite3_reset(remove_);
+}
+
+int64_t AnalyticsOutbox::Count() {
+  if (!count_) return 0;
+  int64_t count = sqlite3_step(count_) == SQLITE_ROW ? sqlite3_column_int64(count_, 0) : 0;
+  sqlite3_reset(count_);
+  return count;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// The analytics service's durable outbox: events waiting to be sent, one JSON object a row, in
+// SQLite ("analytics-outbox.db" in the data folder, WAL). Events survive a closed or killed game
+// and leave only once the server has accepted them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class AnalyticsOutbox {
+ public:
+  struct Row {
+    int64_t id = 0;
+    std::string event;  // one event as a JSON object
+  };
+
+  AnalyticsOutbox() = default;
+  ~AnalyticsOutbox();
+  AnalyticsOutbox(const AnalyticsOutbox&) = delete;
+  AnalyticsOutbox& operator=(const AnalyticsOutbox&) = delete;
+
+  // Opens (or makes) the outbox file; false, with `error` set, when it cannot be used. Logs
+  // nothing: it runs on the analytics worker thread.
+  bool Open(const std::string& file, std::string& error);
+  void Add(const std::string& event);
+  // The oldest `count` rows, oldest first.
+  std::vector<Row> Oldest(int count);
+  // Removes every row up to and including `lastId` (a batch the server took).
+  void RemoveThrough(int64_t lastId);
+  int64_t Count();
+
+ private:
+  bool Prepare();
+  void Close();
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* insert_ = nullptr;
+  sqlite3_stmt* oldest_ = nullptr;
+  sqlite3_stmt* remove_ = nullptr;
+  sqlite3_stmt* count_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+// The analytics stand-in: the check on a worker thread, the outbox and the batches.
+#include "platform/sdk/AnalyticsService.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/services/DataDirectory.h"
+#include "platform/services/DeviceInfo.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/PublisherServer.h"
+
+namespace engine {
+
+namespace {
+
+// Seconds of real time between batches, and after a failed one.
+constexpr float kSendBeat = 5.0f;
+constexpr float kRetryAfterFailure = 30.0f;
+
+bool IsPermanentRefusal(const HttpResponse& response) {
+  long code = response.responseCode;
+  return response.isHttpError && code >= 400 && code < 500 && code != 408 && code != 429;
+}
+
+}  // namespace
+
+AnalyticsService::~AnalyticsService() {
+  if (worker_.joinable()) worker_.join();
+}
+
+AnalyticsService& AnalyticsService::Current() { return Engine::Current().System<AnalyticsService>(); }
+
+void AnalyticsService::CheckAndFixDependenciesAsync(DependencyCallback done) {
+  if (worker_.joinable()) worker_.join();
+  available_.store(false, std::memory_order_release);
+  std::string file = DataDirectory::Get() + "/analytics-outbox.db";
+  worker_ = std::thread([this, file, done = std::move(done)] {
+    bool opened = outbox_.Open(file, checkError_);
+    available_.store(opened, std::memory_order_release);
+    if (done) done(opened ? DependencyStatus::AVAILABLE : DependencyStatus::UNAVAILABLE);
+  });
+}
+
+void AnalyticsService::LogEvent(std::string_view name, const Parameters& parameters) {
+  if (!IsAvailable()) return;
+  nlohmann::ordered_json event;
+  event["name"] = name;
+  event["userId"] = userId_;
+  event["time"] = DeviceInfo::GetUnixTime();
+  nlohmann::ordered_json params = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : parameters) params[key] = value;
+  event["params"] = std::move(params);
+  outbox_.Add(event.dump());
+}
+
+int64_t AnalyticsService::WaitingCount() { return IsAvailable() ? outbox_.Count() : 0; }
+
+void AnalyticsService::RunPhase() {
+  if (sending_ || !IsAvailable() || Time::RealTime() < nextSendAt_) return;
+  nextSendAt_ = Time::RealTime() + kSendBeat;
+  SendBatch();
+}
+
+void AnalyticsService::Flush() {
+  if (!sending_ && IsAvailable()) SendBatch();
+}
+
+void AnalyticsService::SendBatch() {
+  std::vector<AnalyticsOutbox::Row> rows = outbox_.Oldest(BATCH_SIZE);
+  if (rows.empty()) return;
+  std::string body = "{\"events\": [";
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (i) body += ", ";
+    body += rows[i].event;
+  }
+  body += "]}";
+  int64_t lastId = rows.back().id;
+  size_t count = rows.size();
+  sending_ = true;
+  HttpClient::Current().Post(PublisherServer::BaseUrl() + "/client/events", std::vector<uint8_t>(body.begin(), body.end()),
+                             {{"Content-Type", "application/json"}},
+                             [this, lastId, count](const HttpResponse& response) { OnBatchDone(response, lastId, count); });
+}
+
+void AnalyticsService::OnBatchDone(const HttpResponse& response, int64_t lastId, size_t count) {
+  sending_ = false;
+  if (!response.isNetworkError && !response.isHttpError) {
+    outbox_.RemoveThrough(lastId);
+    return;
+  }
+  if (IsPermanentRefusal(response)) {
+    Log::Error(Format("[Analytics] the server refused {0} events ({1}); they are dropped", static_cast<int>(count),
+                      static_cast<int>(response.responseCode)));
+    outbox_.RemoveThrough(lastId);
+    return;
+  }
+  nextSendAt_ = Time::RealTime() + kRetryAfterFailure;
+}
+
+}  // namespace engine

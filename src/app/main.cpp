@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   loop.fixedStep = options.dt;
   int status = app::RunLoop(engine, *backend, loop);
   game::RunSummary::Write();
-  game::RunTrace::Close();
+  if (!game::RunTrace::Close() && status == 0) status = 1;
   backend->Close();
   return status;
 }

@@ -2,8 +2,10 @@
 #include "platform/data/JsonFile.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "platform/core/Log.h"
 
@@ -26,21 +28,75 @@ std::string Where(const std::string& text, size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Thrown by the parse callback when arrays and objects nest deeper than allowed.
+struct TooDeep {};
+
 }  // namespace
 
-std::optional<nlohmann::json> ReadJsonFile(const std::string& file) {
+std::optional<std::string> ReadTextFile(const std::string& file, size_t maxBytes, std::string& error) {
+  std::error_code code;
+  std::filesystem::file_status status = std::filesystem::status(file, code);
+  if (!std::filesystem::exists(status)) {
+    error = "file not found";
+    return std::nullopt;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    error = "not a file";
+    return std::nullopt;
+  }
+  std::uintmax_t size = std::filesystem::file_size(file, code);
+  if (!code && size > maxBytes) {
+    error = "larger than " + std::to_string(maxBytes >> 20) + " MiB";
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    Log::Error("[Data] " + file + ": file not found");
+    error = "cannot be read";
     return std::nullopt;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<size_t>(in.gcount()));
+    if (text.size() > maxBytes) {
+      error = "larger than " + std::to_string(maxBytes >> 20) + " MiB";
+      return std::nullopt;
+    }
+  }
+  if (in.bad()) {
+    error = "cannot be read";
+    return std::nullopt;
+  }
+  return text;
+}
+
+std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& source) {
+  auto depthLimit = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    bool opens = event == nlohmann::json::parse_event_t::object_start ||
+                 event == nlohmann::json::parse_event_t::array_start;
+    if (opens && depth >= kMaxJsonDepth) throw TooDeep{};
+    return true;
+  };
   try {
-    return nlohmann::json::parse(text, nullptr, true, true);
+    return nlohmann::json::parse(text, depthLimit, true, true);
+  } catch (const TooDeep&) {
+    Log::Error("[Data] " + source + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   } catch (const nlohmann::json::parse_error& e) {
-    Log::Error("[Data] " + file + ": malformed JSON at " + Where(text, e.byte > 0 ? e.byte - 1 : 0));
+    Log::Error("[Data] " + source + ": malformed JSON at " + Where(text, e.byte > 0 ? e.byte - 1 : 0));
+  } catch (const nlohmann::json::exception& e) {
+    Log::Error("[Data] " + source + ": malformed JSON (" + e.what() + ")");
+  }
+  return std::nullopt;
+}
+
+std::optional<nlohmann::json> ReadJsonFile(const std::string& file) {
+  std::string error;
+  std::optional<std::string> text = ReadTextFile(file, kMaxJsonFileBytes, error);
+  if (!text) {
+    Log::Error("[Data] " + file + ": " + error);
     return std::nullopt;
   }
+  return ParseJsonText(*text, file);
 }
 
 bool WriteJsonFile(const std::string& file, const nlohmann::json& data) {

@@ -134,6 +134,7 @@ void GameManager::LoadStage(int level, bool isAd) {
   }
   if (PlayerUnit* player = playerObject.Get()) player->Init(stagePath.Get());
   currentStageIncome = 0.0f;
+  stageCleared = false;
   endStuffCount = 0;
   UpdateSpeed();
   SwitchCamera(CameraType::LOBBY, 0.0f);

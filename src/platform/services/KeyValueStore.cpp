@@ -222,7 +222,7 @@ void KeyValueStore::TellFailure(int rc) {
   std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
   Log::Error(std::string(kTag) + "cannot save to " + file_ + ": " + why +
              "; progress is kept in memory and written again at the next change");
-  notice_ = "cannot save: " + why;
+  notice_ = "the disk refused the save (" + why + ")";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -231,7 +231,8 @@ void KeyValueStore::TellFailure(int rc) {
 void KeyValueStore::Open() {
   if (!LockFolder()) {
     LoadReadOnly();
-    NoticeInMemory(file_ + " is held by another copy of the game; progress is kept in memory for this run only");
+    NoticeInMemory(file_ + " is held by another copy of the game; progress is kept in memory for this run only",
+                   "another copy of the game uses the same data folder");
     return;
   }
   sqlite3* db = nullptr;
@@ -255,7 +256,8 @@ void KeyValueStore::Open() {
   }
   if (result == OpenResult::HELD) {
     LoadReadOnly();
-    NoticeInMemory(file_ + " is held by another program; progress is kept in memory for this run only");
+    NoticeInMemory(file_ + " is held by another program; progress is kept in memory for this run only",
+                   "another program holds the save file");
     return;
   }
   // Full disk, permissions, a read-only or missing folder: the file is kept as it is. What it
@@ -265,7 +267,8 @@ void KeyValueStore::Open() {
   bool read = LoadReadOnly();
   bool retry = !existed || read;
   NoticeInMemory("cannot open " + file_ + " (" + error + "); progress is kept in memory" +
-                 (retry ? " and saved when the disk allows" : " for this run only"));
+                     (retry ? " and saved when the disk allows" : " for this run only"),
+                 "the save file cannot be opened (" + error + ")");
   reopenLater_ = retry;
 }
 
@@ -372,7 +375,8 @@ void KeyValueStore::Use(sqlite3* db) {
                &upsert_) ||
       !prepare("DELETE FROM kv WHERE key = ?1", &deleteOne_)) {
     NoticeInMemory("cannot prepare the writes to " + file_ + ": " + sqlite3_errmsg(db) +
-                   "; progress is kept in memory for this run only");
+                       "; progress is kept in memory for this run only",
+                   "the save file cannot be written");
     sqlite3_finalize(upsert_);
     sqlite3_finalize(deleteOne_);
     upsert_ = deleteOne_ = nullptr;
@@ -392,9 +396,9 @@ void KeyValueStore::Close() {
   db_ = nullptr;
 }
 
-void KeyValueStore::NoticeInMemory(const std::string& why) {
-  Log::Error(std::string(kTag) + why);
-  notice_ = why;
+void KeyValueStore::NoticeInMemory(const std::string& logged, const std::string& notice) {
+  Log::Error(std::string(kTag) + logged);
+  notice_ = notice;
 }
 
 }  // namespace engine

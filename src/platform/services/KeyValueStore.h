@@ -91,7 +91,8 @@ class KeyValueStore : public EngineSystem {
   int WritePending();
   void Use(sqlite3* db);
   void Close();
-  void NoticeInMemory(const std::string& why);
+  // Logs `logged` and keeps `notice`, the player's short version, for the screen.
+  void NoticeInMemory(const std::string& logged, const std::string& notice);
   void TellFailure(int rc);
 
   std::string file_;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,53 @@ TEST_F(KeyValueStoreTest, AGameKilledMidFrameKeepsEverythingOfItsEarlierFrames) 
   EXPECT_EQ(store.GetString("PREF_IDCU"), "abc");
   EXPECT_FALSE(store.HasKey("STAGE")) << "the killed frame's writes never happened";
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+  EXPECT_FALSE(std::filesystem::exists(StoreFile() + ".corrupt"));
+}
+
+// A game buying upgrades as fast as it can, killed at random moments: every restart finds the
+// money and the level of the same purchase, never one without the other, and no damage.
+TEST_F(KeyValueStoreTest, KilledAtRandomMomentsAPurchaseIsNeverHalfApplied) {
+  constexpr int kStartMoney = 2000000000;
+  constexpr int kCost = 100;
+  constexpr int kTrials = 12;
+  std::mt19937 random(20261225);
+  int lastLevel = 0;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    int started[2];
+    ASSERT_EQ(pipe(started), 0);
+    pid_t game = fork();
+    ASSERT_NE(game, -1);
+    if (game == 0) {
+      close(started[0]);
+      Engine running;
+      KeyValueStore& store = KeyValueStore::Current();
+      int level = store.GetInt("LEVEL", 0);
+      if (write(started[1], "s", 1) != 1) _exit(1);
+      for (;;) {
+        ++level;
+        store.SetInt("MONEY", kStartMoney - kCost * (level % 1000000));
+        store.SetInt("LEVEL", level);
+        running.Step(1.0f / 60.0f);
+      }
+    }
+    close(started[1]);
+    char ready = 0;
+    ASSERT_EQ(read(started[0], &ready, 1), 1);
+    close(started[0]);
+    usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(random));
+    kill(game, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+
+    engine::LogCapture log;
+    KeyValueStore store(StoreFile());
+    int level = store.GetInt("LEVEL", 0);
+    EXPECT_EQ(store.GetInt("MONEY", kStartMoney), kStartMoney - kCost * (level % 1000000)) << "trial " << trial;
+    EXPECT_GE(level, lastLevel) << "no purchase of an earlier run is lost";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+    lastLevel = level;
+  }
+  EXPECT_GT(lastLevel, 0);
   EXPECT_FALSE(std::filesystem::exists(StoreFile() + ".corrupt"));
 }
 

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/data/EnumInfo.h"
-#include "platform/data/JsonFile.h"
+#include "platform/data/WholeFile.h"
 
 namespace game {
 
@@ -115,7 +115,7 @@ std::string ReadAction(const Json& j, InputScript::Action& a) {
 
 bool InputScript::Load(const std::string& file, std::string& error) {
   std::string why;
-  std::optional<std::string> text = engine::ReadTextFile(file, kMaxBytes, why);
+  std::optional<std::string> text = engine::ReadWholeFile(file, kMaxBytes, why);
   if (!text) {
     error = file + ": " + why + "; an input script is a file of JSON lines";
     return false;

@@ -2,12 +2,10 @@
 #include "platform/data/JsonFile.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/data/WholeFile.h"
 
 namespace engine {
 
@@ -33,43 +31,6 @@ struct TooDeep {};
 
 }  // namespace
 
-std::optional<std::string> ReadTextFile(const std::string& file, size_t maxBytes, std::string& error) {
-  std::error_code code;
-  std::filesystem::file_status status = std::filesystem::status(file, code);
-  if (!std::filesystem::exists(status)) {
-    error = "file not found";
-    return std::nullopt;
-  }
-  if (!std::filesystem::is_regular_file(status)) {
-    error = "not a file";
-    return std::nullopt;
-  }
-  std::uintmax_t size = std::filesystem::file_size(file, code);
-  if (!code && size > maxBytes) {
-    error = "larger than " + std::to_string(maxBytes >> 20) + " MiB";
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot be read";
-    return std::nullopt;
-  }
-  std::string text;
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<size_t>(in.gcount()));
-    if (text.size() > maxBytes) {
-      error = "larger than " + std::to_string(maxBytes >> 20) + " MiB";
-      return std::nullopt;
-    }
-  }
-  if (in.bad()) {
-    error = "cannot be read";
-    return std::nullopt;
-  }
-  return text;
-}
-
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& source) {
   auto depthLimit = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
     bool opens = event == nlohmann::json::parse_event_t::object_start ||
@@ -91,7 +52,7 @@ std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::
 
 std::optional<nlohmann::json> ReadJsonFile(const std::string& file) {
   std::string error;
-  std::optional<std::string> text = ReadTextFile(file, kMaxJsonFileBytes, error);
+  std::optional<std::string> text = ReadWholeFile(file, kMaxJsonFileBytes, error);
   if (!text) {
     Log::Error("[Data] " + file + ": " + error);
     return std::nullopt;

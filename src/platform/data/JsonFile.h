@@ -13,9 +13,6 @@ namespace engine {
 inline constexpr size_t kMaxJsonFileBytes = size_t{64} << 20;
 inline constexpr int kMaxJsonDepth = 64;
 
-// The whole of a regular file of at most `maxBytes`; none with the reason in `error` ("file
-// not found", "not a file", "larger than N MiB", "cannot be read").
-std::optional<std::string> ReadTextFile(const std::string& file, size_t maxBytes, std::string& error);
 // The parsed file, or none (logged) when it is missing, not a regular file, too big, nested
 // too deep or malformed. Comments are allowed.
 std::optional<nlohmann::json> ReadJsonFile(const std::string& file);

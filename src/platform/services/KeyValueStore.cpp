@@ -219,7 +219,8 @@ int KeyValueStore::WritePending() {
 void KeyValueStore::TellFailure(int rc) {
   if (failing_) return;
   failing_ = true;
-  std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+  // The code's own text: the connection's message is the rollback's by now.
+  std::string why = sqlite3_errstr(rc);
   Log::Error(std::string(kTag) + "cannot save to " + file_ + ": " + why +
              "; progress is kept in memory and written again at the next change");
   notice_ = "the disk refused the save (" + why + ")";

@@ -277,7 +277,7 @@ TEST_F(KeyValueStoreTest, AFailedCommitKeepsThePurchaseWholeAndWritesItAgainLate
   for (int frame = 0; frame < 5; ++frame) game.Step(1.0f / 60.0f);
   EXPECT_FALSE(store.IsPersistent());
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u) << "told once, not on every frame";
-  EXPECT_NE(store.TakeNotice(), "");
+  EXPECT_EQ(store.TakeNotice(), "the disk refused the save (database or disk is full)");
   EXPECT_EQ(ReadFromDisk(StoreFile(), "MONEY"), "500");
   EXPECT_EQ(ReadFromDisk(StoreFile(), "UPGRADE_SPEED_LEVEL"), "0");
 

@@ -1,5 +1,6 @@
 // The key-value store's cost per frame that saves: writes and the end-of-frame commit (target:
-// under 2 ms), and the cached reads.
+// under 2 ms, worst frame included), and the cached reads. The store lives in the system's
+// temporary folder, which must be on a real disk for the figures to mean anything.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -40,10 +41,9 @@ const char* const kSaveKeys[] = {"STAGE",         "BEST_SCORE", "STAR_SCORE",
                                  "REVIEW",        "MONEY",      "UPGRADE_MONEY_LEVEL",
                                  "UPGRADE_SPEED_LEVEL", "UPGRADE_RV", "LAST_UPGRADE_TYPE"};
 
-// One changed value, committed as the end of the frame does. The store runs WAL with
-// synchronous=FULL, so every commit includes the fsync of the log file; SQLite's automatic
-// checkpoint (every 1000 log pages) adds the sync of the database file, which is where the
-// worst iteration comes from.
+// One changed value, committed as the end of the frame does. The commit writes the log
+// without syncing; the store's own thread syncs it and checkpoints it, so neither the fsync
+// nor the checkpoint's sync of the database file lands in a frame.
 void BM_WriteAndCommit(benchmark::State& state) {
   BenchStore store;
   store.Get().SetInt("MONEY", 0);
@@ -63,21 +63,38 @@ void BM_WriteAndCommit(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteAndCommit)->Unit(benchmark::kMicrosecond);
 
-// The game's save: all twelve keys written, one of them changed, then the commit.
-void BM_SaveAllKeysAndCommit(benchmark::State& state) {
+// The game's save: all twelve keys written, two of them changed (a purchase: money and a
+// level), then `finish` (the frame's commit); the worst frame is reported next to the mean.
+void SaveFrames(benchmark::State& state, void (*finish)(engine::KeyValueStore&)) {
   BenchStore store;
   for (const char* key : kSaveKeys) store.Get().SetInt(key, 0);
-  store.Get().Commit();
+  store.Get().Flush();
   int money = 0;
+  double worst = 0.0;
   bench::AllocationMeter meter(state);
   for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
     ++money;
-    for (const char* key : kSaveKeys) store.Get().SetInt(key, key == kSaveKeys[7] ? money : 0);
-    store.Get().Commit();
+    for (const char* key : kSaveKeys) store.Get().SetInt(key, key == kSaveKeys[7] || key == kSaveKeys[9] ? money : 0);
+    finish(store.Get());
+    std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    worst = std::max(worst, took.count());
   }
   meter.Finish();
+  state.counters["worst_us"] = worst;
+}
+
+void BM_SaveAllKeysAndCommit(benchmark::State& state) {
+  SaveFrames(state, [](engine::KeyValueStore& store) { store.Commit(); });
 }
 BENCHMARK(BM_SaveAllKeysAndCommit)->Unit(benchmark::kMicrosecond);
+
+// For comparison, what the same frame would cost if it waited for the sync to the device
+// itself (as a commit with synchronous=FULL does): the work the store's thread takes over.
+void BM_SaveAllKeysCommitAndWaitForSync(benchmark::State& state) {
+  SaveFrames(state, [](engine::KeyValueStore& store) { store.Flush(); });
+}
+BENCHMARK(BM_SaveAllKeysCommitAndWaitForSync)->Unit(benchmark::kMicrosecond);
 
 void BM_CachedRead(benchmark::State& state) {
   BenchStore store;

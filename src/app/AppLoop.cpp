@@ -62,6 +62,7 @@ int RunLoop(engine::Engine& engine, engine::Backend& backend, const LoopSettings
     Clock::time_point frameEnd = Clock::now();
     times.workSeconds += Seconds(frameEnd - frameStart);
     if (count == 1) times.afterFirst = frameEnd;
+    if (settings.done && settings.done()) break;
     if (settings.fixedSteps || !backend.HasWindow()) continue;
     int fps = engine.GetClock().TargetFrameRate();
     auto period = std::chrono::duration_cast<Clock::duration>(

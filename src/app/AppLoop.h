@@ -2,6 +2,7 @@
 // holding the target frame rate, until the user quits or the asked-for frames have run.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,8 @@ struct LoopSettings {
   bool fixedSteps = false;
   // The length of a fixed step.
   float fixedStep = 1.0f / 60.0f;
+  // Asked after each frame; true stops the loop (none: only the frame count or the user do).
+  std::function<bool()> done;
 };
 
 // Runs the loop; the process's exit status (0, or 1 when the screenshot was not written).

@@ -6,6 +6,8 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 namespace app {
 
@@ -20,6 +22,27 @@ bool ParseSide(std::string_view text, int& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size() && out > 0 && out <= kMaxWindowSide;
 }
+
+// Refuses what is not a finite number before the range checks, which would call "abc" or
+// "nan" in or out of range.
+const CLI::Validator kFiniteNumber(
+    [](std::string& text) -> std::string {
+      char* end = nullptr;
+      double value = std::strtod(text.c_str(), &end);
+      if (text.empty() || end != text.c_str() + text.size()) return "'" + text + "' is not a number";
+      if (!std::isfinite(value)) return "'" + text + "' is not a finite number";
+      return {};
+    },
+    "NUMBER", "FiniteNumber");
+
+const CLI::Validator kWholeNumber(
+    [](std::string& text) -> std::string {
+      char* end = nullptr;
+      std::strtoll(text.c_str(), &end, 10);
+      if (text.empty() || end != text.c_str() + text.size()) return "'" + text + "' is not a whole number";
+      return {};
+    },
+    "INT", "WholeNumber");
 
 }  // namespace
 
@@ -40,13 +63,18 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& opti
   CLI::App cli("Snatch Street: steer the thief, rob the street, outrun the police.", "snatch-street");
   std::string window;
   cli.add_flag("--headless", options.headless, "Run without a window (no pixels, no sound)");
-  cli.add_option("--frames", options.frames, "Run this many frames, then quit")->check(CLI::Range(1, 100000000));
-  cli.add_option("--seed", options.seed, "Seed the shared random generator");
+  cli.add_option("--frames", options.frames, "Run this many frames, then quit")
+      ->check(kWholeNumber)
+      ->check(CLI::Range(1, 100000000));
+  cli.add_option("--seed", options.seed, "Seed the shared random generator")->check(kWholeNumber);
   cli.add_option("--data-dir", options.dataDir, "Folder for saved progress and logs");
   cli.add_option("--trace", options.trace, "Write a trace of the run to FILE (- for standard output)");
   cli.add_option("--input", options.input, "Play the timed actions in FILE (one JSON object per line)");
-  cli.add_option("--dt", options.dt, "Seconds per frame of a headless run (default 1/60)")->check(CLI::Range(0.0001f, 1.0f));
+  cli.add_option("--dt", options.dt, "Seconds per frame of a headless run (default 1/60)")
+      ->check(kFiniteNumber)
+      ->check(CLI::Range(0.0001f, 1.0f));
   cli.add_option("--stage", options.stage, "Load stage N first instead of the saved stage + 1")
+      ->check(kWholeNumber)
       ->check(CLI::Range(1, kMaxStage));
   cli.add_option("--window", window, "Window size in pixels, WIDTHxHEIGHT (default 720x1280)");
   cli.add_flag("--fullscreen", options.fullscreen, "Fill the screen");

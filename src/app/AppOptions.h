@@ -9,7 +9,8 @@ namespace app {
 
 struct AppOptions {
   bool headless = false;
-  // Frames to run before quitting; none runs until the window closes (headless: 600 frames).
+  // Frames to run before quitting; none runs until the window closes (headless: until the
+  // run ends).
   std::optional<int> frames;
   std::optional<uint64_t> seed;
   std::string dataDir;

@@ -7,6 +7,7 @@
 #include "AppLoop.h"
 #include "AppOptions.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/RunEnd.h"
 #include "game/flow/RunSummary.h"
 #include "game/dev/InputScript.h"
 #include "game/dev/InputScriptPlayer.h"
@@ -27,7 +28,10 @@
 
 namespace {
 
-constexpr int kDefaultHeadlessFrames = 600;
+// A headless run without a frame count plays until the run ends, then lets the screen that
+// follows settle this long; it gives up after the longest a stage could take.
+constexpr float kSettleSeconds = 3.0f;
+constexpr int kMostHeadlessFrames = 20 * 60 * 60;
 
 std::unique_ptr<engine::Backend> PickBackend(const app::AppOptions& options) {
 #ifdef SS_HAVE_SDL
@@ -93,7 +97,12 @@ int main(int argc, char** argv) {
   publisher::Tollbeam::AfterSceneLoad();
   app::LoopSettings loop;
   loop.frames = options.frames;
-  if (!backend->HasWindow() && !loop.frames) loop.frames = kDefaultHeadlessFrames;
+  game::RunEnd runEnd(kSettleSeconds);
+  bool untilTheEnd = !backend->HasWindow() && !loop.frames;
+  if (untilTheEnd) {
+    loop.frames = kMostHeadlessFrames;
+    loop.done = [&runEnd] { return runEnd.HasEnded(); };
+  }
   loop.screenshot = options.screenshot;
   loop.fixedSteps = !backend->HasWindow() || !options.screenshot.empty();
   loop.fixedStep = options.dt;
@@ -102,7 +111,8 @@ int main(int argc, char** argv) {
   publisher::Tollbeam::Shutdown();
   game::PublisherLink::Set(nullptr);
   game::RunSummary::Write();
-  game::RunTrace::Close();
+  if (untilTheEnd && options.trace.empty()) std::printf("%s\n", game::RunSummary::Describe().c_str());
+  if (!game::RunTrace::Close() && status == 0) status = 1;
   backend->Close();
   return status;
 }

@@ -2,10 +2,17 @@
 // long script is found at once and not after minutes of play.
 #include "game/dev/InputScript.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <optional>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/data/EnumInfo.h"
+#include "platform/data/WholeFile.h"
 
 namespace game {
 
@@ -13,23 +20,72 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The screen buttons a script may press, by the names of their objects.
+constexpr const char* kButtons[] = {"start", "income", "speed", "setting", "sound", "haptic", "retry", "next"};
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool IsButton(std::string_view name) {
+  return std::any_of(std::begin(kButtons), std::end(kButtons), [&](const char* b) { return SameName(b, name); });
+}
+
+// A key by its name ("E", "R", "1"); digits name the number row.
+std::optional<engine::KeyCode> KeyOf(std::string_view name) {
+  const engine::EnumInfo& keys = engine::EnumInfoOf<engine::KeyCode>();
+  if (name.size() == 1 && std::isdigit(static_cast<unsigned char>(name[0]))) {
+    std::string alpha = "ALPHA" + std::string(name);
+    if (auto v = keys.ValueOf(alpha)) return static_cast<engine::KeyCode>(*v);
+  }
+  for (const engine::EnumEntry& e : keys.Entries()) {
+    if (e.value != static_cast<int>(engine::KeyCode::NONE) && SameName(e.name, name)) {
+      return static_cast<engine::KeyCode>(e.value);
+    }
+  }
+  return std::nullopt;
+}
+
+// A number a float holds as a finite value.
+std::optional<float> FiniteNumber(const Json& j) {
+  if (!j.is_number()) return std::nullopt;
+  double v = j.get<double>();
+  if (!std::isfinite(v) || std::abs(v) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+  return static_cast<float>(v);
+}
+
+// The first member that is not one of `known`, or empty.
+std::string UnknownField(const Json& j, std::initializer_list<const char*> known) {
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (std::none_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; })) return it.key();
+  }
+  return {};
+}
+
 // The action of one parsed line, or a message saying what is wrong with it.
 std::string ReadAction(const Json& j, InputScript::Action& a) {
   if (!j.is_object()) return "expected an object like {\"t\": 1.0, \"do\": \"start\"}";
   auto t = j.find("t");
-  if (t == j.end() || !t->is_number()) return "\"t\" must be a number of seconds";
-  a.t = t->get<float>();
+  std::optional<float> seconds = t == j.end() ? std::nullopt : FiniteNumber(*t);
+  if (!seconds) return "\"t\" must be a number of seconds";
+  a.t = *seconds;
   if (!(a.t >= 0.0f)) return "\"t\" must not be negative";
   auto what = j.find("do");
   if (what == j.end() || !what->is_string()) return "\"do\" must be one of start, steer, press, key";
   const std::string& kind = what->get_ref<const std::string&>();
+  std::string unknown;
   if (kind == "start") {
     a.kind = InputScript::Kind::START;
+    unknown = UnknownField(j, {"t", "do"});
   } else if (kind == "steer") {
     a.kind = InputScript::Kind::STEER;
     auto x = j.find("x");
-    if (x == j.end() || !x->is_number()) return "a steer needs a number \"x\"";
-    a.x = x->get<float>();
+    std::optional<float> place = x == j.end() ? std::nullopt : FiniteNumber(*x);
+    if (!place) return "a steer needs a number \"x\"";
+    a.x = *place;
+    unknown = UnknownField(j, {"t", "do", "x"});
   } else if (kind == "press" || kind == "key") {
     bool press = kind == "press";
     a.kind = press ? InputScript::Kind::PRESS : InputScript::Kind::KEY;
@@ -39,23 +95,32 @@ std::string ReadAction(const Json& j, InputScript::Action& a) {
       return std::string("a ") + kind + " needs a text \"" + field + "\"";
     }
     a.name = name->get<std::string>();
+    if (press && !IsButton(a.name)) {
+      return "unknown button \"" + a.name + "\" (start, income, speed, setting, sound, haptic, retry or next)";
+    }
+    if (!press) {
+      std::optional<engine::KeyCode> key = KeyOf(a.name);
+      if (!key) return "unknown key \"" + a.name + "\"";
+      a.key = *key;
+    }
+    unknown = UnknownField(j, {"t", "do", field});
   } else {
     return "unknown action \"" + kind + "\" (start, steer, press or key)";
   }
+  if (!unknown.empty()) return "unknown field \"" + unknown + "\"";
   return {};
 }
 
 }  // namespace
 
 bool InputScript::Load(const std::string& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file + ": cannot read the input script";
+  std::string why;
+  std::optional<std::string> text = engine::ReadWholeFile(file, kMaxBytes, why);
+  if (!text) {
+    error = file + ": " + why + "; an input script is a file of JSON lines";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file, error);
+  return Parse(*text, file, error);
 }
 
 bool InputScript::Parse(std::string_view text, std::string_view source, std::string& error) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input/KeyCode.h"
+
 namespace game {
 
 class InputScript {
@@ -22,10 +24,15 @@ class InputScript {
     float x = 0.0f;
     // The button of a press, the key of a key.
     std::string name;
+    engine::KeyCode key = engine::KeyCode::NONE;
     int line = 0;
   };
 
-  // Reads the script in `file`. False with a message naming the line of the first bad one.
+  // Scripts are typed by hand; anything bigger is not one.
+  static constexpr size_t kMaxBytes = size_t{4} << 20;
+
+  // Reads the script in `file`. False with a message naming the line of the first bad one
+  // (an unknown action, button, key or field among them), or the file when it cannot be read.
   bool Load(const std::string& file, std::string& error);
   // Reads a script from text; `source` names it in messages.
   bool Parse(std::string_view text, std::string_view source, std::string& error);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <optional>
 #include <string>
 
 #include "game/flow/GameManager.h"
@@ -22,19 +21,6 @@ bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
-}
-
-// A key by its name ("E", "R", "1"); digits name the number row.
-std::optional<engine::KeyCode> KeyOf(std::string_view name) {
-  const engine::EnumInfo& keys = engine::EnumInfoOf<engine::KeyCode>();
-  if (name.size() == 1 && std::isdigit(static_cast<unsigned char>(name[0]))) {
-    std::string alpha = "ALPHA" + std::string(name);
-    if (auto v = keys.ValueOf(alpha)) return static_cast<engine::KeyCode>(*v);
-  }
-  for (const engine::EnumEntry& e : keys.Entries()) {
-    if (SameName(e.name, name)) return static_cast<engine::KeyCode>(e.value);
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -71,12 +57,8 @@ void InputScriptPlayer::Play(const InputScript::Action& action) {
       break;
     case InputScript::Kind::STEER: Steer(action.x); break;
     case InputScript::Kind::KEY:
-      if (std::optional<engine::KeyCode> key = KeyOf(action.name)) {
-        engine::Input::PressKey(*key);
-        held_.push_back(*key);
-      } else {
-        engine::Log::Warning(engine::Format("[Input] line {0}: no key '{1}'", action.line, action.name));
-      }
+      engine::Input::PressKey(action.key);
+      held_.push_back(action.key);
       break;
   }
 }

@@ -54,13 +54,15 @@ bool RunTrace::Open(const std::string& target) {
   return true;
 }
 
-void RunTrace::Close() {
+bool RunTrace::Close() {
   TraceOutput& o = Output();
-  if (!o.file) return;
-  std::fflush(o.file);
-  if (o.ownsFile) std::fclose(o.file);
+  if (!o.file) return true;
+  bool written = std::fflush(o.file) == 0 && !std::ferror(o.file);
+  if (o.ownsFile && std::fclose(o.file) != 0) written = false;
   o.file = nullptr;
   o.ownsFile = false;
+  if (!written) engine::Log::Error("[Trace] The trace could not be written in full (is the disk full?)");
+  return written;
 }
 
 bool RunTrace::IsOpen() { return Output().file != nullptr; }

@@ -40,7 +40,8 @@ class RunTrace {
   // the file cannot be opened.
   static bool Open(const std::string& target);
   // Flushes and stops writing.
-  static void Close();
+  // False (logged) when some of the trace could not be written.
+  static bool Close();
   static bool IsOpen();
 
   // Writes one line for `event` with these fields after the frame, time and event name.

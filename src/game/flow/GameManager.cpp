@@ -67,6 +67,14 @@ void GameManager::SetFirstStage(std::optional<int> stage) { firstStage = stage; 
 // ---------------------------------------------------------------------------------------------
 
 void GameManager::OnCreate() {
+  if (Instance && Instance != this && Instance->gameObject().GetScene() == gameObject().GetScene()) {
+    // One game at a time: a second manager (a template given one by mistake) would load a
+    // stage of its own, whose goods would bring more managers, without end.
+    engine::Log::Error("[GameManager] '" + gameObject().GetName() +
+                       "' has a second GameManager; it is switched off");
+    SetEnabled(false);
+    return;
+  }
   stuffList.clear();
   policeDic.clear();
   Instance = this;
@@ -135,6 +143,7 @@ void GameManager::LoadStage(int level, bool isAd) {
   }
   if (PlayerUnit* player = playerObject.Get()) player->Init(stagePath.Get());
   currentStageIncome = 0.0f;
+  stageCleared = false;
   endStuffCount = 0;
   UpdateSpeed();
   SwitchCamera(CameraType::LOBBY, 0.0f);

@@ -62,6 +62,8 @@ class GameManager : public engine::Component {
 
   // ---- State and stages -------------------------------------------------------------------
   GameState GetState() const { return _state; }
+  // True from the moment the stage is cleared (the ending screen shows) until the next loads.
+  bool IsStageCleared() const { return stageCleared; }
   // Stores the state and raises ON_CHANGE_GAMESTATE, also when it does not change.
   void SetState(GameState state);
 
@@ -163,6 +165,7 @@ class GameManager : public engine::Component {
   // The walk over the bonus zone, in seconds, for the finish under way.
   float toEndBonusTime = 0.0f;
   float currentStageIncome = 0.0f;
+  bool stageCleared = false;
   float stageIncomeRatio = 1.0f;
   float stageStarRatio = 1.0f;
   std::vector<engine::Ref<StreetSplitArea>> stageSplitArea;

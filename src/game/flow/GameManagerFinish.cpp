@@ -111,6 +111,7 @@ void GameManager::FinishComplete() {
   if (player && player->GetAnimator()) player->GetAnimator()->SetTrigger("Dance");
   SwitchCamera(CameraType::END_GAME, 0.5f);
   if (SaveManager::Instance) SaveManager::Instance->SetLastStage(currentLevel);
+  stageCleared = true;
   RunTrace::Write("cleared", {{"stage", currentLevel}, {"income", currentStageIncome}});
   if (GameCanvas* canvas = gameCanvas.Get()) canvas->ShowEnding();
   if (GetIncomeGrade() >= 1) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "game/flow/CameraManager.h"
 #include "game/flow/Callback.h"
@@ -29,7 +30,14 @@ float MoneyUpgradeValue() {
 }
 
 // To the nearest whole number, halves to the even neighbour (12.5 pays 12, 13.5 pays 14).
-int RoundMoney(float value) { return static_cast<int>(std::nearbyint(value)); }
+// Saturates instead of overflowing: a price or ratio out of all proportion pays the most a
+// purse holds, never an undefined amount.
+int RoundMoney(float value) {
+  if (std::isnan(value)) return 0;
+  double rounded = std::nearbyint(static_cast<double>(value));
+  return static_cast<int>(std::clamp(rounded, static_cast<double>(std::numeric_limits<int>::min()),
+                                     static_cast<double>(std::numeric_limits<int>::max())));
+}
 
 }  // namespace
 

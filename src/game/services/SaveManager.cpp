@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "game/flow/Callback.h"
 #include "game/services/PublisherLink.h"
 #include "game/dev/RunTrace.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/TextFormat.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/services/KeyValueStore.h"
 
@@ -19,9 +22,22 @@ SaveManager* SaveManager::Instance = nullptr;
 
 namespace {
 
+constexpr int kMaxInt = std::numeric_limits<int>::max();
+
+// A saved number, checked when read: absent gives the default quietly; a text or a number out
+// of range (a damaged or edited store) gives the default and says so.
+int ReadNumber(const engine::KeyValueStore& store, const char* key, int defaultValue, int min, int max) {
+  if (!store.HasKey(key)) return defaultValue;
+  std::optional<int> value = store.FindInt(key);
+  if (value && *value >= min && *value <= max) return *value;
+  engine::Log::Warning(engine::Format("[SaveManager] the saved {0} is {1}; it reads as {2}", key,
+                                      value ? "out of range" : "not a number", defaultValue));
+  return defaultValue;
+}
+
 // A switch reads as on only when exactly 1 is stored.
-bool ReadSwitch(engine::KeyValueStore& store, const char* key, int defaultValue) {
-  return store.GetInt(key, defaultValue) == 1;
+bool ReadSwitch(const engine::KeyValueStore& store, const char* key, int defaultValue) {
+  return ReadNumber(store, key, defaultValue, std::numeric_limits<int>::min(), kMaxInt) == 1;
 }
 
 // The store keeps 32-bit values: a sum beyond them stops at the limit instead of wrapping
@@ -62,18 +78,18 @@ void SaveManager::Load() {
     s.SetInt("FIRST", 1);
     PublisherLink::Get().ClearStage(0, "Stage");
   }
-  money = s.GetInt("MONEY", 0);
-  stage = s.GetInt("STAGE", 0);
-  bestScore = s.GetInt("BEST_SCORE", 0);
-  starScore = s.GetInt("STAR_SCORE", 0);
-  ranking = s.GetInt("RANKING", 9995);
+  money = ReadNumber(s, "MONEY", 0, 0, kMaxInt);
+  stage = ReadNumber(s, "STAGE", 0, 0, kMaxStage);
+  bestScore = ReadNumber(s, "BEST_SCORE", 0, 0, kMaxInt);
+  starScore = ReadNumber(s, "STAR_SCORE", 0, std::numeric_limits<int>::min(), kMaxInt);
+  ranking = ReadNumber(s, "RANKING", 9995, 1, kMaxInt);
   haptics = ReadSwitch(s, "HAPTICS", 1);
   sounds = ReadSwitch(s, "SOUNDS", 1);
   review = ReadSwitch(s, "REVIEW", 0);
-  upgradeMoneyLevel = s.GetInt("UPGRADE_MONEY_LEVEL", 0);
-  upgradeSpeedLevel = s.GetInt("UPGRADE_SPEED_LEVEL", 0);
+  upgradeMoneyLevel = ReadNumber(s, "UPGRADE_MONEY_LEVEL", 0, 0, kMaxUpgradeLevel);
+  upgradeSpeedLevel = ReadNumber(s, "UPGRADE_SPEED_LEVEL", 0, 0, kMaxUpgradeLevel);
   upgradeRV = ReadSwitch(s, "UPGRADE_RV", 0);
-  lastUpgradeType = static_cast<UpgradeType>(s.GetInt("LAST_UPGRADE_TYPE", 0));
+  lastUpgradeType = static_cast<UpgradeType>(ReadNumber(s, "LAST_UPGRADE_TYPE", 0, 0, 1));
   ShowMarkers();
 }
 
@@ -103,6 +119,7 @@ void SaveManager::Save() {
 }
 
 void SaveManager::SetLastStage(int value) {
+  value = std::min(value, kMaxStage);
   if (value <= stage) return;
   stage = value;
   Save();
@@ -174,8 +191,9 @@ float SaveManager::GetUpgradeValue(UpgradeType type) const {
 }
 
 void SaveManager::AddUpgradeLevel(UpgradeType type, int value, bool isRV) {
-  if (type == UpgradeType::MONEY) upgradeMoneyLevel = SaturatingAdd(upgradeMoneyLevel, value);
-  if (type == UpgradeType::SPEED) upgradeSpeedLevel = SaturatingAdd(upgradeSpeedLevel, value);
+  auto raise = [value](int level) { return std::clamp(SaturatingAdd(level, value), 0, kMaxUpgradeLevel); };
+  if (type == UpgradeType::MONEY) upgradeMoneyLevel = raise(upgradeMoneyLevel);
+  if (type == UpgradeType::SPEED) upgradeSpeedLevel = raise(upgradeSpeedLevel);
   // A paid level while the offer stands leaves the offer (and its kind) as they are.
   bool keepOffer = !isRV && upgradeRV;
   if (isRV) upgradeRV = false;

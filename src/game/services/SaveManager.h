@@ -24,6 +24,12 @@ class SaveManager : public engine::Component {
  public:
   static SaveManager* Instance;
 
+  // Far beyond any stage a player reaches, and far below the int limit, so the next stage's
+  // number never overflows.
+  static constexpr int kMaxStage = 1000000;
+  // The highest upgrade level whose price (200 x level + 100) is still a 32-bit number.
+  static constexpr int kMaxUpgradeLevel = (2147483647 - 100) / 200;
+
   SaveManager();
 
   void Fields(engine::FieldVisitor& v) override;

@@ -28,6 +28,9 @@ constexpr float kIconSpread = 5.0f;
 constexpr float kIconRise = 2.0f;
 constexpr float kIconLandLeft = 80.0f;
 constexpr float kLabelRise = 100.0f;
+// A big payment shows as a shower of icons, not one per two units: 200,000 money would
+// otherwise make 100,000 animated objects and stall the game for many seconds.
+constexpr int kMostIconsPerPayment = 40;
 
 // A world point in screen pixels, flat on the canvas.
 engine::Vec3 ToScreen(engine::Vec3 world) {
@@ -52,7 +55,7 @@ void PlayCanvas::OnDestroy() {
 }
 
 void PlayCanvas::CreateMoney(int value) {
-  int count = std::max(1, value / 2);
+  int count = std::clamp(value / 2, 1, kMostIconsPerPayment);
   engine::Vec3 target = moneyTransform ? moneyTransform->GetPosition() : engine::Vec3::Zero();
   target.x -= kIconLandLeft;
   for (int i = 0; i < count; ++i) CreateMoneyIcon(target);

@@ -26,7 +26,8 @@ class PlayCanvas : public engine::Component {
 
   void Fields(engine::FieldVisitor& v) override;
 
-  // One icon per two units of money (at least one), flying to the money counter.
+  // One icon per two units of money (at least one, at most 40), flying to the money counter;
+  // only a picture of the payment, which is made elsewhere.
   void CreateMoney(int value);
   // One label "+{value}$" rising 100 pixels from `worldPos` on the screen.
   void CreateStuffPrice(engine::Vec3 worldPos, float value);

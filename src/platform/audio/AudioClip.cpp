@@ -1,19 +1,22 @@
 // Audio clips and their ".wav" loader.
 #include "platform/audio/AudioClip.h"
 
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
 
 #include "platform/audio/WavDecoder.h"
 #include "platform/core/Log.h"
 #include "platform/data/Resources.h"
+#include "platform/data/WholeFile.h"
 
 namespace engine {
 
 SS_DEFINE_TYPE(AudioClip);
 
 namespace {
+
+// Several minutes of CD-quality sound; a bigger file is not one of the game's clips.
+constexpr size_t kMaxClipBytes = size_t{64} << 20;
 
 // The clip's name is the last part of its resource path, as the sound table lists it.
 std::string NameOf(std::string_view path) {
@@ -22,12 +25,13 @@ std::string NameOf(std::string_view path) {
 }
 
 std::unique_ptr<Object> LoadWav(const std::string& file, std::string_view path) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Error("[Audio] cannot open " + file);
+  std::string why;
+  std::optional<std::string> read = ReadWholeFile(file, kMaxClipBytes, why);
+  if (!read) {
+    Log::Error("[Audio] cannot open " + file + ": " + why);
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes(read->begin(), read->end());
   DecodedAudio audio;
   std::string error;
   if (!DecodeWav(bytes, audio, error)) {

@@ -79,6 +79,8 @@ class GameObject : public Object {
   void SetLinkPath(std::string path) { linkPath_ = std::move(path); }
   // True for objects that came from the content of an enclosing linked copy's template.
   bool IsFromLink() const { return fromLink_; }
+  // The live scene the object belongs to; none before it joins one.
+  const Scene* GetScene() const { return scene_; }
   void SetFromLink(bool fromLink) { fromLink_ = fromLink; }
 
  private:

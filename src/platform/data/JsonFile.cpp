@@ -3,9 +3,9 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 #include "platform/core/Log.h"
+#include "platform/data/WholeFile.h"
 
 namespace engine {
 
@@ -26,21 +26,38 @@ std::string Where(const std::string& text, size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Thrown by the parse callback when arrays and objects nest deeper than allowed.
+struct TooDeep {};
+
 }  // namespace
 
-std::optional<nlohmann::json> ReadJsonFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Error("[Data] " + file + ": file not found");
-    return std::nullopt;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& source) {
+  auto depthLimit = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    bool opens = event == nlohmann::json::parse_event_t::object_start ||
+                 event == nlohmann::json::parse_event_t::array_start;
+    if (opens && depth >= kMaxJsonDepth) throw TooDeep{};
+    return true;
+  };
   try {
-    return nlohmann::json::parse(text, nullptr, true, true);
+    return nlohmann::json::parse(text, depthLimit, true, true);
+  } catch (const TooDeep&) {
+    Log::Error("[Data] " + source + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   } catch (const nlohmann::json::parse_error& e) {
-    Log::Error("[Data] " + file + ": malformed JSON at " + Where(text, e.byte > 0 ? e.byte - 1 : 0));
+    Log::Error("[Data] " + source + ": malformed JSON at " + Where(text, e.byte > 0 ? e.byte - 1 : 0));
+  } catch (const nlohmann::json::exception& e) {
+    Log::Error("[Data] " + source + ": malformed JSON (" + e.what() + ")");
+  }
+  return std::nullopt;
+}
+
+std::optional<nlohmann::json> ReadJsonFile(const std::string& file) {
+  std::string error;
+  std::optional<std::string> text = ReadWholeFile(file, kMaxJsonFileBytes, error);
+  if (!text) {
+    Log::Error("[Data] " + file + ": " + error);
     return std::nullopt;
   }
+  return ParseJsonText(*text, file);
 }
 
 bool WriteJsonFile(const std::string& file, const nlohmann::json& data) {

@@ -8,8 +8,16 @@
 
 namespace engine {
 
-// The parsed file, or none (logged) when it is missing or malformed. Comments are allowed.
+// Game data is small; anything bigger or deeper is a broken or hostile file, refused before
+// it can exhaust memory or the stack of the recursive readers above.
+inline constexpr size_t kMaxJsonFileBytes = size_t{64} << 20;
+inline constexpr int kMaxJsonDepth = 64;
+
+// The parsed file, or none (logged) when it is missing, not a regular file, too big, nested
+// too deep or malformed. Comments are allowed.
 std::optional<nlohmann::json> ReadJsonFile(const std::string& file);
+// The same for text already in memory; `source` names it in messages.
+std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& source);
 // Writes with two-space indentation through a temporary file, so a failed write never
 // leaves a half-written file behind.
 bool WriteJsonFile(const std::string& file, const nlohmann::json& data);

@@ -66,19 +66,22 @@ void JsonReadVisitor::Enum(std::string_view name, int& value, const EnumInfo& in
   std::string names;
   for (const EnumEntry& e : info.Entries()) names += (names.empty() ? "" : ", ") + std::string(e.name);
   context_.Error(FieldName(name), "expected one of " + std::string(info.TypeName()) + " (" + names +
-                                      "), found " + j->dump());
+                                      "), found " + json::Excerpt(*j));
 }
 
 void JsonReadVisitor::Reference(std::string_view name, ObjectRef& ref, const TypeInfo& type) {
   const json::Json* j = Find(name);
   if (!j || j->is_null()) return;
   if (acceptLive_ && j->is_object() && j->contains("slot")) {
-    Object* target = ResolveSlot((*j)["slot"].get<uint32_t>(), (*j)["generation"].get<uint32_t>());
+    // Written by the game itself for copies of live objects, never read from a file.
+    uint32_t slot = j->value("slot", 0u);
+    uint32_t generation = j->value("generation", 0u);
+    Object* target = ResolveSlot(slot, generation);
     ref.Set(target && target->GetType().IsA(type) ? target : nullptr);
     return;
   }
   if (!j->is_string()) {
-    context_.Error(FieldName(name), "expected a path from the template root, found " + j->dump());
+    context_.Error(FieldName(name), "expected a path from the template root, found " + json::Excerpt(*j));
     return;
   }
   if (!pending_) {
@@ -92,7 +95,7 @@ void JsonReadVisitor::Asset(std::string_view name, AssetRefBase& asset) {
   const json::Json* j = Find(name);
   if (!j || j->is_null()) return;
   if (!j->is_string()) {
-    context_.Error(FieldName(name), "expected a resource path, found " + j->dump());
+    context_.Error(FieldName(name), "expected a resource path, found " + json::Excerpt(*j));
     return;
   }
   asset.SetPath(j->get<std::string>());
@@ -102,7 +105,7 @@ void JsonReadVisitor::List(std::string_view name, ListAccess& list) {
   const json::Json* j = Find(name);
   if (!j) return;
   if (!j->is_array()) {
-    context_.Error(FieldName(name), "expected an array, found " + j->dump());
+    context_.Error(FieldName(name), "expected an array, found " + json::Excerpt(*j));
     return;
   }
   if (!list.Resize(j->size())) {
@@ -122,7 +125,7 @@ void JsonReadVisitor::Record(std::string_view name, RecordAccess& record) {
   const json::Json* j = Find(name);
   if (!j) return;
   if (!j->is_object()) {
-    context_.Error(FieldName(name), "expected an object, found " + j->dump());
+    context_.Error(FieldName(name), "expected an object, found " + json::Excerpt(*j));
     return;
   }
   JsonReadVisitor fields(*j, context_, pending_);

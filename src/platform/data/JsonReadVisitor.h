@@ -63,7 +63,7 @@ class JsonReadVisitor final : public FieldVisitor {
   void Plain(std::string_view name, T& v) {
     const json::Json* j = Find(name);
     if (j && !json::FromJson(*j, v)) {
-      context_.Error(FieldName(name), std::string("expected ") + json::ShapeName(&v) + ", found " + j->dump());
+      context_.Error(FieldName(name), std::string("expected ") + json::ShapeName(&v) + ", found " + json::Excerpt(*j));
     }
   }
 

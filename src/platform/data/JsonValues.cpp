@@ -8,12 +8,19 @@ namespace engine::json {
 
 namespace {
 
+// A number a float can hold: never NaN, an infinity or beyond the float range.
+bool IsFloat(const Json& j) {
+  if (!j.is_number()) return false;
+  double v = j.get<double>();
+  return std::isfinite(v) && std::abs(v) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 bool Floats(const Json& j, float* out, size_t n) {
   if (!j.is_array() || j.size() != n) return false;
   for (size_t i = 0; i < n; ++i) {
-    if (!j[i].is_number()) return false;
+    if (!IsFloat(j[i])) return false;
   }
-  for (size_t i = 0; i < n; ++i) out[i] = j[i].get<float>();
+  for (size_t i = 0; i < n; ++i) out[i] = static_cast<float>(j[i].get<double>());
   return true;
 }
 
@@ -61,8 +68,8 @@ bool FromJson(const Json& j, int& out) {
 }
 
 bool FromJson(const Json& j, float& out) {
-  if (!j.is_number()) return false;
-  out = j.get<float>();
+  if (!IsFloat(j)) return false;
+  out = static_cast<float>(j.get<double>());
   return true;
 }
 
@@ -114,9 +121,22 @@ bool FromJson(const Json& j, Bounds& out) {
   return true;
 }
 
+std::string TextMember(const Json& j, const char* key, const std::string& fallback) {
+  if (!j.is_object()) return fallback;
+  auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+std::string Excerpt(const Json& j) {
+  constexpr size_t kLongest = 80;
+  std::string text = j.dump();
+  if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
+  return text;
+}
+
 const char* ShapeName(const bool*) { return "true or false"; }
 const char* ShapeName(const int*) { return "a whole number"; }
-const char* ShapeName(const float*) { return "a number"; }
+const char* ShapeName(const float*) { return "a finite number"; }
 const char* ShapeName(const std::string*) { return "a text"; }
 const char* ShapeName(const Vec2*) { return "an array of 2 numbers"; }
 const char* ShapeName(const Vec3*) { return "an array of 3 numbers"; }

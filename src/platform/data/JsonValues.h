@@ -37,6 +37,12 @@ bool FromJson(const Json& j, Quat& out);
 bool FromJson(const Json& j, Color& out);
 bool FromJson(const Json& j, Bounds& out);
 
+// The text under `key` of an object; `fallback` when it is absent or not a text.
+std::string TextMember(const Json& j, const char* key, const std::string& fallback);
+
+// A value as it appears in the file, cut short for messages.
+std::string Excerpt(const Json& j);
+
 // The expected shape, for error messages ("a number", "an array of 3 numbers").
 const char* ShapeName(const bool*);
 const char* ShapeName(const int*);

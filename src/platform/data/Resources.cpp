@@ -44,7 +44,7 @@ std::unique_ptr<Object> ReadDataAsset(const std::string& file, const TypeInfo& w
   std::optional<nlohmann::json> data = ReadJsonFile(file);
   if (!data) return nullptr;
   DataContext context{file, "", ""};
-  std::string typeName = data->is_object() ? data->value("type", std::string()) : std::string();
+  std::string typeName = json::TextMember(*data, "type", "");
   const TypeInfo* type = TypeRegistry::Find(typeName);
   if (!type || type->IsAbstract() || !type->IsA(wanted)) {
     context.Error("type", "expected a data asset of type " + std::string(wanted.Name()) + ", found '" + typeName + "'");

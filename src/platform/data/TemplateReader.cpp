@@ -22,6 +22,46 @@ void MarkFromLink(GameObject& root) {
   }
 }
 
+// Keys that shape the tree, with the kind of JSON value each must hold.
+struct StructuralKey {
+  const char* key;
+  bool (*holds)(const json::Json&);
+  const char* expected;
+};
+
+bool IsText(const json::Json& j) { return j.is_string(); }
+bool IsList(const json::Json& j) { return j.is_array(); }
+bool IsMap(const json::Json& j) { return j.is_object(); }
+
+constexpr StructuralKey kObjectKeys[] = {
+    {"name", IsText, "a text"},
+    {"link", IsText, "a resource path"},
+    {"components", IsList, "an array of components"},
+    {"children", IsList, "an array of objects"},
+    {"overrides", IsMap, "an object of paths"},
+};
+
+constexpr StructuralKey kOverrideKeys[] = {
+    {"components", IsMap, "an object of components by type"},
+    {"addComponents", IsList, "an array of components"},
+    {"children", IsList, "an array of objects"},
+};
+
+// The first structural key of `j` that holds the wrong kind of value, reported; false when
+// all are well formed.
+template <size_t N>
+bool HasBadStructure(const json::Json& j, const StructuralKey (&keys)[N], const DataContext& context) {
+  for (const StructuralKey& s : keys) {
+    auto it = j.find(s.key);
+    if (it != j.end() && !s.holds(*it)) {
+      context.Error(s.key, std::string("expected ") + s.expected + ", found " + json::Excerpt(*it) +
+                               "; the object is skipped");
+      return true;
+    }
+  }
+  return false;
+}
+
 // "Type" or "Type#k": the k-th component of exactly that type on the object.
 Component* FindComponentByKey(GameObject& object, const std::string& key) {
   std::string type = key;
@@ -68,15 +108,24 @@ std::vector<std::unique_ptr<GameObject>> TemplateReader::BuildRoots(const json::
 }
 
 std::unique_ptr<GameObject> TemplateReader::ReadObject(const json::Json& j, const std::string& path) {
+  DataContext context{file_, path, ""};
   if (!j.is_object()) {
-    DataContext{file_, path, ""}.Error("", "expected an object description, found " + j.dump());
+    context.Error("", "expected an object description, found " + json::Excerpt(j));
     return nullptr;
   }
-  return j.contains("link") ? ReadLink(j, path) : ReadPlain(j, path);
+  if (HasBadStructure(j, kObjectKeys, context)) return nullptr;
+  if (depth_ >= kMaxDepth) {
+    context.Error("children", "objects nested deeper than " + std::to_string(kMaxDepth) + " levels; skipped");
+    return nullptr;
+  }
+  ++depth_;
+  std::unique_ptr<GameObject> object = j.contains("link") ? ReadLink(j, path) : ReadPlain(j, path);
+  --depth_;
+  return object;
 }
 
 std::unique_ptr<GameObject> TemplateReader::ReadPlain(const json::Json& j, const std::string& path) {
-  auto object = std::make_unique<GameObject>(j.value("name", std::string("GameObject")));
+  auto object = std::make_unique<GameObject>(json::TextMember(j, "name", "GameObject"));
   DataContext context{file_, path, ""};
   JsonReadVisitor keys(j, context, nullptr);
   std::string name = object->GetName();
@@ -90,10 +139,6 @@ std::unique_ptr<GameObject> TemplateReader::ReadPlain(const json::Json& j, const
 
 std::unique_ptr<GameObject> TemplateReader::ReadLink(const json::Json& j, const std::string& path) {
   DataContext context{file_, path, ""};
-  if (!j["link"].is_string()) {
-    context.Error("link", "expected a resource path, found " + j["link"].dump());
-    return nullptr;
-  }
   std::string link = j["link"].get<std::string>();
   const Prefab* prefab = Resources::Get<Prefab>(link);
   std::unique_ptr<GameObject> object = prefab ? prefab->Build() : nullptr;
@@ -103,7 +148,7 @@ std::unique_ptr<GameObject> TemplateReader::ReadLink(const json::Json& j, const 
   }
   MarkFromLink(*object);
   object->SetLinkPath(link);
-  if (auto it = j.find("name"); it != j.end() && it->is_string()) object->SetName(it->get<std::string>());
+  if (auto it = j.find("name"); it != j.end()) object->SetName(it->get<std::string>());
   ReadPlacement(j, *object, context);
   if (auto it = j.find("overrides"); it != j.end()) ApplyOverrides(*it, *object, path);
   if (auto it = j.find("children"); it != j.end()) ReadChildren(*it, *object, path);
@@ -137,7 +182,12 @@ void TemplateReader::ReadComponents(const json::Json& list, GameObject& object, 
   }
   for (const json::Json& j : list) {
     DataContext context{file_, path, ""};
-    std::string typeName = j.is_object() ? j.value("type", std::string()) : std::string();
+    if (j.is_object() && j.contains("type") && !j["type"].is_string()) {
+      context.Error("components", "a component's type must be a text, found " + json::Excerpt(j["type"]) +
+                                      "; the component is skipped");
+      continue;
+    }
+    std::string typeName = json::TextMember(j, "type", "");
     const TypeInfo* type = TypeRegistry::Find(typeName);
     if (!type || type->IsAbstract() || !type->IsA(Component::StaticType()) ||
         type->IsA(Transform::StaticType())) {
@@ -167,7 +217,7 @@ void TemplateReader::ReadChildren(const json::Json& list, GameObject& parent, co
     return;
   }
   for (const json::Json& j : list) {
-    std::string name = j.is_object() ? j.value("name", std::string("GameObject")) : std::string();
+    std::string name = j.is_object() ? json::TextMember(j, "name", "GameObject") : std::string();
     std::unique_ptr<GameObject> child = ReadObject(j, ChildPath(path, name));
     if (child) parent.AppendChildOffScene(std::move(child));
   }
@@ -200,11 +250,12 @@ void TemplateReader::ApplyOverrides(const json::Json& overrides, GameObject& lin
 void TemplateReader::ApplyOverride(const json::Json& entry, GameObject& target, const std::string& path) {
   DataContext context{file_, path, ""};
   if (!entry.is_object()) {
-    context.Error("overrides", "expected an object, found " + entry.dump());
+    context.Error("overrides", "expected an object, found " + json::Excerpt(entry));
     return;
   }
+  if (HasBadStructure(entry, kOverrideKeys, context)) return;
   ReadPlacement(entry, target, context);
-  if (auto it = entry.find("components"); it != entry.end() && it->is_object()) {
+  if (auto it = entry.find("components"); it != entry.end()) {
     for (auto c = it->begin(); c != it->end(); ++c) {
       Component* component = FindComponentByKey(target, c.key());
       if (!component) {

@@ -45,8 +45,13 @@ class TemplateReader {
   void ApplyOverride(const json::Json& entry, GameObject& target, const std::string& path);
   void ResolvePending(GameObject& root);
 
+  // Far deeper than any street needs; the tree's own walks recurse, so a limit keeps a hostile
+  // file from exhausting the stack.
+  static constexpr int kMaxDepth = 48;
+
   std::string file_;
   bool acceptLive_ = false;
+  int depth_ = 0;
   std::vector<PendingRef> pending_;
 };
 

@@ -65,6 +65,12 @@ void BezierPath::Build(const std::vector<ControlPoint>& points, bool closed, flo
   const size_t segments = closed_ ? count : count - 1;
   float estimate = 0.0f;
   for (size_t s = 0; s < segments; ++s) estimate += SegmentBetween(points[s], points[(s + 1) % count]).EstimateLength();
+  if (!std::isfinite(estimate)) {
+    // Control points so far apart (or not numbers at all) that no length can be measured: a
+    // path of its first point only, rather than a vertex count that is not a number.
+    AddVertex(points[0].position, Vec3::Zero());
+    return;
+  }
   if (estimate / spacing_ > static_cast<float>(MAX_VERTICES)) spacing_ = estimate / static_cast<float>(MAX_VERTICES);
   const size_t expected = static_cast<size_t>(estimate / spacing_) + 2;
   points_.reserve(expected);

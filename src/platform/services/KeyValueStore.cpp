@@ -1,12 +1,15 @@
-// The key-value store on SQLite: open (or move a broken file aside), the cache, and the
-// per-frame transaction.
+// The key-value store on SQLite: opening (and telling a damaged file from one that cannot be
+// reached), the folder lock, the cache, and the per-frame transaction.
 #include "platform/services/KeyValueStore.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -19,9 +22,14 @@ static_assert(sizeof(int) == 4, "the store keeps 32-bit integers");
 namespace {
 
 constexpr const char* kTag = "[KeyValueStore] ";
-// Another process holding the file (a second copy of the game) may keep a write waiting this
-// long at most; the frame never waits longer.
+// Another process holding the file may keep a write waiting this long at most (on the
+// writer thread; the frame never waits).
 constexpr int kBusyTimeoutMs = 100;
+// While the file cannot be opened, opening is tried again after this many commits that have
+// something to write (a few seconds of play).
+constexpr int kCommitsPerReopen = 120;
+// Earlier damaged files are kept: "progress.db.corrupt", then "progress.db.corrupt-2", ...
+constexpr int kMostSetAside = 100;
 
 int Length(std::string_view text) { return static_cast<int>(text.size()); }
 
@@ -31,9 +39,8 @@ std::string_view ColumnText(sqlite3_stmt* statement, int column) {
   return text ? std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes)) : std::string_view();
 }
 
-// Runs a statement that takes no values and returns at most one row we care about; gives the
-// first column of the first row (empty when there is none). The result is SQLITE_OK or the
-// failure's code.
+// Runs a statement that takes no values; gives the first column of the first row (empty when
+// there is none). The result is SQLITE_OK or the failure's code.
 int RunOnce(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
   sqlite3_stmt* statement = nullptr;
   int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
@@ -45,15 +52,36 @@ int RunOnce(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+bool IsDamage(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 // Another process holds the file: it is in use, not broken.
 bool IsHeldElsewhere(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-void RenameIfPresent(const std::string& from, const std::string& to) {
+// A second opinion before a file is set aside: SQLite's full integrity check on a fresh
+// read-only connection, which a passing I/O error cannot fake into damage.
+bool FailsIntegrityCheck(const std::string& file) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::string result;
+  if (rc == SQLITE_OK) rc = RunOnce(db, "PRAGMA integrity_check", &result);
+  sqlite3_close(db);
+  return IsDamage(rc) || (rc == SQLITE_OK && result != "ok");
+}
+
+bool Exists(const std::string& file) {
   std::error_code error;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(from, error))) return;
+  return std::filesystem::exists(std::filesystem::symlink_status(file, error));
+}
+
+void RenameIfPresent(const std::string& from, const std::string& to) {
+  if (!Exists(from)) return;
+  std::error_code error;
   std::filesystem::rename(from, to, error);
   if (error) Log::Error(std::string(kTag) + "cannot move " + from + " aside: " + error.message());
 }
@@ -65,8 +93,9 @@ KeyValueStore::KeyValueStore() : KeyValueStore(DataDirectory::Get() + "/progress
 KeyValueStore::KeyValueStore(std::string file) : file_(std::move(file)) { Open(); }
 
 KeyValueStore::~KeyValueStore() {
-  Commit();
+  Flush();
   Close();
+  if (lockFd_ >= 0) close(lockFd_);
 }
 
 KeyValueStore& KeyValueStore::Current() { return Engine::Current().System<KeyValueStore>(); }
@@ -74,11 +103,13 @@ KeyValueStore& KeyValueStore::Current() { return Engine::Current().System<KeyVal
 // ---------------------------------------------------------------------------------------------
 // Reads, from the cache
 
-int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
+int KeyValueStore::GetInt(std::string_view key, int defaultValue) const { return FindInt(key).value_or(defaultValue); }
+
+std::optional<int> KeyValueStore::FindInt(std::string_view key) const {
   auto it = cache_.find(key);
-  if (it == cache_.end()) return defaultValue;
+  if (it == cache_.end()) return std::nullopt;
   const int* value = std::get_if<int>(&it->second);
-  return value ? *value : defaultValue;
+  return value ? std::optional<int>(*value) : std::nullopt;
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -92,120 +123,208 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
 bool KeyValueStore::HasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
 
 // ---------------------------------------------------------------------------------------------
-// Writes: the cache at once, the file in this frame's transaction
+// Writes: the cache at once, the file by the writer after the frame
 
-void KeyValueStore::SetInt(std::string_view key, int value) { Write(key, Value(value)); }
+void KeyValueStore::SetInt(std::string_view key, int value) { Change(key, Value(value)); }
 
-void KeyValueStore::SetString(std::string_view key, std::string_view value) { Write(key, Value(std::string(value))); }
-
-void KeyValueStore::Write(std::string_view key, const Value& value) {
-  auto it = cache_.find(key);
-  if (it != cache_.end() && it->second == value) return;  // the game saves every key on each change
-  if (it == cache_.end()) {
-    cache_.emplace(std::string(key), value);
-  } else {
-    it->second = value;
-  }
-  if (!db_ || !BeginIfNeeded()) return;
-  sqlite3_bind_text(upsert_, 1, key.data(), Length(key), SQLITE_STATIC);
-  if (const int* number = std::get_if<int>(&value)) {
-    sqlite3_bind_int(upsert_, 2, *number);
-  } else {
-    const std::string& text = std::get<std::string>(value);
-    sqlite3_bind_text(upsert_, 2, text.data(), Length(text), SQLITE_STATIC);
-  }
-  Run(upsert_, key);
-}
+void KeyValueStore::SetString(std::string_view key, std::string_view value) { Change(key, Value(std::string(value))); }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
-  auto it = cache_.find(key);
-  if (it == cache_.end()) return;
-  cache_.erase(it);
-  if (!db_ || !BeginIfNeeded()) return;
-  sqlite3_bind_text(deleteOne_, 1, key.data(), Length(key), SQLITE_STATIC);
-  Run(deleteOne_, key);
+  if (cache_.find(key) != cache_.end()) Change(key, std::nullopt);
 }
 
 void KeyValueStore::DeleteAll() {
   cache_.clear();
-  if (!db_ || !BeginIfNeeded()) return;
-  Run(deleteAll_, "every key");
+  pending_ = Batch{true, {}};
+}
+
+void KeyValueStore::Change(std::string_view key, std::optional<Value> value) {
+  auto it = cache_.find(key);
+  if (value) {
+    // The game saves every key on each change; only real changes go to the disk. A change
+    // that failed to reach it stays with the writer until it does.
+    if (it != cache_.end() && it->second == *value) return;
+    if (it == cache_.end()) {
+      cache_.emplace(std::string(key), *value);
+    } else {
+      it->second = *value;
+    }
+  } else if (it != cache_.end()) {
+    cache_.erase(it);
+  }
+  pending_.changes.insert_or_assign(std::string(key), std::move(value));
 }
 
 void KeyValueStore::Commit() {
-  if (!db_ || sqlite3_get_autocommit(db_)) return;
-  // A busy file keeps the transaction open; the next frame's commit tries again.
-  Run(commit_, "the frame's changes");
+  if (pending_.Empty()) return;
+  if (!db_) {
+    if (!reopenLater_) pending_ = Batch();  // memory only: nothing will ever be written
+    if (!reopenLater_ || ++commitsSinceReopen_ < kCommitsPerReopen) return;
+    commitsSinceReopen_ = 0;
+    sqlite3* db = nullptr;
+    std::string error;
+    if (TryOpen(db, false, error) != OpenResult::OK) return;
+    Log::Info(std::string(kTag) + file_ + " can be opened again; progress is saved from now on");
+    Use(db);
+  }
+  if (int rc = WritePending(); rc != SQLITE_OK) {
+    // The changes stay pending and go with the next commit.
+    TellFailure(rc);
+    return;
+  }
+  pending_ = Batch();
+  if (failing_) Log::Info(std::string(kTag) + "saving to " + file_ + " works again");
+  failing_ = false;
+  syncer_->Committed();
+  if (std::string error = syncer_->TakeError(); !error.empty()) Log::Error(std::string(kTag) + error);
 }
 
-bool KeyValueStore::BeginIfNeeded() {
-  if (!sqlite3_get_autocommit(db_)) return true;
-  return Run(begin_, "a transaction");
+void KeyValueStore::Flush() {
+  Commit();
+  if (syncer_) syncer_->WaitForSync();
 }
 
-bool KeyValueStore::Run(sqlite3_stmt* statement, std::string_view what) {
-  int rc = sqlite3_step(statement);
-  sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
-  if (rc == SQLITE_DONE) {
-    writeErrorLogged_ = false;
-    return true;
+std::string KeyValueStore::TakeNotice() { return std::exchange(notice_, std::string()); }
+
+int KeyValueStore::WritePending() {
+  auto fail = [this](int rc) {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+  };
+  int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  if (pending_.clearAll && (rc = sqlite3_exec(db_, "DELETE FROM kv", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    return fail(rc);
   }
-  if (!writeErrorLogged_) {
-    Log::Error(std::string(kTag) + "cannot write " + std::string(what) + " to " + file_ + ": " + sqlite3_errmsg(db_));
-    writeErrorLogged_ = true;
+  for (const auto& [key, value] : pending_.changes) {
+    sqlite3_stmt* statement = value ? upsert_ : deleteOne_;
+    sqlite3_bind_text(statement, 1, key.data(), Length(key), SQLITE_STATIC);
+    if (value) {
+      if (const int* number = std::get_if<int>(&*value)) {
+        sqlite3_bind_int(statement, 2, *number);
+      } else {
+        const std::string& text = std::get<std::string>(*value);
+        sqlite3_bind_text(statement, 2, text.data(), Length(text), SQLITE_STATIC);
+      }
+    }
+    rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (rc != SQLITE_DONE) return fail(rc);
   }
-  return false;
+  if ((rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+  return SQLITE_OK;
+}
+
+void KeyValueStore::TellFailure(int rc) {
+  if (failing_) return;
+  failing_ = true;
+  // The code's own text: the connection's message is the rollback's by now.
+  std::string why = sqlite3_errstr(rc);
+  Log::Error(std::string(kTag) + "cannot save to " + file_ + ": " + why +
+             "; progress is kept in memory and written again at the next change");
+  notice_ = "the disk refused the save (" + why + ")";
 }
 
 // ---------------------------------------------------------------------------------------------
 // Opening
 
 void KeyValueStore::Open() {
-  int rc = TryOpen();
-  if (rc == SQLITE_OK) return;
-  Close();
-  cache_.clear();
-  if (IsHeldElsewhere(rc)) {
-    // Moving it aside would throw away the other copy's progress.
-    Log::Error(std::string(kTag) + file_ +
-               " is held by another copy of the game; progress is kept in memory for this run only");
+  if (!LockFolder()) {
+    LoadReadOnly();
+    NoticeInMemory(file_ + " is held by another copy of the game; progress is kept in memory for this run only",
+                   "another copy of the game uses the same data folder");
     return;
   }
-  Log::Error(std::string(kTag) + file_ + " is corrupt or unreadable; it is moved to " + file_ +
-             ".corrupt and a new store is started");
-  MoveAside();
-  if (TryOpen() == SQLITE_OK) return;
-  Log::Error(std::string(kTag) + "cannot create " + file_ + "; progress is kept in memory for this run only");
-  Close();
-  cache_.clear();
-}
-
-int KeyValueStore::TryOpen() {
-  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-  std::string mode;
-  if ((rc = RunOnce(db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return rc;
-  if (mode != "wal") Log::Warning(std::string(kTag) + file_ + " runs in journal mode '" + mode + "', not WAL");
-  // FULL: each frame's commit is synced to the log file before COMMIT returns, so it is on
-  // disk even if the device loses power (a fraction of a millisecond per saving frame).
-  // NORMAL would only survive a killed process, and would leave the sync of a thousand log
-  // pages to one checkpoint that stalls a frame for many milliseconds.
-  if ((rc = RunOnce(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return rc;
-  std::string check;
-  if ((rc = RunOnce(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return rc;
-  if (check != "ok") return SQLITE_CORRUPT;
-  if ((rc = RunOnce(db_, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value)")) != SQLITE_OK) {
-    return rc;
+  sqlite3* db = nullptr;
+  std::string error;
+  OpenResult result = TryOpen(db, true, error);
+  if (result == OpenResult::CORRUPT || result == OpenResult::FOREIGN) {
+    std::string aside = file_ + ".corrupt";
+    for (int k = 2; Exists(aside) && k <= kMostSetAside; ++k) aside = file_ + ".corrupt-" + std::to_string(k);
+    Log::Error(std::string(kTag) + file_ + (result == OpenResult::CORRUPT ? " is damaged (" : " is not this game's store (") +
+               error + "); it is moved to " + aside + " and a new store is started");
+    RenameIfPresent(file_, aside);
+    RenameIfPresent(file_ + "-wal", aside + "-wal");
+    std::error_code ignored;
+    std::filesystem::remove(file_ + "-shm", ignored);
+    cache_.clear();
+    result = TryOpen(db, true, error);
   }
-  if ((rc = Load()) != SQLITE_OK) return rc;
-  return Prepare() ? SQLITE_OK : SQLITE_ERROR;
+  if (result == OpenResult::OK) {
+    Use(db);
+    return;
+  }
+  if (result == OpenResult::HELD) {
+    LoadReadOnly();
+    NoticeInMemory(file_ + " is held by another program; progress is kept in memory for this run only",
+                   "another program holds the save file");
+    return;
+  }
+  // Full disk, permissions, a read-only or missing folder: the file is kept as it is. What it
+  // holds still counts when it can be read; writing is tried again later unless that would
+  // put this run's values over progress that could not even be read.
+  bool existed = Exists(file_);
+  bool read = LoadReadOnly();
+  bool retry = !existed || read;
+  NoticeInMemory("cannot open " + file_ + " (" + error + "); progress is kept in memory" +
+                     (retry ? " and saved when the disk allows" : " for this run only"),
+                 "the save file cannot be opened (" + error + ")");
+  reopenLater_ = retry;
 }
 
-int KeyValueStore::Load() {
+KeyValueStore::OpenResult KeyValueStore::TryOpen(sqlite3*& db, bool load, std::string& error) {
+  auto fail = [&](int rc, OpenResult result) {
+    error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close(db);
+    db = nullptr;
+    return result;
+  };
+  auto failed = [&](int rc) {
+    if (IsDamage(rc)) return fail(rc, FailsIntegrityCheck(file_) ? OpenResult::CORRUPT : OpenResult::UNAVAILABLE);
+    return fail(rc, IsHeldElsewhere(rc) ? OpenResult::HELD : OpenResult::UNAVAILABLE);
+  };
+  int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return failed(rc);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  std::string mode;
+  if ((rc = RunOnce(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return failed(rc);
+  if (mode != "wal" && load) Log::Warning(std::string(kTag) + file_ + " runs in journal mode '" + mode + "', not WAL");
+  // NORMAL: a commit is written to the log without waiting for the device; the syncer's
+  // thread syncs it right after, and only it copies the log into the file (a checkpoint
+  // syncs the whole file and would stall a frame).
+  if ((rc = RunOnce(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return failed(rc);
+  if ((rc = RunOnce(db, "PRAGMA wal_autocheckpoint=0")) != SQLITE_OK) return failed(rc);
+  std::string check;
+  if ((rc = RunOnce(db, "PRAGMA quick_check", &check)) != SQLITE_OK) return failed(rc);
+  if (check != "ok") {
+    OpenResult result = FailsIntegrityCheck(file_) ? OpenResult::CORRUPT : OpenResult::UNAVAILABLE;
+    fail(SQLITE_CORRUPT, result);
+    error = check;
+    return result;
+  }
+  if ((rc = RunOnce(db, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value)")) != SQLITE_OK) {
+    return failed(rc);
+  }
+  if ((rc = RunOnce(db, "SELECT key, value FROM kv LIMIT 0")) != SQLITE_OK) {
+    return fail(rc, (rc & 0xff) == SQLITE_ERROR ? OpenResult::FOREIGN : OpenResult::UNAVAILABLE);
+  }
+  if (load && (rc = Load(db)) != SQLITE_OK) return failed(rc);
+  return OpenResult::OK;
+}
+
+bool KeyValueStore::LoadReadOnly() {
+  if (!Exists(file_)) return false;
+  sqlite3* db = nullptr;
+  bool read = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK && Load(db) == SQLITE_OK;
+  sqlite3_close(db);
+  if (!read) cache_.clear();
+  return read;
+}
+
+int KeyValueStore::Load(sqlite3* db) {
   sqlite3_stmt* select = nullptr;
-  int prepared = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &select, nullptr);
+  int prepared = sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &select, nullptr);
   if (prepared != SQLITE_OK) return prepared;
   int rc;
   while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
@@ -232,30 +351,55 @@ int KeyValueStore::Load() {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-bool KeyValueStore::Prepare() {
-  auto prepare = [this](const char* sql, sqlite3_stmt** statement) {
-    return sqlite3_prepare_v2(db_, sql, -1, statement, nullptr) == SQLITE_OK;
+bool KeyValueStore::LockFolder() {
+  int fd = open((file_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // No lock file can be made where the store cannot be written either; opening tells why.
+  if (fd < 0) return true;
+  // A lock of the whole lock file, held by this process until it ends or closes the store;
+  // another process asking for it is refused at once.
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  if (fcntl(fd, F_SETLK, &whole) != 0) {
+    close(fd);
+    return false;
+  }
+  lockFd_ = fd;
+  return true;
+}
+
+void KeyValueStore::Use(sqlite3* db) {
+  auto prepare = [db](const char* sql, sqlite3_stmt** statement) {
+    return sqlite3_prepare_v2(db, sql, -1, statement, nullptr) == SQLITE_OK;
   };
-  return prepare("BEGIN", &begin_) && prepare("COMMIT", &commit_) &&
-         prepare("INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                 &upsert_) &&
-         prepare("DELETE FROM kv WHERE key = ?1", &deleteOne_) && prepare("DELETE FROM kv", &deleteAll_);
+  if (!prepare("INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+               &upsert_) ||
+      !prepare("DELETE FROM kv WHERE key = ?1", &deleteOne_)) {
+    NoticeInMemory("cannot prepare the writes to " + file_ + ": " + sqlite3_errmsg(db) +
+                       "; progress is kept in memory for this run only",
+                   "the save file cannot be written");
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(deleteOne_);
+    upsert_ = deleteOne_ = nullptr;
+    sqlite3_close(db);
+    return;
+  }
+  db_ = db;
+  syncer_ = std::make_unique<KeyValueSyncer>(file_);
 }
 
 void KeyValueStore::Close() {
-  for (sqlite3_stmt** statement : {&begin_, &commit_, &upsert_, &deleteOne_, &deleteAll_}) {
-    sqlite3_finalize(*statement);
-    *statement = nullptr;
-  }
-  if (db_) sqlite3_close(db_);
+  syncer_.reset();
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(deleteOne_);
+  upsert_ = deleteOne_ = nullptr;
+  sqlite3_close(db_);
   db_ = nullptr;
 }
 
-void KeyValueStore::MoveAside() {
-  RenameIfPresent(file_, file_ + ".corrupt");
-  RenameIfPresent(file_ + "-wal", file_ + "-wal.corrupt");
-  std::error_code error;
-  std::filesystem::remove(file_ + "-shm", error);
+void KeyValueStore::NoticeInMemory(const std::string& logged, const std::string& notice) {
+  Log::Error(std::string(kTag) + logged);
+  notice_ = notice;
 }
 
 }  // namespace engine

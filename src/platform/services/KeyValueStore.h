@@ -1,16 +1,24 @@
 // The platform key-value store: 32-bit integers and strings under string keys, kept in SQLite
 // ("progress.db" in the data folder). Reads come from a cache loaded at open; the writes of a
-// frame share one transaction that is committed at the end of that frame, so a killed process
-// loses nothing from earlier frames. A broken store file is moved aside and a fresh one started;
-// a file that another copy of the game holds is left alone and this run keeps its values in memory.
+// frame are one transaction committed at its end (a purchase is all there or not at all, and
+// a killed process loses nothing of earlier frames), synced to the device by a thread of its
+// own so a power cut loses nothing either, without the frame waiting for the disk. A commit
+// that fails keeps its changes, which are written again with the next one.
+// Only a file SQLite reports as damaged or not a database is moved aside (never over an
+// earlier one); a full disk, missing permissions or a read-only folder keep the file and this
+// run's progress in memory, written when the disk allows. The data folder is locked for the
+// run: a second copy of the game on the same folder runs on memory only.
 #pragma once
 
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/services/KeyValueSyncer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -23,7 +31,7 @@ class KeyValueStore : public EngineSystem {
   KeyValueStore();
   // Opens the store kept in this file (benchmarks, tools).
   explicit KeyValueStore(std::string file);
-  // Commits what the current frame has written.
+  // Writes what is left and waits for the disk.
   ~KeyValueStore() override;
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -33,6 +41,8 @@ class KeyValueStore : public EngineSystem {
 
   // A key holds either an integer or a string; reading it as the other kind gives the default.
   int GetInt(std::string_view key, int defaultValue = 0) const;
+  // The integer under `key`; none when absent or a string.
+  std::optional<int> FindInt(std::string_view key) const;
   void SetInt(std::string_view key, int value);
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
   void SetString(std::string_view key, std::string_view value);
@@ -40,40 +50,67 @@ class KeyValueStore : public EngineSystem {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  // Writes the open transaction to disk now; the end of every frame does this by itself.
+  // Writes the changes made since the last commit in one transaction; the end of every frame
+  // does this by itself.
   void Commit();
+  // Commits and waits until the commit is synced to the device.
+  void Flush();
 
   const std::string& File() const { return file_; }
-  // False when no file could be opened at all: the store then lives in memory for this run.
-  bool IsPersistent() const { return db_ != nullptr; }
+  // False while changes do not reach the file: another copy holds the folder, the file cannot
+  // be opened or the last commit failed.
+  bool IsPersistent() const { return db_ && !failing_; }
+  // Why progress is not being kept, once per episode (the first call after it starts); empty
+  // otherwise. For the player's notice on screen.
+  std::string TakeNotice();
 
   FramePhase Phase() const override { return FramePhase::EndOfFrame; }
   void RunPhase() override { Commit(); }
 
  private:
   using Value = std::variant<int, std::string>;
+  enum class OpenResult { OK, CORRUPT, FOREIGN, HELD, UNAVAILABLE };
+
+  // The changes since the last commit: a value per key (none: deleted), after an optional
+  // removal of every key.
+  struct Batch {
+    bool clearAll = false;
+    std::map<std::string, std::optional<Value>, std::less<>> changes;
+    bool Empty() const { return !clearAll && changes.empty(); }
+  };
 
   void Open();
-  // SQLITE_OK, or the code of the step that failed.
-  int TryOpen();
-  int Load();
-  bool Prepare();
-  void Close();
+  // Opens `file_` for writing and loads the cache when `load` is set.
+  OpenResult TryOpen(sqlite3*& db, bool load, std::string& error);
+  bool LoadReadOnly();
+  int Load(sqlite3* db);
+  bool LockFolder();
   void MoveAside();
-  void Write(std::string_view key, const Value& value);
-  bool BeginIfNeeded();
-  bool Run(sqlite3_stmt* statement, std::string_view what);
+  void Change(std::string_view key, std::optional<Value> value);
+  // SQLITE_OK, or the failing step's code with the transaction rolled back.
+  int WritePending();
+  void Use(sqlite3* db);
+  void Close();
+  // Logs `logged` and keeps `notice`, the player's short version, for the screen.
+  void NoticeInMemory(const std::string& logged, const std::string& notice);
+  void TellFailure(int rc);
 
   std::string file_;
   std::map<std::string, Value, std::less<>> cache_;
+  Batch pending_;
   sqlite3* db_ = nullptr;
-  sqlite3_stmt* begin_ = nullptr;
-  sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* deleteOne_ = nullptr;
-  sqlite3_stmt* deleteAll_ = nullptr;
-  // A failing disk would otherwise log on every write.
-  bool writeErrorLogged_ = false;
+  std::unique_ptr<KeyValueSyncer> syncer_;
+  // The file could not be opened but holds nothing this run would overwrite: opening is
+  // tried again now and then.
+  bool reopenLater_ = false;
+  int commitsSinceReopen_ = 0;
+  // A failing disk is told once per episode, not on every frame.
+  bool failing_ = false;
+  // The lock file's descriptor, held for the run; -1 when none.
+  int lockFd_ = -1;
+  std::string notice_;
 };
 
 }  // namespace engine

@@ -50,6 +50,13 @@ TEST(InputScriptTest, ABadLineIsReportedWithItsNumberAndNothingIsKept) {
       {"{\"t\": 2, \"do\": \"press\", \"button\": \"\"}", "play.jsonl:2: a press needs a text \"button\""},
       {"{\"t\": 2, \"do\": \"key\", \"button\": \"E\"}", "play.jsonl:2: a key needs a text \"key\""},
       {"{\"t\": 0.5, \"do\": \"start\"}", "play.jsonl:2: out of time order"},
+      {"{\"t\": 1e39, \"do\": \"start\"}", "play.jsonl:2: \"t\" must be a number"},
+      {"{\"t\": 2, \"do\": \"steer\", \"x\": -1e300}", "play.jsonl:2: a steer needs a number \"x\""},
+      {"{\"t\": 2, \"do\": \"press\", \"button\": \"nuke\"}", "play.jsonl:2: unknown button \"nuke\""},
+      {"{\"t\": 2, \"do\": \"key\", \"key\": \"F13\"}", "play.jsonl:2: unknown key \"F13\""},
+      {"{\"t\": 2, \"do\": \"key\", \"key\": \"NONE\"}", "play.jsonl:2: unknown key \"NONE\""},
+      {"{\"t\": 2, \"do\": \"start\", \"x\": 3}", "play.jsonl:2: unknown field \"x\""},
+      {"{\"t\": 2, \"do\": \"steer\", \"x\": 3, \"speed\": 1}", "play.jsonl:2: unknown field \"speed\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.second);
@@ -62,11 +69,18 @@ TEST(InputScriptTest, ABadLineIsReportedWithItsNumberAndNothingIsKept) {
   }
 }
 
-TEST(InputScriptTest, AMissingFileIsReported) {
-  InputScript script;
-  std::string error;
-  EXPECT_FALSE(script.Load("/no/such/script.jsonl", error));
-  EXPECT_NE(error.find("/no/such/script.jsonl"), std::string::npos);
+TEST(InputScriptTest, AMissingFileAFolderAndAnEndlessFileAreRefused) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/no/such/script.jsonl", "/no/such/script.jsonl: file not found"},
+      {"/tmp", "/tmp: not a file"},
+      {"/dev/zero", "/dev/zero: not a file"},
+  };
+  for (auto [file, message] : cases) {
+    InputScript script;
+    std::string error;
+    EXPECT_FALSE(script.Load(file, error));
+    EXPECT_EQ(error.rfind(message, 0), 0u) << error;
+  }
 }
 
 }  // namespace

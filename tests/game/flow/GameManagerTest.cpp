@@ -57,6 +57,18 @@ TEST_F(GameManagerTest, AFreshInstallStartsAtStageOneInTheLobbyWithTheLobbyShown
   EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
 }
 
+TEST_F(GameManagerTest, ASecondManagerIsSwitchedOffAndLoadsNothing) {
+  StartGame();
+  engine::LogCapture log;
+  auto* second = scene().CreateObject("Stray Good")->AddComponent<GameManager>();
+  Step(2);
+  EXPECT_FALSE(second->IsEnabled());
+  EXPECT_EQ(GameManager::Instance, &Game());
+  EXPECT_NE(GameManager::Instance, second);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+  EXPECT_TRUE(log.Contains("'Stray Good' has a second GameManager; it is switched off"));
+}
+
 // Scene objects start in hierarchy order: the manager's object must stay the scene's last, or a
 // listener registered when the scene starts would miss the first LOBBY.
 TEST(GameSceneOrder, TheGameManagerStartsAfterEveryOtherObjectOfTheGameScene) {

@@ -11,6 +11,7 @@
 #include "game/flow/Callback.h"
 #include "game/support/GameTest.h"
 #include "game/support/RecordingPublisher.h"
+#include "platform/core/Log.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/KeyValueStore.h"
 
@@ -67,6 +68,34 @@ TEST_F(SaveManagerTest, ASwitchReadsOnOnlyWhenExactlyOneIsStored) {
   EXPECT_FALSE(save->GetHaptics());
   EXPECT_TRUE(save->GetSounds());
   EXPECT_FALSE(save->GetReview());
+}
+
+// A damaged or edited store: each bad value reads as its default, with one warning, and the
+// game goes on without overflowing (the next stage, the next upgrade's price).
+TEST_F(SaveManagerTest, SavedNumbersOutOfRangeOrOfTheWrongKindReadAsTheDefault) {
+  Store().SetInt("STAGE", std::numeric_limits<int>::max());
+  Store().SetInt("UPGRADE_MONEY_LEVEL", std::numeric_limits<int>::max());
+  Store().SetInt("UPGRADE_SPEED_LEVEL", -3);
+  Store().SetString("MONEY", "250");
+  Store().SetInt("RANKING", 0);
+  Store().SetInt("LAST_UPGRADE_TYPE", 9);
+  engine::LogCapture log;
+  SaveManager* save = MakeSave();
+  EXPECT_EQ(save->GetLastStage(), 0);
+  EXPECT_EQ(save->GetUpgradeLevel(UpgradeType::MONEY), 0);
+  EXPECT_EQ(save->GetUpgradeLevel(UpgradeType::SPEED), 0);
+  EXPECT_EQ(save->GetMoney(), 0);
+  EXPECT_EQ(save->GetRanking(), 9995);
+  EXPECT_EQ(save->lastUpgradeType, UpgradeType::MONEY);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 6u);
+  EXPECT_TRUE(log.Contains("the saved MONEY is not a number; it reads as 0"));
+
+  // The highest level keeps a price that is still a positive number.
+  save->AddUpgradeLevel(UpgradeType::MONEY, std::numeric_limits<int>::max());
+  EXPECT_EQ(save->GetUpgradeLevel(UpgradeType::MONEY), SaveManager::kMaxUpgradeLevel);
+  EXPECT_GT(save->GetUpgradeCost(UpgradeType::MONEY), 0);
+  save->SetLastStage(std::numeric_limits<int>::max());
+  EXPECT_EQ(save->GetLastStage(), SaveManager::kMaxStage);
 }
 
 TEST_F(SaveManagerTest, UpgradeRulesFollowTheirFormulas) {

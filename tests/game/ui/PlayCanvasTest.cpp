@@ -32,9 +32,9 @@ class PlayCanvasTest : public game_testing::StealingTest {
   }
 };
 
-TEST_F(PlayCanvasTest, MoneyBringsOneIconPerTwoUnitsAndAtLeastOne) {
+TEST_F(PlayCanvasTest, MoneyBringsOneIconPerTwoUnitsAtLeastOneAndAtMostForty) {
   StartGame();
-  const std::pair<int, size_t> cases[] = {{10, 5}, {11, 5}, {1, 1}, {0, 1}, {-7, 1}, {64, 32}};
+  const std::pair<int, size_t> cases[] = {{10, 5}, {11, 5}, {1, 1}, {0, 1}, {-7, 1}, {64, 32}, {80, 40}, {200000, 40}};
   for (auto [value, icons] : cases) {
     SCOPED_TRACE(value);
     PlayCanvas::Instance->CreateMoney(value);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,10 @@ TEST_F(AudioClipTest, FilesWeCannotReadAreReportedAndReadAsNone) {
   engine::LogCapture log;
   EXPECT_EQ(engine::Resources::Get<AudioClip>("Missing"), nullptr);
   EXPECT_TRUE(log.Contains("Missing.wav"));
+  // A folder where a clip should be is refused, not read (reading one throws).
+  std::filesystem::create_directory(folder.File("Folder.wav"));
+  EXPECT_EQ(engine::Resources::Get<AudioClip>("Folder"), nullptr);
+  EXPECT_TRUE(log.Contains("Folder.wav: not a file"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <climits>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/services/FaultyDisk.h"
 #include "platform/services/TempFolder.h"
 
 namespace {
@@ -161,6 +163,53 @@ TEST_F(KeyValueStoreTest, AGameKilledMidFrameKeepsEverythingOfItsEarlierFrames) 
   EXPECT_FALSE(std::filesystem::exists(StoreFile() + ".corrupt"));
 }
 
+// A game buying upgrades as fast as it can, killed at random moments: every restart finds the
+// money and the level of the same purchase, never one without the other, and no damage.
+TEST_F(KeyValueStoreTest, KilledAtRandomMomentsAPurchaseIsNeverHalfApplied) {
+  constexpr int kStartMoney = 2000000000;
+  constexpr int kCost = 100;
+  constexpr int kTrials = 12;
+  std::mt19937 random(20261225);
+  int lastLevel = 0;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    int started[2];
+    ASSERT_EQ(pipe(started), 0);
+    pid_t game = fork();
+    ASSERT_NE(game, -1);
+    if (game == 0) {
+      close(started[0]);
+      Engine running;
+      KeyValueStore& store = KeyValueStore::Current();
+      int level = store.GetInt("LEVEL", 0);
+      if (write(started[1], "s", 1) != 1) _exit(1);
+      for (;;) {
+        ++level;
+        store.SetInt("MONEY", kStartMoney - kCost * (level % 1000000));
+        store.SetInt("LEVEL", level);
+        running.Step(1.0f / 60.0f);
+      }
+    }
+    close(started[1]);
+    char ready = 0;
+    ASSERT_EQ(read(started[0], &ready, 1), 1);
+    close(started[0]);
+    usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(random));
+    kill(game, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+
+    engine::LogCapture log;
+    KeyValueStore store(StoreFile());
+    int level = store.GetInt("LEVEL", 0);
+    EXPECT_EQ(store.GetInt("MONEY", kStartMoney), kStartMoney - kCost * (level % 1000000)) << "trial " << trial;
+    EXPECT_GE(level, lastLevel) << "no purchase of an earlier run is lost";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+    lastLevel = level;
+  }
+  EXPECT_GT(lastLevel, 0);
+  EXPECT_FALSE(std::filesystem::exists(StoreFile() + ".corrupt"));
+}
+
 TEST_F(KeyValueStoreTest, AStoreHeldByAnotherCopyOfTheGameIsLeftAlone) {
   { KeyValueStore(StoreFile()).SetInt("MONEY", 250); }
   // The other copy locks the file for as long as it has it open.
@@ -173,7 +222,7 @@ TEST_F(KeyValueStoreTest, AStoreHeldByAnotherCopyOfTheGameIsLeftAlone) {
     engine::LogCapture log;
     KeyValueStore second(StoreFile());
     EXPECT_FALSE(second.IsPersistent());
-    EXPECT_TRUE(log.Contains("held by another copy"));
+    EXPECT_TRUE(log.Contains("held by another program"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
     second.SetInt("STAGE", 3);
     EXPECT_EQ(second.GetInt("STAGE"), 3) << "this run still keeps its values";
@@ -182,6 +231,144 @@ TEST_F(KeyValueStoreTest, AStoreHeldByAnotherCopyOfTheGameIsLeftAlone) {
   EXPECT_FALSE(std::filesystem::exists(StoreFile() + ".corrupt"));
   KeyValueStore reopened(StoreFile());
   EXPECT_EQ(reopened.GetInt("MONEY"), 300) << "the other copy's progress is intact";
+}
+
+TEST_F(KeyValueStoreTest, ASecondCopyOfTheGameOnTheSameFolderRunsOnMemory) {
+  KeyValueStore first(StoreFile());
+  first.SetInt("MONEY", 250);
+  first.Commit();
+  pid_t second = fork();
+  ASSERT_NE(second, -1);
+  if (second == 0) {
+    // The second copy: it sees the progress but must not write it. Judged by its exit code.
+    int verdict = 0;
+    {
+      engine::LogCapture log;
+      KeyValueStore copy(StoreFile());
+      if (copy.IsPersistent() || !log.Contains("held by another copy of the game")) verdict = 1;
+      if (copy.GetInt("MONEY") != 250) verdict = 2;
+      copy.SetInt("MONEY", 999);
+      copy.Commit();
+    }
+    _exit(verdict);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(second, &status, 0), second);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(first.IsPersistent());
+  EXPECT_EQ(ReadFromDisk(StoreFile(), "MONEY"), "250");
+}
+
+// A purchase is money and a level in one frame: while the disk is full neither reaches it,
+// the failure is told once, and both are written as soon as there is room again.
+TEST_F(KeyValueStoreTest, AFailedCommitKeepsThePurchaseWholeAndWritesItAgainLater) {
+  testing_support::FaultyDisk disk;
+  Engine game;
+  KeyValueStore& store = KeyValueStore::Current();
+  store.SetInt("MONEY", 500);
+  store.SetInt("UPGRADE_SPEED_LEVEL", 0);
+  game.Step(1.0f / 60.0f);
+
+  engine::LogCapture log;
+  testing_support::FaultyDisk::SetFull(true);
+  store.SetInt("MONEY", 400);
+  store.SetInt("UPGRADE_SPEED_LEVEL", 1);
+  for (int frame = 0; frame < 5; ++frame) game.Step(1.0f / 60.0f);
+  EXPECT_FALSE(store.IsPersistent());
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u) << "told once, not on every frame";
+  EXPECT_EQ(store.TakeNotice(), "the disk refused the save (database or disk is full)");
+  EXPECT_EQ(ReadFromDisk(StoreFile(), "MONEY"), "500");
+  EXPECT_EQ(ReadFromDisk(StoreFile(), "UPGRADE_SPEED_LEVEL"), "0");
+
+  testing_support::FaultyDisk::SetFull(false);
+  game.Step(1.0f / 60.0f);
+  EXPECT_TRUE(store.IsPersistent());
+  EXPECT_EQ(ReadFromDisk(StoreFile(), "MONEY"), "400");
+  EXPECT_EQ(ReadFromDisk(StoreFile(), "UPGRADE_SPEED_LEVEL"), "1");
+}
+
+TEST_F(KeyValueStoreTest, AFullDiskAtLaunchKeepsTheStoreAndItsProgress) {
+  testing_support::FaultyDisk disk;
+  { KeyValueStore(StoreFile()).SetInt("MONEY", 250); }
+  testing_support::FaultyDisk::SetFull(true);
+  {
+    engine::LogCapture log;
+    KeyValueStore store(StoreFile());
+    EXPECT_EQ(store.GetInt("MONEY"), 250);
+    store.SetInt("MONEY", 300);
+    store.Commit();
+    EXPECT_FALSE(log.Contains("damaged"));
+  }
+  testing_support::FaultyDisk::SetFull(false);
+  EXPECT_FALSE(std::filesystem::exists(StoreFile() + ".corrupt"));
+  EXPECT_EQ(KeyValueStore(StoreFile()).GetInt("MONEY"), 250);
+}
+
+// Places the store cannot be opened in: it is not damaged, so nothing is moved aside, the
+// game runs on memory, and whatever progress was there is still there afterwards.
+TEST_F(KeyValueStoreTest, AStoreThatCannotBeOpenedIsKeptAndReportedAsSuch) {
+  struct Case {
+    const char* name;
+    bool needsPlainUser;  // permissions do not stop root
+    // Makes the place unusable and gives the store's file; `undo` puts things right.
+    std::string (*make)(const testing_support::TempFolder& folder);
+    void (*undo)(const testing_support::TempFolder& folder);
+  };
+  const Case cases[] = {
+      {"a folder in its place", false,
+       [](const testing_support::TempFolder& f) {
+         std::filesystem::create_directory(f.File("progress.db"));
+         return f.File("progress.db");
+       },
+       [](const testing_support::TempFolder&) {}},
+      {"a data folder that is a file", false,
+       [](const testing_support::TempFolder& f) {
+         f.Write("data", "not a folder");
+         return f.File("data/progress.db");
+       },
+       [](const testing_support::TempFolder&) {}},
+      {"an unreadable file", true,
+       [](const testing_support::TempFolder& f) {
+         { KeyValueStore(f.File("progress.db")).SetInt("MONEY", 250); }
+         std::filesystem::permissions(f.File("progress.db"), std::filesystem::perms::none);
+         return f.File("progress.db");
+       },
+       [](const testing_support::TempFolder& f) {
+         std::filesystem::permissions(f.File("progress.db"), std::filesystem::perms::owner_read |
+                                                                   std::filesystem::perms::owner_write);
+       }},
+      {"a read-only folder", true,
+       [](const testing_support::TempFolder& f) {
+         std::filesystem::create_directory(f.File("ro"));
+         { KeyValueStore(f.File("ro/progress.db")).SetInt("MONEY", 250); }
+         std::filesystem::permissions(f.File("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+         return f.File("ro/progress.db");
+       },
+       [](const testing_support::TempFolder& f) {
+         std::filesystem::permissions(f.File("ro"), std::filesystem::perms::owner_all);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsPlainUser && geteuid() == 0) continue;
+    testing_support::TempFolder folder;
+    std::string file = c.make(folder);
+    {
+      engine::LogCapture log;
+      KeyValueStore store(file);
+      EXPECT_FALSE(store.IsPersistent());
+      EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+      EXPECT_TRUE(log.Contains("cannot open " + file)) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+      EXPECT_NE(store.TakeNotice(), "");
+      store.SetInt("STAGE", 3);
+      EXPECT_EQ(store.GetInt("STAGE"), 3) << "this run still keeps its values";
+      store.Commit();
+    }
+    c.undo(folder);
+    EXPECT_FALSE(std::filesystem::exists(file + ".corrupt"));
+    if (c.needsPlainUser) EXPECT_EQ(KeyValueStore(file).GetInt("MONEY"), 250);
+  }
 }
 
 struct BrokenFile {
@@ -214,6 +401,14 @@ void MakeGarbledStore(const std::string& file) {
 
 class BrokenStoreFileTest : public KeyValueStoreTest, public ::testing::WithParamInterface<BrokenFile> {};
 
+TEST_F(KeyValueStoreTest, ADamagedStoreNeverReplacesAnEarlierDamagedOne) {
+  WriteBytes(StoreFile() + ".corrupt", "an earlier damaged store");
+  WriteBytes(StoreFile(), "progress: money=250\n");
+  { KeyValueStore store(StoreFile()); }
+  EXPECT_EQ(std::filesystem::file_size(StoreFile() + ".corrupt"), 24u);
+  EXPECT_TRUE(std::filesystem::exists(StoreFile() + ".corrupt-2"));
+}
+
 TEST_P(BrokenStoreFileTest, IsMovedAsideAndAFreshStoreStarts) {
   GetParam().make(StoreFile());
   engine::LogCapture log;
@@ -236,7 +431,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenFile{"NotADatabase", [](const std::string& file) { WriteBytes(file, "progress: money=250\n"); }},
         BrokenFile{"GarbledPages", MakeGarbledStore},
-        BrokenFile{"FolderInItsPlace", [](const std::string& file) { std::filesystem::create_directory(file); }},
         BrokenFile{"ForeignTableShape",
                    [](const std::string& file) {
                      sqlite3* db = nullptr;

@@ -1,6 +1,11 @@
 // Opening the audio device and queueing mixed sound to it.
 #include "platform/backend/sdl/SdlAudio.h"
 
+#include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Log.h"
 
@@ -9,12 +14,36 @@ namespace engine {
 namespace {
 // About four frames at 60 per second: enough to ride out a slow frame, little enough lag.
 constexpr float kQueuedSeconds = 0.07f;
-}
+
+// Keeps the sound libraries' own complaints (ALSA prints a page of them when there is no
+// device) off the terminal while the device is looked for; the game says it in one line.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
+}  // namespace
 
 SdlAudio::~SdlAudio() { Close(); }
 
 bool SdlAudio::Open() {
+  std::optional<QuietStandardError> quiet(std::in_place);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    quiet.reset();
     Log::Info(std::string("[Audio] No sound: ") + SDL_GetError());
     return false;
   }
@@ -26,6 +55,7 @@ bool SdlAudio::Open() {
   want.samples = 1024;
   SDL_AudioSpec have{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  quiet.reset();
   if (device_ == 0) {
     Log::Info(std::string("[Audio] No sound device: ") + SDL_GetError());
     return false;

@@ -1,0 +1,99 @@
+// Syncing the store's log and checkpointing it, off the game's thread.
+#include "platform/services/KeyValueSyncer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+// The log is copied into the store file after this many commits (a few hundred kilobytes of
+// log at most), keeping it short without a checkpoint per commit.
+constexpr unsigned long kCommitsPerCheckpoint = 200;
+
+}  // namespace
+
+KeyValueSyncer::KeyValueSyncer(std::string file) : file_(std::move(file)) {
+  if (sqlite3_open_v2(file_.c_str(), &checkpointer_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    // The checkpoint syncs the log before copying it and the store file after.
+    sqlite3_exec(checkpointer_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  } else {
+    sqlite3_close(checkpointer_);
+    checkpointer_ = nullptr;
+  }
+  thread_ = std::thread([this] { Run(); });
+}
+
+KeyValueSyncer::~KeyValueSyncer() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+  sqlite3_close(checkpointer_);
+  if (logFd_ >= 0) close(logFd_);
+}
+
+void KeyValueSyncer::Committed() {
+  {
+    std::lock_guard lock(mutex_);
+    ++committed_;
+  }
+  wake_.notify_all();
+}
+
+void KeyValueSyncer::WaitForSync() {
+  std::unique_lock lock(mutex_);
+  unsigned long target = committed_;
+  synced_.wait(lock, [&] { return syncedUpTo_ >= target; });
+}
+
+std::string KeyValueSyncer::TakeError() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(error_, std::string());
+}
+
+void KeyValueSyncer::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stopping_ || committed_ > syncedUpTo_; });
+    if (committed_ == syncedUpTo_ && stopping_) return;
+    unsigned long target = committed_;
+    lock.unlock();
+    // Commits that arrive during a sync are covered by the next one, so a burst of them
+    // costs one or two syncs.
+    SyncLog();
+    lock.lock();
+    syncedUpTo_ = target;
+    sinceCheckpoint_ += 1;
+    bool checkpoint = sinceCheckpoint_ >= kCommitsPerCheckpoint;
+    synced_.notify_all();
+    if (!checkpoint) continue;
+    sinceCheckpoint_ = 0;
+    lock.unlock();
+    Checkpoint();
+    lock.lock();
+  }
+}
+
+void KeyValueSyncer::SyncLog() {
+  if (logFd_ < 0) logFd_ = open((file_ + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+  if (logFd_ >= 0 && fdatasync(logFd_) == 0) return;
+  std::string why = std::strerror(errno);
+  std::lock_guard lock(mutex_);
+  error_ = "cannot sync " + file_ + "-wal to the disk: " + why;
+}
+
+void KeyValueSyncer::Checkpoint() {
+  // Passive: never blocks the game's commits; what it cannot copy now waits for the next one.
+  if (checkpointer_) sqlite3_wal_checkpoint_v2(checkpointer_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+}  // namespace engine

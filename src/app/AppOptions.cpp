@@ -5,6 +5,8 @@
 
 #include <charconv>
 
+#include "game/bot/BotPolicy.h"
+
 namespace app {
 
 namespace {
@@ -51,6 +53,11 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& opti
   cli.add_flag("--guides", options.guides, "Draw the level designer's guides over the scene");
   cli.add_option("--screenshot", options.screenshot,
                  "Write the last frame as a PNG to FILE and quit (with --frames N: after N frames)");
+  cli.add_option("--autoplay", options.autoplay,
+                 "Let the bot play with POLICY (best or casual; default best); an --input script still presses "
+                 "the buttons")
+      ->expected(0, 1)
+      ->check(CLI::IsMember(game::BotPolicy::Names()));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -60,6 +67,7 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& opti
     message = std::string("snatch-street: ") + e.what() + " (see --help)";
     return ParseOutcome::Error;
   }
+  if (cli.count("--autoplay") > 0 && options.autoplay.empty()) options.autoplay = "best";
   if (!window.empty() && !ParseWindowSize(window, options.windowWidth, options.windowHeight)) {
     message = "snatch-street: --window: expected WIDTHxHEIGHT such as 720x1280, found '" + window + "' (see --help)";
     return ParseOutcome::Error;

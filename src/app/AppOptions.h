@@ -29,6 +29,8 @@ struct AppOptions {
   bool guides = false;
   // Write the last frame as a PNG here, then quit.
   std::string screenshot;
+  // The autoplay bot's policy ("best", "casual"); empty: no bot.
+  std::string autoplay;
 };
 
 enum class ParseOutcome { Run, Done, Error };

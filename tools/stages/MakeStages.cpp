@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "JsonLayout.h"
 #include "StageLayout.h"
 #include "StreetContent.h"
 #include "StreetDressing.h"
@@ -42,37 +43,6 @@ constexpr const char* kEndingTemplate = "Prefabs/Ending/Ending";
 
 // The files of one stage, by path under the assets folder.
 using Files = std::map<std::string, std::string>;
-
-// A value on one line, with the spacing of the hand-written data files.
-std::string Inline(const json& j) {
-  if (!j.is_object() && !j.is_array()) return j.dump();
-  std::string out = j.is_object() ? "{" : "[";
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    if (it != j.begin()) out += ", ";
-    if (j.is_object()) out += json(it.key()).dump() + ": ";
-    out += Inline(*it);
-  }
-  return out + (j.is_object() ? "}" : "]");
-}
-
-// One line per object and list that would not fit a line; short ones kept on one line.
-void Layout(const json& j, size_t depth, std::string& out) {
-  std::string flat = Inline(j);
-  if (flat.size() + depth * 2 <= 110 || (!j.is_object() && !j.is_array())) {
-    out += flat;
-    return;
-  }
-  out += j.is_object() ? "{\n" : "[\n";
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    out.append((depth + 1) * 2, ' ');
-    if (j.is_object()) out += json(it.key()).dump() + ": ";
-    Layout(*it, depth + 1, out);
-    out += std::next(it) == j.end() ? "\n" : ",\n";
-  }
-  out.append(depth * 2, ' ');
-  out += j.is_object() ? "}" : "]";
-}
-
 
 json ControlPoints(const stages::StageLayout& layout) {
   json points = json::array();
@@ -219,7 +189,7 @@ Files MakeStage(int n) {
          {"starRatio", stages::Hundredths(layout.starRatio)}}}},
       {"children", children}};
   std::string text;
-  Layout(stage, 0, text);
+  stages::Layout(stage, 0, text);
   files["Stage/" + std::to_string(n) + ".json"] = text + "\n";
   return files;
 }

@@ -19,6 +19,7 @@ constexpr float kCentreCost = 0.002f;
 // Walkers can walk this far from where they stood when the stage was read.
 constexpr float kWalkReach = 220.0f;
 constexpr float kPassed = 40.0f;
+constexpr float kSureTouch = 0.6f;
 
 // Where a sliding obstacle's centre will be after `t` seconds, bouncing between its ends.
 float Slide(const StreetView::Target& target, float t) {
@@ -35,8 +36,8 @@ float LanePlanner::Worth(const StreetView::Target& t, const Runner& runner) {
   switch (t.kind) {
     case Kind::GOOD:
     case Kind::HUMAN:
-    case Kind::GATE: return t.value;
-    case Kind::MAGNET: return 40.0f;
+    case Kind::GATE:
+    case Kind::MAGNET: return t.value;
     case Kind::JUMP: return 30.0f;
     case Kind::BOOST:
     case Kind::JUMP_BONUS: return 10.0f;
@@ -71,6 +72,7 @@ void LanePlanner::Score(const StreetView& view, const Runner& runner, const BotP
       c.reward = -kCentreCost * std::abs(LaneX(l));
     }
   }
+  stepZeroBusy_ = false;
   const auto& targets = view.Targets();
   while (cursor_ < targets.size() && targets[cursor_].along + kWalkReach < runner.along - kPassed) ++cursor_;
   const float end = runner.along + runner.speed * policy.horizon;
@@ -94,10 +96,13 @@ void LanePlanner::ScoreTarget(const StreetView::Target& t, int index, const Runn
   if (value == 0.0f) return;
   const bool obstacle = t.kind == Kind::OBSTACLE;
   const float across = Slide(t, time);
-  // Obstacles are given room to spare; goods are only counted where the volumes surely meet.
-  const float reach = t.halfAcross + runner.halfAcross + (obstacle ? policy.dodgeMargin : -0.5f);
+  // Obstacles are given room to spare; goods are only counted where the volumes surely meet
+  // (the plan goes for the nearest lane that counts, so that lane must not be a grazing one).
+  const float touch = t.halfAcross + runner.halfAcross;
+  const float reach = obstacle ? touch + policy.dodgeMargin : std::max(0.5f, kSureTouch * touch);
   const int from = std::max(0, static_cast<int>(std::ceil((across - reach - minX_) / LANE_WIDTH)));
   const int to = std::min(lanes_ - 1, static_cast<int>(std::floor((across + reach - minX_) / LANE_WIDTH)));
+  stepZeroBusy_ = stepZeroBusy_ || step == 0;
   auto& row = cells_[static_cast<size_t>(step)];
   for (int l = from; l <= to; ++l) {
     Cell& c = row[static_cast<size_t>(l)];
@@ -149,8 +154,9 @@ LanePlanner::Plan LanePlanner::Follow(int startLane, int reach, const Runner& ru
       lane = l;
     }
   }
-  // Steered towards where the plan wants the runner a step later, so the move starts now.
-  const int ahead = lane + (steps_ > 1 ? cells_[0][static_cast<size_t>(lane)].move : 0);
+  // Steered towards where the plan wants the runner a step later, so the move starts now;
+  // unless something is met within this step: then the runner keeps to this step's lane.
+  const int ahead = lane + (steps_ > 1 && !stepZeroBusy_ ? cells_[0][static_cast<size_t>(lane)].move : 0);
   plan.targetX = std::clamp(LaneX(ahead), runner.minX, runner.maxX);
   // Why: the first thing met along the plan, or the first obstacle that holding still would hit.
   int dodgeStep = steps_;

@@ -71,6 +71,8 @@ class LanePlanner {
   float minX_ = 0.0f;
   // The first target not yet passed; the runner only goes forwards.
   size_t cursor_ = 0;
+  // Something is met within the first step.
+  bool stepZeroBusy_ = false;
 };
 
 }  // namespace game

@@ -24,6 +24,10 @@ using engine::Vec3;
 
 // Vertices looked at either side of the last match when a moving target is placed again.
 constexpr size_t kLocalSearch = 24;
+// The street a magnet's three seconds cover at a middling speed.
+constexpr float kMagnetStreet = 250.0f;
+// Its worth with nobody about: it may still catch walkers.
+constexpr float kMagnetBase = 20.0f;
 
 template <class T>
 T* As(engine::Component* c) {
@@ -74,6 +78,7 @@ void StreetView::Build(engine::GameObject& stage, const engine::BezierPath& path
   AddStreetObjects(stage, missChance, random);
   std::stable_sort(targets_.begin(), targets_.end(),
                    [](const Target& a, const Target& b) { return a.along < b.along; });
+  ValueMagnets();
   openGates_ = static_cast<size_t>(std::count_if(gates_.begin(), gates_.end(), [](const auto& g) {
     const auto* select = As<StreetSelect>(g.Get());
     return select && select->IsSelect();
@@ -142,6 +147,21 @@ void StreetView::AddStreetObjects(engine::GameObject& stage, float missChance, e
   }
 }
 
+// A magnet is worth most of the pedestrians it would rob: those within its reach of the street
+// the runner covers while it lasts.
+void StreetView::ValueMagnets() {
+  for (Target& magnet : targets_) {
+    if (magnet.kind != Kind::MAGNET) continue;
+    magnet.value = kMagnetBase;
+    for (const Target& t : targets_) {
+      if (t.kind == Kind::HUMAN && !t.overlooked && t.along > magnet.along &&
+          t.along < magnet.along + kMagnetStreet) {
+        magnet.value += 0.8f * t.value;
+      }
+    }
+  }
+}
+
 void StreetView::AddCollider(Kind kind, engine::Component& owner, engine::Collider* collider, float value) {
   Target t;
   t.kind = kind;
@@ -169,6 +189,12 @@ void StreetView::Place(Target& t, bool everywhere) {
     Vec3 size = box->GetSize() * at.GetLossyScale().x;
     t.halfAcross = 0.5f * std::hypot(size.x, size.y);
     t.halfAlong = 0.5f * std::abs(size.z);
+    return;
+  }
+  if (box && t.kind == StreetView::Kind::GOOD) {
+    // A loose good may stand turned any way: only the box's narrower side surely reaches.
+    Vec3 size = box->GetSize() * at.GetLossyScale().x;
+    t.halfAcross = t.halfAlong = 0.5f * std::min(std::abs(size.x), std::abs(size.z));
     return;
   }
   Vec3 e = bounds.Extents();

@@ -69,6 +69,7 @@ class StreetView {
   void AddGoods(engine::GameObject& stage, float missChance, engine::RandomGenerator& random);
   void AddStreetObjects(engine::GameObject& stage, float missChance, engine::RandomGenerator& random);
   void Place(Target& target, bool everywhere);
+  void ValueMagnets();
 
   const engine::BezierPath* path_ = nullptr;
   std::vector<Target> targets_;

@@ -103,7 +103,7 @@ void AutoPlayer::PressButtons(GameState state) {
   }
 }
 
-LanePlanner::Runner AutoPlayer::ReadRunner(GameManager& game, PlayerUnit& runner) const {
+LanePlanner::Runner AutoPlayer::ReadRunner(GameManager& game, PlayerUnit& runner) {
   LanePlanner::Runner seen;
   seen.along = runner.GetDistanceTravelled();
   seen.across = runner.transform().GetLocalPosition().x;

@@ -43,6 +43,8 @@ class AutoPlayer : public engine::EngineSystem {
 
   const LanePlanner::Plan& LastPlan() const { return plan_; }
   const StreetView& View() const { return view_; }
+  // What the bot knows of the runner this frame: where, how fast, what it carries.
+  static LanePlanner::Runner ReadRunner(GameManager& game, PlayerUnit& runner);
 
   engine::FramePhase Phase() const override { return engine::FramePhase::Input; }
   void RunPhase() override;
@@ -52,7 +54,6 @@ class AutoPlayer : public engine::EngineSystem {
   void EndRun();
   void PlayRun(GameManager& game, PlayerUnit& runner);
   void PressButtons(GameState state);
-  LanePlanner::Runner ReadRunner(GameManager& game, PlayerUnit& runner) const;
   void Steer(PlayerUnit& runner, float targetX);
   void TracePlan(const LanePlanner::Runner& runner);
 

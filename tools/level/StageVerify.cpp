@@ -26,11 +26,6 @@ using json = nlohmann::ordered_json;
 
 constexpr const char* kGradeTitles[] = {"Nothing", "Petty Thief", "Stealer", "Boss", "Godfather", "Grand Thief"};
 
-int GradeOf(float value) {
-  const float steps[] = {20.0f, 100.0f, 200.0f, 300.0f, 400.0f};
-  return static_cast<int>(std::count_if(std::begin(steps), std::end(steps), [&](float s) { return value >= s; }));
-}
-
 double Tenths(double v) { return std::round(v * 10.0) / 10.0; }
 
 bool ParseInt(std::string_view text, int& out) {
@@ -86,7 +81,7 @@ void PrintRow(std::FILE* out, const StageRow& r, const std::optional<stages::Ram
                               : std::string("-");
   std::fprintf(out, "%5d %-7s %8s %6.1f %6.1f %5.1f %15s %-12s %5d %4.1f %7.0f  %s %s%s\n", r.stage, r.policy.c_str(),
                finished.c_str(), static_cast<double>(r.time), static_cast<double>(r.thefts),
-               static_cast<double>(r.sales), income.c_str(), kGradeTitles[GradeOf(r.income)], r.peakStarGrade,
+               static_cast<double>(r.sales), income.c_str(), kGradeTitles[game::BotRun::GradeOf(r.income)], r.peakStarGrade,
                static_cast<double>(r.obstacleHits), r.speedUp, bandText.c_str(), r.verdict.c_str(),
                r.live ? "" : " (not live)");
   std::fflush(out);
@@ -168,7 +163,7 @@ void WriteRow(const VerifyRequest& request, const StageRow& row, VerifyResult& r
   ExpectedValues values;
   values.time = Tenths(row.time);
   values.money = Tenths(row.income);
-  values.moneyGrade = kGradeTitles[GradeOf(static_cast<float>(values.money))];
+  values.moneyGrade = kGradeTitles[game::BotRun::GradeOf(static_cast<float>(values.money))];
   values.star = Tenths(row.peakStars);
   std::string error;
   const std::string file = StageFile(request.assets, row.stage);

@@ -56,12 +56,6 @@ bool RunIsOver(const GameManager& game) {
          CameraManager::Instance->GetCurrentType() == CameraType::END_GAME;
 }
 
-int GradeOf(float value) {
-  const float steps[] = {GameManager::STAR_VALUE1, GameManager::STAR_VALUE2, GameManager::STAR_VALUE3,
-                         GameManager::STAR_VALUE4, GameManager::STAR_VALUE5};
-  return static_cast<int>(std::count_if(std::begin(steps), std::end(steps), [&](float s) { return value >= s; }));
-}
-
 // Plays frames until the run is over; the number of frames played.
 int PlayFrames(engine::Engine& engine, const BotRunRequest& request) {
   engine.Step(request.dt);
@@ -100,6 +94,12 @@ BotRunRecord BotRun::Play(const BotRunRequest& request) {
   record.errors = errors;
   record.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return record;
+}
+
+int BotRun::GradeOf(float value) {
+  const float steps[] = {GameManager::STAR_VALUE1, GameManager::STAR_VALUE2, GameManager::STAR_VALUE3,
+                         GameManager::STAR_VALUE4, GameManager::STAR_VALUE5};
+  return static_cast<int>(std::count_if(std::begin(steps), std::end(steps), [&](float s) { return value >= s; }));
 }
 
 BotRunRecord BotRun::ReadTrace(const std::string& file) {

@@ -57,6 +57,8 @@ class BotRun {
   static BotRunRecord Play(const BotRunRequest& request);
   // The record of a trace file's lines.
   static BotRunRecord ReadTrace(const std::string& file);
+  // The grade (0 to 5) of a crime-star or income value, by the game's five thresholds.
+  static int GradeOf(float value);
 };
 
 }  // namespace game

@@ -216,6 +216,10 @@ bool ParseStageList(const std::string& text, std::vector<int>& stages) {
 
 bool WriteExpected(const std::string& file, const ExpectedValues& values, std::string& error) {
   std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read '" + file + "'";
+    return false;
+  }
   std::stringstream read;
   read << in.rdbuf();
   std::string text = read.str();
@@ -225,7 +229,7 @@ bool WriteExpected(const std::string& file, const ExpectedValues& values, std::s
   size_t open = at == std::string::npos ? at : text.rfind('{', at);
   size_t close = open == std::string::npos ? open : ObjectEnd(text, open);
   json helper = close == std::string::npos ? json() : json::parse(text.substr(open, close - open + 1), nullptr, false);
-  if (!in || !helper.is_object()) {
+  if (!helper.is_object()) {
     error = "'" + file + "' has no balance helper (StageHelper) to store the expected values in";
     return false;
   }

@@ -2,6 +2,7 @@
 // writes the file back, or verifies the stages by letting the autoplay bot play them.
 //   snatch-level "assets/Stage/3.json" --object "Street/Sell Area Left" --tool AutoBoundsSize
 //   snatch-level verify --stages 1-30 --policy best,casual --seeds 3 [--write]
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -9,6 +10,7 @@
 
 #include "LevelTool.h"
 #include "StageVerify.h"
+#include "game/flow/GameManager.h"
 #include "platform/core/Engine.h"
 
 namespace {
@@ -48,9 +50,12 @@ void AddVerify(CLI::App& cli, VerifyOptions& options) {
 
 int RunVerify(VerifyOptions& options, const std::string& assets) {
   level::VerifyRequest& request = options.request;
-  if (!level::ParseStageList(options.stages, request.stages)) {
-    std::fprintf(stderr, "snatch-level verify: --stages: expected a list such as 1-30 or 1-5,9, found '%s'\n",
-                 options.stages.c_str());
+  if (!level::ParseStageList(options.stages, request.stages) ||
+      std::any_of(request.stages.begin(), request.stages.end(),
+                  [](int stage) { return stage > game::GameManager::STAGE_END; })) {
+    std::fprintf(stderr,
+                 "snatch-level verify: --stages: expected stages 1 to %d such as 1-30 or 1-5,9, found '%s'\n",
+                 game::GameManager::STAGE_END, options.stages.c_str());
     return 2;
   }
   request.policies = options.policies;

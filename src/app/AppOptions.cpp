@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/bot/BotPolicy.h"
+
 namespace app {
 
 namespace {
@@ -84,6 +86,11 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& opti
   cli.add_option("--publisher-url", options.publisherUrl,
                  "The publisher's server for the daily access report and analytics, as scheme, host and port "
                  "(default http://localhost:8888, or SNATCH_STREET_PUBLISHER_URL)");
+  cli.add_option("--autoplay", options.autoplay,
+                 "Let the bot play with POLICY (best or casual; default best); an --input script still presses "
+                 "the buttons")
+      ->expected(0, 1)
+      ->check(CLI::IsMember(game::BotPolicy::Names()));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -93,6 +100,7 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& opti
     message = std::string("snatch-street: ") + e.what() + " (see --help)";
     return ParseOutcome::Error;
   }
+  if (cli.count("--autoplay") > 0 && options.autoplay.empty()) options.autoplay = "best";
   if (!window.empty() && !ParseWindowSize(window, options.windowWidth, options.windowHeight)) {
     message = "snatch-street: --window: expected WIDTHxHEIGHT such as 720x1280, found '" + window + "' (see --help)";
     return ParseOutcome::Error;

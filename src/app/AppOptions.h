@@ -32,6 +32,8 @@ struct AppOptions {
   std::string screenshot;
   // The publisher's server (scheme, host and port) instead of the default or the environment's.
   std::string publisherUrl;
+  // The autoplay bot's policy ("best", "casual"); empty: no bot.
+  std::string autoplay;
 };
 
 enum class ParseOutcome { Run, Done, Error };

@@ -6,6 +6,7 @@
 
 #include "AppLoop.h"
 #include "AppOptions.h"
+#include "game/bot/AutoPlayer.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/RunEnd.h"
 #include "game/flow/RunSummary.h"
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
   if (options.seed) engine.GetRandom().Seed(*options.seed);
   engine::Guides::SetShown(options.guides);
   if (!options.input.empty()) game::InputScriptPlayer::Install(std::move(script));
+  if (!options.autoplay.empty()) {
+    game::AutoPlayer::Install({*game::BotPolicy::ByName(options.autoplay), options.seed.value_or(1), options.input.empty()});
+  }
   std::unique_ptr<engine::Backend> backend = PickBackend(options);
   engine::BackendOptions backendOptions;
   backendOptions.width = options.windowWidth;

@@ -29,7 +29,7 @@ expect() {  # what name colour W H X Y at-least
 
 shot tiles 436 1
 shot tower 700 1
-shot ending 1110 8
+shot ending 1400 8
 
 expect "the bonus tiles show their values, outlined" tiles "#1B4D2A" 620 320 50 260 8000
 expect "the running total floats over the climbing runner" tower '#FFE14D' 600 260 60 420 3000

@@ -13,7 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <cmath>
 #include <map>
+#include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <stb_image_write.h>
 #include <sstream>
@@ -21,13 +24,23 @@
 #include <string>
 #include <vector>
 
+#include "JsonLayout.h"
 #include "StageLayout.h"
+#include "StageLook.h"
 #include "StreetContent.h"
 #include "StreetDressing.h"
 #include "StreetMesh.h"
+#include "StageRamp.h"
 #include "game/ending/EndingObject.h"
+#include "game/ending/StageHelper.h"
+#include "game/services/Util.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/data/JsonFile.h"
+#include "platform/data/Prefab.h"
 #include "platform/data/Resources.h"
+#include "platform/data/TemplateWriter.h"
 
 namespace {
 
@@ -44,37 +57,6 @@ constexpr const char* kEndingTemplate = "Prefabs/Ending/Ending";
 // The files of one stage, by path under the assets folder.
 using Files = std::map<std::string, std::string>;
 
-// A value on one line, with the spacing of the hand-written data files.
-std::string Inline(const json& j) {
-  if (!j.is_object() && !j.is_array()) return j.dump();
-  std::string out = j.is_object() ? "{" : "[";
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    if (it != j.begin()) out += ", ";
-    if (j.is_object()) out += json(it.key()).dump() + ": ";
-    out += Inline(*it);
-  }
-  return out + (j.is_object() ? "}" : "]");
-}
-
-// One line per object and list that would not fit a line; short ones kept on one line.
-void Layout(const json& j, size_t depth, std::string& out) {
-  std::string flat = Inline(j);
-  if (flat.size() + depth * 2 <= 110 || (!j.is_object() && !j.is_array())) {
-    out += flat;
-    return;
-  }
-  out += j.is_object() ? "{\n" : "[\n";
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    out.append((depth + 1) * 2, ' ');
-    if (j.is_object()) out += json(it.key()).dump() + ": ";
-    Layout(*it, depth + 1, out);
-    out += std::next(it) == j.end() ? "\n" : ",\n";
-  }
-  out.append(depth * 2, ' ');
-  out += j.is_object() ? "}" : "]";
-}
-
-
 json ControlPoints(const stages::StageLayout& layout) {
   json points = json::array();
   for (const auto& p : layout.controlPoints) {
@@ -88,7 +70,7 @@ json ControlPoints(const stages::StageLayout& layout) {
 
 // The street's meshes: road, lines, kerbs and pavements (with the walls down to the ground).
 json StreetObjects(int n, const engine::BezierPath& path, const std::vector<stages::StreetSample>& cuts, float groundY,
-                   Files& files) {
+                   const stages::StageLook& look, Files& files) {
   using stages::kHalfRoad;
   using stages::kKerbEdge;
   using stages::kKerbHeight;
@@ -110,10 +92,10 @@ json StreetObjects(int n, const engine::BezierPath& path, const std::vector<stag
   for (float d = 38.0f; d + 6.0f < path.GetLength(); d += 14.0f) {
     meshes.at("Lines").Dash(cuts, d, d + 6.0f, -0.4f, 0.4f, 0.08f);
   }
-  const std::map<std::string, std::string> materials = {{"Road", "Materials/Stage Asphalt"},
-                                                        {"Lines", "Materials/Stage Line"},
-                                                        {"Kerbs", "Materials/Stage Kerb"},
-                                                        {"Pavements", "Materials/Stage Pavement"}};
+  const std::map<std::string, std::string> materials = {{"Road", look.Material("Asphalt")},
+                                                        {"Lines", look.Material("Line")},
+                                                        {"Kerbs", look.Material("Kerb")},
+                                                        {"Pavements", look.Material("Pavement")}};
   json objects = json::array();
   for (const char* name : {"Road", "Lines", "Kerbs", "Pavements"}) {
     std::string mesh = "Stage/Meshes/" + std::to_string(n) + "/" + name;
@@ -123,7 +105,7 @@ json StreetObjects(int n, const engine::BezierPath& path, const std::vector<stag
   return objects;
 }
 
-json Ground(const std::vector<stages::StreetSample>& cuts, float groundY) {
+json Ground(const std::vector<stages::StreetSample>& cuts, float groundY, const stages::StageLook& look) {
   Vec3 lo = cuts.front().point;
   Vec3 hi = lo;
   for (const auto& c : cuts) {
@@ -134,27 +116,58 @@ json Ground(const std::vector<stages::StreetSample>& cuts, float groundY) {
   Vec3 centre{(lo.x + hi.x) * 0.5f, groundY - 0.05f, (lo.z + hi.z) * 0.5f};
   // The plane primitive is 10 units on a side.
   return stages::MeshObject("Ground", centre, 0, {(hi.x - lo.x + margin) / 10.0f, 1, (hi.z - lo.z + margin) / 10.0f},
-                            "Primitives/Plane", "Materials/Stage Ground");
+                            "Primitives/Plane", look.Material("Ground"));
 }
 
-// The ending stage: a linked copy of its template, which carries the score tower, the money
-// blocks and the places of the tiles and the platform that its own level tool built (remade by
-// snatch-level assets/Prefabs/Ending/Ending.json --tool GenerateStack). It stands beyond the
-// path's end, its tiles' tops level with the street.
-json Ending(Vec3 origin, float yaw) {
-  return {{"link", kEndingTemplate},
+// The money tower's tier value: the tower stays about a hundred tiers tall however rich the
+// stage.
+int TowerUnit(int maxValue) {
+  constexpr int kTiers = 110;
+  int unit = 10;
+  while ((maxValue + unit) / unit > kTiers) unit += 10;
+  return unit;
+}
+
+// The stage's own ending template, "Stage/Endings/<n>": the ending template with a score tower
+// built by the ending's own level tool for the incomes this stage can reach (the top of its
+// bands on the ramp, and BONUS above that). The tower's blocks make it a full template of its
+// own rather than overrides of the shared one.
+std::string EndingTemplate(float topIncome) {
+  engine::Prefab prefab(nlohmann::json{{"link", kEndingTemplate}}, "make-stages", "make-stages");
+  std::unique_ptr<engine::GameObject> built = prefab.Build();
+  auto* ending = built ? built->GetComponent<game::EndingObject>() : nullptr;
+  if (!ending) throw std::runtime_error(std::string("cannot build ") + kEndingTemplate + " (are the assets there?)");
+  const int top = static_cast<int>(std::ceil(topIncome + game::StageHelper::BONUS));
+  ending->stackUnit = TowerUnit(top);
+  ending->stackMaxValue = (top + ending->stackUnit - 1) / ending->stackUnit * ending->stackUnit;
+  game::Util::SetEditing(true);
+  ending->GenerateStack();
+  game::Util::SetEditing(false);
+  // Written out in full, as expected: the writer's warning about it says nothing new.
+  engine::LogCapture expected;
+  json written = stages::Rounded(engine::TemplateWriter::Write(*built));
+  written["name"] = "Ending";
+  std::string text;
+  stages::Layout(written, 0, text);
+  return text + "\n";
+}
+
+// The ending stage, linked from the stage's own ending template. It stands beyond the path's
+// end, its tiles' tops level with the street.
+json Ending(const std::string& endingTemplate, Vec3 origin, float yaw) {
+  return {{"link", endingTemplate},
           {"name", "Ending"},
           {"position", stages::Point(origin + Vec3{0, game::EndingObject::OFFSET_Y, 0})},
           {"rotation", {0, stages::Hundredths(yaw), 0}}};
 }
 
 // A plaza under the platform and the tower, down to the ground.
-json Plaza(Vec3 origin, float yaw, float groundY) {
+json Plaza(Vec3 origin, float yaw, float groundY, const stages::StageLook& look) {
   const float top = -0.05f;
   const float plazaHeight = std::max(0.1f, top - (groundY - 0.05f - origin.y));
   Vec3 centre = origin + engine::Quat::Euler({0, yaw, 0}) * Vec3{0, top - plazaHeight * 0.5f, 121};
   return stages::MeshObject("Ending Plaza", centre, yaw, {64, plazaHeight, 60}, "Primitives/Cube",
-                            "Materials/Stage Pavement");
+                            look.Material("Pavement"));
 }
 
 // The house blocks' window pattern: one window with a glint on a white wall, tiled by the
@@ -180,9 +193,28 @@ std::string WindowsTexture() {
   return png;
 }
 
-Files MakeStage(int n) {
+// The stage's balance helper: its ratios, live (every generated stage ships), and the expected
+// values that stage verification last stored in the stage file, carried over.
+json StageHelper(const stages::StageLayout& layout, const std::string& stageFile) {
+  json helper = {{"type", "StageHelper"},
+                 {"incomeRatio", stages::Hundredths(layout.incomeRatio)},
+                 {"starRatio", stages::Hundredths(layout.starRatio)},
+                 {"live", true}};
+  std::optional<nlohmann::json> old = engine::ReadJsonFile(engine::Engine::Current().GetResources().Root() + "/" + stageFile);
+  if (!old || !old->is_object() || !(*old)["components"].is_array()) return helper;
+  for (const auto& c : (*old)["components"]) {
+    if (!c.is_object() || c.value("type", "") != "StageHelper") continue;
+    for (const char* key : {"expectedTime", "expectedMoney", "expectedMoneyGrade", "expectedStar"}) {
+      if (c.contains(key)) helper[key] = c[key];
+    }
+  }
+  return helper;
+}
+
+Files MakeStage(int n, const stages::StageRamp& ramp) {
   using engine::EndOfPathInstruction;
   Files files;
+  const std::string stageFile = "Stage/" + std::to_string(n) + ".json";
   stages::StageLayout layout = stages::MakeLayout(n);
   engine::BezierPath path;
   path.Build(layout.controlPoints, false, 1.0f);
@@ -198,30 +230,32 @@ Files MakeStage(int n) {
   std::vector<stages::StreetSample> cuts = stages::SampleStreet(path, endingOrigin, dir, kBonusZone);
   std::vector<stages::StreetSample> even = stages::EvenStreet(cuts, 2.0f);
   stages::Rng rng(static_cast<uint64_t>(n) * 7919u);
-  json street = {{"name", "Street"}, {"children", StreetObjects(n, path, cuts, groundY, files)}};
-  street["children"].insert(street["children"].begin(), Ground(cuts, groundY));
+  const stages::StageLook& look = stages::LookOf(n);
+  json street = {{"name", "Street"}, {"children", StreetObjects(n, path, cuts, groundY, look, files)}};
+  street["children"].insert(street["children"].begin(), Ground(cuts, groundY, look));
   stages::StreetContent content = stages::MakeContent(n, layout, path);
 
   json children = json::array();
   children.push_back(street);
-  json buildings = stages::Buildings(even, groundY, rng);
-  for (json& block : stages::Backdrop(cuts.front(), groundY, rng)) buildings.push_back(block);
+  json buildings = stages::Buildings(even, groundY, rng, look);
+  for (json& block : stages::Backdrop(cuts.front(), groundY, rng, look)) buildings.push_back(block);
   children.push_back({{"name", "Buildings"}, {"children", buildings}});
-  children.push_back({{"name", "Trees"}, {"children", stages::Trees(even, content.stalls, rng)}});
-  children.push_back(Ending(endingOrigin, endingYaw));
-  children.push_back(Plaza(endingOrigin, endingYaw, groundY));
+  children.push_back({{"name", "Props"}, {"children", stages::Props(even, content.stalls, rng, look)}});
+  const std::string ending = "Stage/Endings/" + std::to_string(n);
+  files[ending + ".json"] = EndingTemplate(ramp.TopIncome(n));
+  children.push_back(Ending(ending, endingOrigin, endingYaw));
+  children.push_back(Plaza(endingOrigin, endingYaw, groundY, look));
   children.push_back({{"name", "Content"}, {"children", std::move(content.objects)}});
   json stage = {
       {"name", "Stage " + std::to_string(n)},
       {"components",
        {{{"type", "PathCreator"}, {"isClosed", false}, {"spacing", 1}, {"controlPoints", ControlPoints(layout)}},
-        {{"type", "StageHelper"},
-         {"incomeRatio", stages::Hundredths(layout.incomeRatio)},
-         {"starRatio", stages::Hundredths(layout.starRatio)}}}},
+        StageHelper(layout, stageFile),
+        {{"type", "StageSky"}, {"skyColor", look.sky}}}},
       {"children", children}};
   std::string text;
-  Layout(stage, 0, text);
-  files["Stage/" + std::to_string(n) + ".json"] = text + "\n";
+  stages::Layout(stage, 0, text);
+  files[stageFile] = text + "\n";
   return files;
 }
 
@@ -252,8 +286,15 @@ int main(int argc, char** argv) {
   engine::Engine engine;
   engine.GetResources().SetRoot(assets.string());
   Files all = {{"Textures/Stage Windows.png", WindowsTexture()}};
+  all.merge(stages::LookMaterials());
+  std::string error;
+  std::optional<stages::StageRamp> ramp = stages::StageRamp::Load(SS_STAGE_RAMP_FILE, error);
+  if (!ramp) {
+    std::fprintf(stderr, "make-stages: %s\n", error.c_str());
+    return 1;
+  }
   try {
-    for (int n = 1; n <= kStageCount; ++n) all.merge(MakeStage(n));
+    for (int n = 1; n <= kStageCount; ++n) all.merge(MakeStage(n, *ramp));
   } catch (const std::runtime_error& e) {
     std::fprintf(stderr, "make-stages: %s\n", e.what());
     return 1;

@@ -16,7 +16,15 @@ constexpr double kMaxHeading = 70.0;
 constexpr double kStartStraight = 60.0;
 constexpr double kRunIn = 45.0;
 constexpr double kFlat = 130.0;
-constexpr float kStarRatios[] = {1.35f, 1.25f, 1.15f, 1.05f, 1.4f, 1.3f, 1.2f, 1.1f, 1.0f};
+// A jump pad's straight holds the whole flight at the top speed with a boost (180 units a
+// second for 1.3 s): the jump keeps the runner's height, so a flight that ends over a slope
+// leaves him above or below the street.
+constexpr double kJumpFlat = 270.0;
+// The income ratio of each stage, tuned with stage verification so that a good player's income
+// climbs the intended ramp (tools/stages/Ramp.json).
+constexpr float kIncomeRatios[30] = {1.0f, 1.35f, 1.22f, 2.16f, 2.84f, 1.5f, 2.27f, 1.82f, 1.8f, 3.02f,
+                                     2.0f, 1.31f, 3.1f, 1.85f, 1.42f, 2.66f, 3.15f, 2.38f, 2.55f, 2.21f,
+                                     1.98f, 1.93f, 2.54f, 2.36f, 2.42f, 1.61f, 1.32f, 2.06f, 2.06f, 1.84f};
 
 engine::Vec3 Heading(double degrees) {
   double r = degrees * kPi / 180.0;
@@ -77,8 +85,11 @@ double Rng::Next() {
 
 StageLayout MakeLayout(int stage) {
   StageLayout layout;
-  layout.incomeRatio = Round2(1.0 + 0.1 * ((stage - 1) % 10));
-  layout.starRatio = kStarRatios[(stage - 1) % 9];
+  layout.incomeRatio = kIncomeRatios[(stage - 1) % 30];
+  // Thefts raise the stars faster on later stages: the police come sooner. Stage 9 keeps a star
+  // ratio of 1, with stage 1 the game's tests' known economies (and their income ratios, 1 on
+  // stage 1, 1.5 on stage 6, 1.8 on stage 9 and 2 on stage 11, are kept in the table above).
+  layout.starRatio = stage == 9 ? 1.0f : Round2(1.0 + 0.02 * (stage - 1));
   layout.hasMarket = stage % 3 == 0;
 
   // The first stage teaches the street: a straight start, one climb, a long straight and one
@@ -105,11 +116,12 @@ StageLayout MakeLayout(int stage) {
   struct Flat {
     double at;
     std::vector<float>* starts;
+    double length;
   };
   std::vector<Flat> flats;
-  if (stage >= 4 && !layout.hasMarket) flats.push_back({0.28 * target, &layout.jumpStraights});
-  if (layout.hasMarket) flats.push_back({0.45 * target, &layout.splitStraights});
-  if (stage >= 15) flats.push_back({0.8 * target, &layout.jumpStraights});
+  if (stage >= 5 && !layout.hasMarket) flats.push_back({0.28 * target, &layout.jumpStraights, kJumpFlat});
+  if (layout.hasMarket) flats.push_back({0.45 * target, &layout.splitStraights, kFlat});
+  if (stage >= 15) flats.push_back({0.7 * target, &layout.jumpStraights, kJumpFlat});
   size_t nextFlat = 0;
   PathPen pen;
   pen.Straight(kStartStraight, 0.0);
@@ -120,15 +132,16 @@ StageLayout MakeLayout(int stage) {
       pen.Straight(left, 0.0);
       break;
     }
+    if (!climbed && pen.Length() >= firstClimbAt) {
+      climbed = true;
+      // Steeper climbs on later stages.
+      pen.Straight(std::min(left, rng.Range(90.0, 130.0)), (12.0 + 4.0 * rng.Pick(3)) * (1.0 + stage / 30.0));
+      continue;
+    }
     if (nextFlat < flats.size() && pen.Length() >= flats[nextFlat].at) {
       flats[nextFlat].starts->push_back(static_cast<float>(pen.Length()));
       ++nextFlat;
-      pen.Straight(std::min(left, kFlat), 0.0);
-      continue;
-    }
-    if (!climbed && pen.Length() >= firstClimbAt) {
-      climbed = true;
-      pen.Straight(std::min(left, rng.Range(90.0, 130.0)), 12.0 + 4.0 * rng.Pick(3));
+      pen.Straight(std::min(left, flats[nextFlat - 1].length), 0.0);
       continue;
     }
     if (!climbedAgain && pen.Length() >= secondClimbAt) {

@@ -46,9 +46,14 @@ constexpr float kMagnetLift = 3.0f;
 constexpr float kObstacleLift = 7.0f;
 // Where walkers crossing the street start: on the pavement.
 constexpr float kCrossingStart = 25.0f;
+// The stages that bring in the select gate and the jump pad (the market comes with stage 3).
+constexpr int kGateFrom = 4;
+constexpr int kJumpFrom = 5;
 // The start (with its zebra crossing) and the run-in to the ending stay clear.
 constexpr float kFirstContent = 40.0f;
 constexpr float kEndClear = 50.0f;
+// The clear street after a piece a stage brings in, so it is met alone.
+constexpr float kAloneGap = 45.0f;
 
 json ComponentOverride(const std::string& component, json fields) {
   return {{"", {{"components", {{component, std::move(fields)}}}}}};
@@ -158,15 +163,14 @@ class Street {
 float Side(Rng& rng) { return rng.Next() < 0.5 ? -1.0f : 1.0f; }
 StuffType AnyKind(Rng& rng) { return kKinds[rng.Pick(kKindCount)]; }
 
-// The first stage: goods and pedestrians in easy rows, one magnet before a crowd across the
-// street, and a single obstacle beside the centre once the runner carries goods.
+// The first stage: goods and pedestrians in easy rows, and a single obstacle beside the centre,
+// alone on its stretch, once the runner carries goods.
 void Introduction(Street& s) {
   s.GoodsRow(45, 0, 3, StuffType::PHONE);
   s.Pedestrian(90, -6, StuffType::PHONE);
   s.Pedestrian(108, 6, StuffType::POPIT);
   s.Pedestrian(126, -6, StuffType::BAG);
   s.GoodsRow(150, 8, 3, StuffType::NOTEBOOK);
-  s.Place("Prefabs/Street/Magnet", 200, 0, kMagnetLift);
   s.Pedestrian(218, -14, StuffType::GOLD);
   s.Pedestrian(218, 0, StuffType::BASKET);
   s.Pedestrian(218, 14, StuffType::NOTEBOOK);
@@ -233,22 +237,25 @@ void Market(Street& s, int stage, const StageLayout& layout, StreetContent& cont
 
 // A select gate, on a straight stretch where there is one, and the street its goods pop up on
 // kept clear.
-void Gate(Street& s, float at) {
-  float d = s.FindStretch(at, 8, 50, s.Length() * 0.3f, true);
-  if (d < 0) d = s.FindStretch(at, 8, 50, s.Length() * 0.3f, false);
+void Gate(Street& s, float at, float alone) {
+  float d = s.FindStretch(at, 8 + alone, 50 + alone, s.Length() * 0.3f, true);
+  if (d < 0) d = s.FindStretch(at, 8 + alone, 50 + alone, s.Length() * 0.3f, false);
   if (d < 0) return;
   s.Place("Prefabs/Street/Select Gate", d, 0);
-  s.Take(d - 8, d + 50);
+  s.Take(d - 8 - alone, d + 50 + alone);
 }
+
+// The street a jump's flight takes at the top speed with a boost: nothing can be taken there.
+constexpr float kFlight = 240.0f;
 
 // A jump pad on the long straight starting at `start`, with room for its flight and its bonus
 // line.
-void JumpPad(Street& s, float start) {
-  float d = s.FindStretch(start + 20.0f, 6, 90, 25.0f, true);
+void JumpPad(Street& s, float start, float alone) {
+  float d = s.FindStretch(start + 20.0f, 6, kFlight, 25.0f, true);
   if (d < 0) return;
   s.GoodsRow(d - 24, 0, 2, AnyKind(s.Random()));
   s.Place("Prefabs/Street/Jump", d, 0);
-  s.Take(d - 26, d + 90);
+  s.Take(d - 26 - alone, d + kFlight + alone);
 }
 
 // The short patterns, each starting at `d`; they return how much of the street they take.
@@ -256,7 +263,7 @@ using Pattern = float (*)(Street&, float, int);
 
 float GoodsPattern(Street& s, float d, int stage) {
   const float xs[] = {-10, 0, 10};
-  int count = 3 + (stage >= 6) + (stage >= 14);
+  int count = 3 + (stage >= 6) + (stage >= 14) + (stage >= 22);
   s.GoodsRow(d, xs[s.Random().Pick(3)], count, AnyKind(s.Random()));
   return 7.0f * static_cast<float>(count);
 }
@@ -333,43 +340,71 @@ float BoostPattern(Street& s, float d, int) {
   return 50.0f;
 }
 
+// Obstacles on alternate sides with goods on the open side of each: the runner weaves.
+float SlalomPattern(Street& s, float d, int stage) {
+  const int pairs = 2 + (stage >= 18) + (stage >= 26);
+  float side = Side(s.Random());
+  for (int i = 0; i < pairs; ++i, side = -side) {
+    const float at = d + 34.0f * static_cast<float>(i);
+    s.GoodsRow(at, -side * 8.0f, 2, AnyKind(s.Random()));
+    s.Place("Prefabs/Street/Obstacle", at + 18, side * 12.0f, kObstacleLift);
+  }
+  return 34.0f * static_cast<float>(pairs);
+}
+
 struct PatternChoice {
   Pattern pattern;
+  // The stage that brings it in (alone, before it is mixed with the rest on later stages).
   int fromStage;
   int weight;
+  // More of it on later stages: one more weight every this many stages (0: never).
+  int weightEvery;
   // The most street it takes.
   float length;
 };
 
 constexpr PatternChoice kPatterns[] = {
-    {GoodsPattern, 2, 3, 35},    {CrowdPattern, 2, 4, 6},   {ZigzagPattern, 2, 4, 70},
-    {ObstaclePattern, 2, 3, 30}, {MagnetPattern, 2, 1, 42}, {BoostPattern, 3, 1, 50},
-    {WalkerPattern, 4, 2, 32},   {SliderPattern, 5, 2, 38}, {GapPattern, 7, 2, 26},
+    {GoodsPattern, 1, 3, 0, 35},     {CrowdPattern, 1, 4, 0, 6},     {ZigzagPattern, 1, 4, 0, 70},
+    {ObstaclePattern, 1, 3, 6, 30},  {MagnetPattern, 2, 1, 0, 42},   {BoostPattern, 2, 1, 0, 50},
+    {WalkerPattern, 2, 2, 0, 32},    {SliderPattern, 4, 2, 8, 38},   {GapPattern, 5, 2, 8, 26},
+    {SlalomPattern, 6, 1, 8, 102},
 };
 
-// A random pattern of those known by `stage` that fit in `room`; none if none fits.
+// The stage from which everything is mixed; before it every stage brings in new pieces.
+constexpr int kMixedFrom = 6;
+
+int WeightOn(const PatternChoice& p, int stage) {
+  return p.weight + (p.weightEvery > 0 ? stage / p.weightEvery : 0);
+}
+
+// A random pattern of those known by `stage` that fit in `room`; none if none fits. On the
+// first stages the pieces a stage brings in are laid alone, so they are left out of the mix.
 const PatternChoice* PickPattern(Rng& rng, int stage, float room) {
-  auto fits = [&](const PatternChoice& p) { return stage >= p.fromStage && p.length <= room; };
+  auto fits = [&](const PatternChoice& p) {
+    bool known = stage >= kMixedFrom ? stage >= p.fromStage : stage > p.fromStage || p.fromStage == 1;
+    return known && p.length <= room;
+  };
   int total = 0;
-  for (const PatternChoice& p : kPatterns) total += fits(p) ? p.weight : 0;
+  for (const PatternChoice& p : kPatterns) total += fits(p) ? WeightOn(p, stage) : 0;
   if (total == 0) return nullptr;
   int pick = rng.Pick(total);
   for (const PatternChoice& p : kPatterns) {
     if (!fits(p)) continue;
-    if (pick < p.weight) return &p;
-    pick -= p.weight;
+    if (pick < WeightOn(p, stage)) return &p;
+    pick -= WeightOn(p, stage);
   }
   return nullptr;
 }
 
 // Patterns one after another through the free street, closer together on later stages. The
 // patterns a stage brings in come first (after a row of goods on the centre line, so the runner
-// carries something before the first obstacle), then a random mix of all known so far.
+// carries something before the first obstacle), each alone with clear street around it, then
+// a random mix of all known so far.
 void FillStreet(Street& s, int stage) {
-  const float gap = std::max(10.0f, 26.0f - 0.6f * static_cast<float>(stage));
+  const float gap = std::max(8.0f, 28.0f - 0.7f * static_cast<float>(stage));
   std::vector<const PatternChoice*> next;
   for (const PatternChoice& p : kPatterns) {
-    if (p.fromStage == stage) next.push_back(&p);
+    if (p.fromStage == stage && stage > 1) next.push_back(&p);
   }
   float d = kFirstContent + 5.0f;
   if (s.Free(d - 4, d + 30)) {
@@ -381,15 +416,16 @@ void FillStreet(Street& s, int stage) {
     float room = 0.0f;
     while (room < 70.0f && d + room + 5.0f < s.Length() - kEndClear && s.Free(d - 4, d + room + 5.0f)) room += 5.0f;
     auto first = std::find_if(next.begin(), next.end(), [&](const PatternChoice* p) { return p->length <= room; });
-    const PatternChoice* choice = first != next.end() ? *first : PickPattern(s.Random(), stage, room);
-    if (first != next.end()) next.erase(first);
+    const bool alone = first != next.end();
+    const PatternChoice* choice = alone ? *first : PickPattern(s.Random(), stage, room);
+    if (alone) next.erase(first);
     if (!choice) {
       d += 5.0f;
       continue;
     }
     float used = choice->pattern(s, d, stage);
     s.Take(d - 4, d + used);
-    d += used + gap;
+    d += used + (alone ? kAloneGap : gap);
   }
 }
 
@@ -402,10 +438,13 @@ StreetContent MakeContent(int stage, const StageLayout& layout, const engine::Be
   if (stage == 1) {
     Introduction(street);
   } else {
-    // The pieces that need the layout's long straights first.
-    for (float start : layout.jumpStraights) JumpPad(street, start);
+    // The pieces that need the layout's long straights first; on the stage that brings one in
+    // it stands alone.
+    for (float start : layout.jumpStraights) JumpPad(street, start, stage == kJumpFrom ? kAloneGap : 0.0f);
     if (layout.hasMarket) Market(street, stage, layout, content);
-    if (!layout.hasMarket || stage >= 12) Gate(street, street.Length() * (layout.hasMarket ? 0.2f : 0.55f));
+    if (stage >= kGateFrom && (!layout.hasMarket || stage >= 12)) {
+      Gate(street, street.Length() * (layout.hasMarket ? 0.2f : 0.55f), stage == kGateFrom ? kAloneGap : 0.0f);
+    }
     FillStreet(street, stage);
   }
   content.objects = street.TakeObjects();

@@ -11,11 +11,8 @@ namespace {
 
 using engine::Vec3;
 
-constexpr const char* kBuildingColours[] = {"Materials/Stage Building Pink",   "Materials/Stage Building Blue",
-                                            "Materials/Stage Building Yellow", "Materials/Stage Building Mint",
-                                            "Materials/Stage Building Lilac",  "Materials/Stage Building Orange"};
 constexpr int kColourCount = 6;
-constexpr float kTreeSpacing = 34.0f;
+constexpr float kPropSpacing = 34.0f;
 
 // A block's footprint on the ground: centre, half extents along and across, and its axes.
 struct Footprint {
@@ -79,7 +76,10 @@ nlohmann::ordered_json MeshObject(const std::string& name, Vec3 position, float 
       {"components", {{{"type", "MeshFilter"}, {"mesh", mesh}}, {{"type", "MeshRenderer"}, {"material", material}}}}};
 }
 
-nlohmann::ordered_json Buildings(const std::vector<StreetSample>& street, float groundY, Rng& rng) {
+std::string BuildingMaterial(const StageLook& look, int colour) { return look.Material("Building " + std::to_string(colour)); }
+
+nlohmann::ordered_json Buildings(const std::vector<StreetSample>& street, float groundY, Rng& rng,
+                                 const StageLook& look) {
   nlohmann::ordered_json blocks = nlohmann::ordered_json::array();
   std::vector<Footprint> placed;
   for (float side : {-1.0f, 1.0f}) {
@@ -88,7 +88,7 @@ nlohmann::ordered_json Buildings(const std::vector<StreetSample>& street, float 
     while (at < end) {
       float width = static_cast<float>(rng.Range(14.0, 26.0));
       float depth = static_cast<float>(rng.Range(12.0, 22.0));
-      float height = static_cast<float>(rng.Range(10.0, 36.0));
+      float height = static_cast<float>(rng.Range(10.0, 36.0)) * look.heightScale;
       float setback = static_cast<float>(rng.Range(0.5, 3.0));
       int colour = rng.Pick(kColourCount);
       float middle = at + width * 0.5f;
@@ -106,13 +106,13 @@ nlohmann::ordered_json Buildings(const std::vector<StreetSample>& street, float 
       float top = s.point.y + height;
       Vec3 centre{f.centre.x, (groundY + top) * 0.5f, f.centre.z};
       blocks.push_back(MeshObject("Building " + std::to_string(blocks.size()), centre, YawOf(s.forward),
-                                  {width, top - groundY, depth}, "Primitives/Cube", kBuildingColours[colour]));
+                                  {width, top - groundY, depth}, "Primitives/Cube", BuildingMaterial(look, colour)));
     }
   }
   return blocks;
 }
 
-nlohmann::ordered_json Backdrop(const StreetSample& end, float groundY, Rng& rng) {
+nlohmann::ordered_json Backdrop(const StreetSample& end, float groundY, Rng& rng, const StageLook& look) {
   nlohmann::ordered_json blocks = nlohmann::ordered_json::array();
   constexpr float kWidth = 34.0f;
   constexpr float kDepth = 20.0f;
@@ -123,16 +123,48 @@ nlohmann::ordered_json Backdrop(const StreetSample& end, float groundY, Rng& rng
     Vec3 centre{foot.x, (groundY + top) * 0.5f, foot.z};
     blocks.push_back(MeshObject("Backdrop " + std::to_string(i + 2), centre, YawOf(end.forward),
                                 {kWidth - 1.0f, top - groundY, kDepth}, "Primitives/Cube",
-                                kBuildingColours[rng.Pick(kColourCount)]));
+                                BuildingMaterial(look, rng.Pick(kColourCount))));
   }
   return blocks;
 }
 
-nlohmann::ordered_json Trees(const std::vector<StreetSample>& street,
-                             const std::vector<std::pair<float, float>>& keepClear, Rng& rng) {
-  nlohmann::ordered_json trees = nlohmann::ordered_json::array();
+namespace {
+
+// One prop standing at `foot`, its parts as children.
+nlohmann::ordered_json PropObject(Prop kind, const std::string& name, Vec3 foot, Rng& rng, const StageLook& look) {
+  const float crown = static_cast<float>(rng.Range(4.5, 6.0));
+  nlohmann::ordered_json children = nlohmann::ordered_json::array();
+  switch (kind) {
+    case Prop::TREES:
+      children.push_back(MeshObject("Trunk", {0, 1.6f, 0}, 0, {0.9f, 1.6f, 0.9f}, "Primitives/Cylinder", look.Material("Trunk")));
+      children.push_back(MeshObject("Crown", {0, 3.2f + crown * 0.4f, 0}, 0, {crown, crown, crown}, "Primitives/Sphere",
+                                    look.Material("Crown")));
+      break;
+    case Prop::PALMS:
+      children.push_back(MeshObject("Trunk", {0, 4.5f, 0}, 0, {0.6f, 4.5f, 0.6f}, "Primitives/Cylinder", look.Material("Trunk")));
+      children.push_back(MeshObject("Crown", {0, 9.2f, 0}, 0, {crown * 1.5f, crown * 0.45f, crown * 1.5f},
+                                    "Primitives/Sphere", look.Material("Crown")));
+      break;
+    case Prop::PINES:
+      children.push_back(MeshObject("Trunk", {0, 1.2f, 0}, 0, {0.8f, 1.2f, 0.8f}, "Primitives/Cylinder", look.Material("Trunk")));
+      children.push_back(MeshObject("Crown", {0, 2.4f + crown * 0.8f, 0}, 0, {crown * 0.8f, crown * 0.9f, crown * 0.8f},
+                                    "Primitives/Capsule", look.Material("Crown")));
+      break;
+    case Prop::LAMPS:
+      children.push_back(MeshObject("Pole", {0, 4.0f, 0}, 0, {0.35f, 4.0f, 0.35f}, "Primitives/Cylinder", look.Material("Pole")));
+      children.push_back(MeshObject("Lamp", {0, 8.4f, 0}, 0, {1.6f, 1.6f, 1.6f}, "Primitives/Sphere", look.Material("Lamp")));
+      break;
+  }
+  return {{"name", name}, {"position", Point(foot)}, {"children", children}};
+}
+
+}  // namespace
+
+nlohmann::ordered_json Props(const std::vector<StreetSample>& street,
+                             const std::vector<std::pair<float, float>>& keepClear, Rng& rng, const StageLook& look) {
+  nlohmann::ordered_json props = nlohmann::ordered_json::array();
   const float spacing = street[1].distance - street[0].distance;
-  const auto step = static_cast<size_t>(std::max(1.0f, std::round(kTreeSpacing / spacing)));
+  const auto step = static_cast<size_t>(std::max(1.0f, std::round(kPropSpacing / spacing)));
   for (size_t i = step / 2; i < street.size(); i += step) {
     const StreetSample& s = street[i];
     if (!s.road) break;
@@ -140,18 +172,15 @@ nlohmann::ordered_json Trees(const std::vector<StreetSample>& street,
                     [&](const auto& range) { return s.distance >= range.first && s.distance <= range.second; })) {
       continue;
     }
-    float side = (i / step) % 2 == 0 ? -1.0f : 1.0f;
+    const size_t n = i / step;
+    float side = n % 2 == 0 ? -1.0f : 1.0f;
     Vec3 foot = s.point + s.right * (side * (kKerbEdge + kPavementEdge) * 0.5f) + Vec3::Up() * kKerbHeight;
-    float crown = static_cast<float>(rng.Range(4.5, 6.0));
-    std::string name = "Tree " + std::to_string(trees.size());
-    nlohmann::ordered_json tree = {{"name", name}, {"position", Point(foot)}};
-    tree["children"] = {
-        MeshObject("Trunk", {0, 1.6f, 0}, 0, {0.9f, 1.6f, 0.9f}, "Primitives/Cylinder", "Materials/Stage Tree Trunk"),
-        MeshObject("Crown", {0, 3.2f + crown * 0.4f, 0}, 0, {crown, crown, crown}, "Primitives/Sphere",
-                   "Materials/Stage Tree Crown")};
-    trees.push_back(tree);
+    // The second prop takes every other pair of places.
+    stages::Prop kind = (n / 2) % 2 == 1 ? look.between : look.prop;
+    props.push_back(PropObject(kind, (kind == stages::Prop::LAMPS ? "Lamp " : "Tree ") + std::to_string(props.size()), foot,
+                         rng, look));
   }
-  return trees;
+  return props;
 }
 
 }  // namespace stages

@@ -1,5 +1,5 @@
-// What stands beside the street: blocks of houses in bright colours behind both pavements and
-// trees on the pavements, placed so that nothing reaches onto the pavement or the road, also
+// What stands beside the street: blocks of houses in the look's colours behind both pavements
+// and its props on the pavements, placed so that nothing reaches onto the pavement or the road, also
 // on the inside of curves, and no two blocks overlap.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "StageLayout.h"
+#include "StageLook.h"
 #include "StreetMesh.h"
 
 namespace stages {
@@ -29,15 +30,16 @@ float YawOf(engine::Vec3 forward);
 
 // House blocks along both sides. `street` is the centre line at an even spacing; nothing may
 // come nearer to it than the pavement's outer edge.
-nlohmann::ordered_json Buildings(const std::vector<StreetSample>& street, float groundY, Rng& rng);
+nlohmann::ordered_json Buildings(const std::vector<StreetSample>& street, float groundY, Rng& rng,
+                                 const StageLook& look);
 
 // A row of blocks across the street just behind `end` (its first cut), closing the view that
 // the lobby camera has down the street behind the runner.
-nlohmann::ordered_json Backdrop(const StreetSample& end, float groundY, Rng& rng);
+nlohmann::ordered_json Backdrop(const StreetSample& end, float groundY, Rng& rng, const StageLook& look);
 
-// Trees on both pavements, leaving the stretches in `keepClear` (distances along the street)
-// free for the market stalls.
-nlohmann::ordered_json Trees(const std::vector<StreetSample>& street,
-                             const std::vector<std::pair<float, float>>& keepClear, Rng& rng);
+// The look's props (trees, palms, pines, street lamps) on both pavements, leaving the stretches
+// in `keepClear` (distances along the street) free for the market stalls.
+nlohmann::ordered_json Props(const std::vector<StreetSample>& street,
+                             const std::vector<std::pair<float, float>>& keepClear, Rng& rng, const StageLook& look);
 
 }  // namespace stages

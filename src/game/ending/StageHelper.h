@@ -22,6 +22,9 @@ class StageHelper : public engine::Component {
 
  public:
   static constexpr float MERGE_DISTANCE = 15.0f;
+  // The money a stage's score tower reaches beyond the best income its stage is meant to pay,
+  // so a lucky run still climbs rather than stopping at the top tier (the stage generator
+  // builds each tower to the top of its ramp bands plus this).
   static constexpr float BONUS = 151.0f;
 
   // Goods and boosts within MERGE_DISTANCE of one another, and the box around them.
@@ -46,8 +49,12 @@ class StageHelper : public engine::Component {
   // Designer data.
   float incomeRatio = 1.0f;
   float starRatio = 1.0f;
+  // The stage ships: stage verification fails when it leaves its band of the intended ramp. A
+  // stage in the works (false) is verified and reported, but fails nothing.
   bool live = false;
-  // Level-tool results.
+  // Level-tool results: stage verification stores what a good player (the bot's best policy)
+  // did on the stage, averaged over its seeds: seconds from the start to the end of the path,
+  // the income, that income's grade title ("Nothing" to "Grand Thief") and the peak crime stars.
   float expectedTime = 0.0f;
   float expectedMoney = 0.0f;
   std::string expectedMoneyGrade;

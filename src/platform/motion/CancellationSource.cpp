@@ -18,9 +18,11 @@ struct Registry {
   std::vector<uint32_t> freeSlots;
 };
 
+// Never destroyed: sources held by statics (the access report's parts) are released during
+// exit, after function-local statics like this one would already be gone.
 Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
+  static Registry* registry = new Registry;
+  return *registry;
 }
 
 }  // namespace

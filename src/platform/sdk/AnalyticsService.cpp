@@ -67,6 +67,7 @@ void AnalyticsService::Flush() {
 }
 
 void AnalyticsService::SendBatch() {
+  if (!PublisherServer::IsEnabled()) return;
   std::vector<AnalyticsOutbox::Row> rows = outbox_.Oldest(BATCH_SIZE);
   if (rows.empty()) return;
   std::string body = "{\"events\": [";

@@ -23,6 +23,11 @@ std::optional<std::string>& Override() {
   return value;
 }
 
+bool& Enabled() {
+  static bool enabled = true;
+  return enabled;
+}
+
 std::string WithoutSlash(std::string_view url) {
   if (!url.empty() && url.back() == '/') url.remove_suffix(1);
   return std::string(url);
@@ -52,6 +57,10 @@ void PublisherServer::SetBaseUrl(std::string_view url) {
     Override() = WithoutSlash(url);
   }
 }
+
+void PublisherServer::SetEnabled(bool enabled) { Enabled() = enabled; }
+
+bool PublisherServer::IsEnabled() { return Enabled(); }
 
 bool PublisherServer::IsValidBaseUrl(std::string_view url) {
   size_t schemeEnd = url.find("://");

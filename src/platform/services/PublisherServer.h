@@ -17,6 +17,10 @@ class PublisherServer {
   static void SetBaseUrl(std::string_view url);
   // "http://" or "https://", a host, an optional port and at most a "/" after it.
   static bool IsValidBaseUrl(std::string_view url);
+  // Off for runs that rehearse the game rather than play it (the bot's stage checks, tests of
+  // the game alone): nothing is posted, and what waits to be sent stays for a real run.
+  static void SetEnabled(bool enabled);
+  static bool IsEnabled();
 };
 
 }  // namespace engine

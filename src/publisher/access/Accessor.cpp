@@ -64,6 +64,11 @@ void Accessor::Access() {
 }
 
 void Accessor::PostReport() {
+  if (!engine::PublisherServer::IsEnabled()) {
+    // A rehearsal run: the record stays unsent, so the next real start reports it.
+    engine::Log::Info("[TOLLBEAM] No publisher server on this run; nothing is posted");
+    return;
+  }
   engine::Log::Info("[TOLLBEAM] Posting V2 " + URL);
   std::string body = MakeRecord(isInstall).ToJson();
   bodyBuffer.assign(body.begin(), body.end());

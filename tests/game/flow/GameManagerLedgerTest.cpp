@@ -105,7 +105,9 @@ TEST_F(GameManagerLedgerTest, AnObstacleTakesTheOldestGoodsUnpaidAndLowersTheSta
 
 TEST_F(GameManagerLedgerTest, PaymentsRoundHalvesToEvenAndGoToIncomeMoneyAndFlyingIcons) {
   // A longer stage than the first: the cases outlast its run, and the ending's bonus tiles pay too.
+  // Its income ratio is 2, exact in binary, so the base prices below give these stage prices.
   StartRun(11);
+  ASSERT_FLOAT_EQ(Game().GetStageIncomeRatio(), 2.0f);
   struct Case {
     float price;
     float ratio;
@@ -115,7 +117,7 @@ TEST_F(GameManagerLedgerTest, PaymentsRoundHalvesToEvenAndGoToIncomeMoneyAndFlyi
   float income = 0.0f;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.price);
-    Steal(StuffType::BAG, c.price);
+    Steal(StuffType::BAG, c.price / 2.0f);
     int money = game::SaveManager::Instance->GetMoney();
     Step(60);  // the theft's label has gone back to the pool
     Game().RemoveStuff(true, 1, c.ratio);

@@ -15,7 +15,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Guides.h"
+#include "platform/sdk/AdMediation.h"
 #include "platform/services/DataDirectory.h"
+#include "publisher/PublisherServices.h"
 #ifdef SS_HAVE_SDL
 #include "platform/backend/sdl/SdlBackend.h"
 #endif
@@ -78,6 +80,10 @@ int main(int argc, char** argv) {
     engine::Log::Error("--screenshot needs a display (try xvfb-run -a)");
     return 1;
   }
+  // Nobody can press an ad's close button without a window: shown ads close at their end.
+  engine::AdMediation::Current().SetAutoClose(!backend->HasWindow());
+  publisher::PublisherServices publisherServices;
+  game::PublisherLink::Set(&publisherServices);
   if (!engine.GetSceneManager().LoadScene(0)) {
     engine::Log::Error("The first scene cannot be loaded; see the lines above");
     return 1;
@@ -89,6 +95,7 @@ int main(int argc, char** argv) {
   loop.fixedSteps = !backend->HasWindow() || !options.screenshot.empty();
   loop.fixedStep = options.dt;
   int status = app::RunLoop(engine, *backend, loop);
+  game::PublisherLink::Set(nullptr);
   game::RunSummary::Write();
   game::RunTrace::Close();
   backend->Close();

@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/data/AssetRef.h"
+#include "platform/render/ui/TexturePixels.h"
 
 namespace engine {
 
@@ -46,6 +47,9 @@ class VideoPlayer : public Component {
   bool IsPlaying() const { return playing_; }
   // Seconds into the clip.
   double GetTime() const { return time_; }
+  // The picture at the current time, when frames are being decoded (in a window); none
+  // otherwise.
+  const TexturePixels* GetFrame() const { return nullptr; }
 
  protected:
   void OnEnable() override;

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/Resources.h"
+#include "platform/services/Network.h"
 #include "platform/services/StoreLinks.h"
 #include "platform/time/Time.h"
 
@@ -116,9 +117,10 @@ void AdMediation::FinishLoad(AdFormat format) {
   Slot& slot = SlotOf(format);
   if (slot.state != SlotState::LOADING) return;
   const bool forcedFailure = slot.loads++ < Settings().failFirstLoads;
-  if (forcedFailure || !DrawFill()) {
+  if (!Network::IsReachable() || forcedFailure || !DrawFill()) {
     slot.state = SlotState::EMPTY;
-    EventsOf(format).loadFailed.Raise(slot.adUnitId, AdErrorInfo{204, "No fill"});
+    const bool offline = !Network::IsReachable();
+    EventsOf(format).loadFailed.Raise(slot.adUnitId, offline ? AdErrorInfo{-1009, "No network"} : AdErrorInfo{204, "No fill"});
     return;
   }
   slot.state = SlotState::READY;

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/media/VideoDecoder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Guides.h"
 #include "platform/render/Screen.h"
@@ -95,6 +96,7 @@ bool SdlBackend::Open(const BackendOptions& options) {
   UpdateScreenSize();
   audio_.Open();
   Haptics::SetDevice([this](HapticType type) { Rumble(type); });
+  VideoDecoder::SetEnabled(true);  // a window shows the videos' pictures
   // SDL hands the link to the desktop's opener directly (no shell sees it).
   StoreLinks::SetOpener([](const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("[StoreLinks] The link cannot be opened: ") + SDL_GetError());
@@ -113,6 +115,7 @@ void SdlBackend::Close() {
   if (window_ || context_) {
     Haptics::SetDevice({});
     StoreLinks::SetOpener({});
+    VideoDecoder::SetEnabled(false);
   }
   audio_.Close();
   // GL objects go while their context is still there.

@@ -19,8 +19,8 @@ class SplashFade : public engine::Component {
   void Fields(engine::FieldVisitor& v) override;
 
   // Designer data, in seconds.
-  float fadeIn = 0.3f;
-  float hold = 0.5f;
+  float fadeIn = 0.2f;
+  float hold = 0.3f;
   float fadeOut = 0.4f;
   engine::Ref<engine::CanvasGroup> group;
   engine::Ref<engine::Graphic> logo;

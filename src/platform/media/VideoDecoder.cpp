@@ -70,6 +70,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& file, int wi
   auto decoder = std::unique_ptr<VideoDecoder>(new VideoDecoder(std::move(s)));
   decoder->frame_.width = width > 0 ? width : decoder->s_->codec->width;
   decoder->frame_.height = height > 0 ? height : decoder->s_->codec->height;
+  decoder->frame_.mipmaps = false;
   decoder->frame_.pixels.assign(static_cast<size_t>(decoder->frame_.width) * static_cast<size_t>(decoder->frame_.height) * 4, 0);
   return decoder;
 }
@@ -82,10 +83,11 @@ double VideoDecoder::Duration() const {
 }
 
 bool VideoDecoder::DecodeTo(double seconds) {
-  if (seconds + 1e-6 < shown_) {  // the player went back (it loops): start the file over
+  if (seconds < asked_) {  // the player went back (it loops): start the file over
     Rewind();
     shown_ = -1.0;
   }
+  asked_ = seconds;
   bool changed = false;
   while (shown_ < 0.0 || s_->decodedAt < seconds) {
     if (!DecodeNext()) break;  // the end of the file: its last picture stays

@@ -38,8 +38,9 @@ class VideoDecoder {
 
   std::unique_ptr<Streams> s_;
   TexturePixels frame_;
-  // Time of the picture in frame_ (none yet: below 0).
+  // Time of the picture in frame_ (none yet: below 0), and the time last asked for.
   double shown_ = -1.0;
+  double asked_ = 0.0;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/services/InputScriptPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/time/Time.h"
 #include "publisher/support/PublisherTest.h"
@@ -102,7 +103,7 @@ TEST_F(AdsManagerTest, ARewardedVideoPaysOnlyWhenWatchedToItsEnd) {
   ads->ShowRewardedVideo([&rewards] { ++rewards; });
   ASSERT_NE(Sdk().GetShownCreative(), nullptr);
   RunSeconds(4.0f);
-  Sdk().GetShownCreative()->Close();  // closed a second early
+  ASSERT_TRUE(game::InputScriptPlayer::PressButton("close-ad"));  // closed a second early
   RunSeconds(6.0f);
   EXPECT_EQ(rewards, 0);
 
@@ -111,10 +112,25 @@ TEST_F(AdsManagerTest, ARewardedVideoPaysOnlyWhenWatchedToItsEnd) {
   RunSeconds(5.1f);
   EXPECT_EQ(rewards, 1);
   EXPECT_TRUE(Sdk().GetShownCreative()->IsCloseShown());
-  Sdk().GetShownCreative()->Close();
+  ASSERT_TRUE(game::InputScriptPlayer::PressButton("close-ad"));
   RunSeconds(0.1f);
   EXPECT_EQ(rewards, 1);
   EXPECT_EQ(ads->onRewarded, nullptr);
+}
+
+TEST_F(AdsManagerTest, AnInterstitialCanBeClosedOnceItsCloseButtonShowsAndThenTheNextLoads) {
+  AdsManager* ads = MakeAdsManager(AdLoadingOrder::Inter_Reward_Banner);
+  RunSeconds(0.1f);
+  ads->ShowInterstitial();
+  ASSERT_NE(Sdk().GetShownCreative(), nullptr);
+  EXPECT_FALSE(ads->IsInterstitialReady());
+  RunSeconds(2.5f);
+  EXPECT_FALSE(game::InputScriptPlayer::PressButton("close-ad"));
+  RunSeconds(1.0f);
+  EXPECT_TRUE(game::InputScriptPlayer::PressButton("close-ad"));
+  Step();
+  EXPECT_EQ(Sdk().GetShownCreative(), nullptr);
+  EXPECT_TRUE(ads->IsInterstitialReady());
 }
 
 TEST_F(AdsManagerTest, ARewardedVideoAskedForWithNothingLoadedNeverRewardsEvenWhenTheLoadSucceeds) {

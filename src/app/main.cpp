@@ -18,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/data/SceneManager.h"
 #include "platform/render/Guides.h"
+#include "platform/sdk/AdMediation.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/PublisherServer.h"
 #include "publisher/PublisherServices.h"
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
     engine::Log::Error("--screenshot needs a display (try xvfb-run -a)");
     return 1;
   }
+  // Nobody can press an ad's close button without a window: shown ads close at their end.
+  engine::AdMediation::Current().SetAutoClose(!backend->HasWindow());
   if (!engine.GetSceneManager().LoadScene(0)) {
     engine::Log::Error("The first scene cannot be loaded; see the lines above");
     return 1;

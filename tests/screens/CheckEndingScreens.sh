@@ -27,7 +27,7 @@ expect() {  # what name colour W H X Y at-least
   if [ "$n" -ge "$8" ]; then echo "ok: $1 ($n pixels)"; else echo "FAILED: $1 ($n pixels, expected $8 or more)"; failed=1; fi
 }
 
-shot tiles 436 1
+shot tiles 470 1
 shot tower 700 1
 shot ending 1400 8
 

@@ -35,8 +35,14 @@ InputScriptPlayer& InputScriptPlayer::Install(InputScript script) {
 void InputScriptPlayer::RunPhase() {
   for (engine::KeyCode key : held_) engine::Input::ReleaseKey(key);
   held_.clear();
-  if (engine::Time::FrameCount() <= 1) return;
-  const float now = engine::Time::RealTime();
+  // The script's clock starts with the game scene (after the splash); its first frame is
+  // left alone, since the scene is still starting then.
+  if (!GameManager::Instance) return;
+  if (!origin_) {
+    origin_ = engine::Time::RealTime();
+    return;
+  }
+  const float now = engine::Time::RealTime() - *origin_;
   const auto& actions = script_.Actions();
   // A little slack, so an action at 1.0 s plays in the frame that reaches 1.0 s by its sums.
   while (next_ < actions.size() && actions[next_].t <= now + 1e-4f) Play(actions[next_++]);

@@ -1,9 +1,11 @@
 // Plays a scripted run into the game, at the start of each frame (before physics and the frame
 // updates), as a player would: the lobby's start control, sideways steering, screen buttons by
-// name and development keys. An action plays in the first frame whose real time has reached
-// its time, never in the very first frame (the scene is still starting then).
+// name and development keys. Times count from the frame in which the game scene is first
+// there (after the splash); an action plays in the first later frame whose real time has
+// reached its time.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +37,8 @@ class InputScriptPlayer : public engine::EngineSystem {
 
   InputScript script_;
   size_t next_ = 0;
+  // Real time when the game scene was first there.
+  std::optional<float> origin_;
   // Keys pressed last frame, let go this frame.
   std::vector<engine::KeyCode> held_;
 };

@@ -4,7 +4,9 @@
 // implement it, and the same game runs on either.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -38,6 +40,8 @@ class Backend {
   virtual void CaptureNextFrame() = 0;
   // Writes the captured frame as a PNG; false (logged) when there is nothing to write.
   virtual bool SaveScreenshot(const std::string& file) = 0;
+  // The captured frame's RGBA pixels, bottom row first (empty before a capture or without pixels).
+  virtual const std::vector<uint8_t>& CapturedPixels(int& width, int& height) const = 0;
   // True when there are pixels (a window), so screenshots and frame pacing make sense.
   virtual bool HasWindow() const = 0;
 };

@@ -45,6 +45,7 @@ void Engine::Step(float realDelta) {
   scene_->RunLateUpdates();
   RunSystems(FramePhase::EndOfFrame);
   scene_->FlushDestroyed();
+  sceneManager_->ActivateLoaded();
 }
 
 void Engine::RunSystems(FramePhase phase) {

@@ -111,6 +111,12 @@ std::unique_ptr<Object> Resources::Read(std::string_view path, const TypeInfo& t
 
 void Resources::UnloadAll() { cache_.clear(); }
 
+void Resources::FindLoaded(const TypeInfo& type, std::vector<Object*>& out) const {
+  for (const auto& [path, entry] : cache_) {
+    if (entry.asset && entry.asset->GetType().IsA(type)) out.push_back(entry.asset.get());
+  }
+}
+
 Resources& Resources::Current() { return Engine::Current().GetResources(); }
 
 void Resources::RegisterLoader(const TypeInfo& type, std::string extension, Loader loader) {

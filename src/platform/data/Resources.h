@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Object.h"
 
@@ -32,6 +33,8 @@ class Resources {
   Object* Load(std::string_view path, const TypeInfo& type);
   // Forgets every cached asset (the next load reads the files again).
   void UnloadAll();
+  // Every asset already loaded that is a `type`, in no particular order.
+  void FindLoaded(const TypeInfo& type, std::vector<Object*>& out) const;
 
   template <class T>
   static T* Get(std::string_view path) {

@@ -2,6 +2,7 @@
 #include "platform/data/SceneManager.h"
 
 #include "platform/core/Engine.h"
+#include "platform/data/AsyncOperation.h"
 #include "platform/core/Log.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/Resources.h"
@@ -38,9 +39,12 @@ bool SceneManager::LoadScene(int buildIndex) {
 bool SceneManager::LoadScene(const std::string& path) {
   std::string file = resources_.FileOf(path, ".json");
   std::optional<nlohmann::json> data = ReadJsonFile(file);
-  if (!data) return false;
-  auto objects = data->is_object() ? data->find("objects") : data->end();
-  if (objects == data->end()) {
+  return data && LoadSceneFrom(path, file, *data);
+}
+
+bool SceneManager::LoadSceneFrom(const std::string& path, const std::string& file, const nlohmann::json& data) {
+  auto objects = data.is_object() ? data.find("objects") : data.end();
+  if (objects == data.end()) {
     Log::Error("[Data] " + file + ": a scene file is {\"objects\": [...]}");
     return false;
   }
@@ -49,6 +53,26 @@ bool SceneManager::LoadScene(const std::string& path) {
   active_ = path;
   scene_.AdoptRoots(std::move(roots));
   return true;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+  const auto& order = BuildOrder();
+  if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= order.size()) {
+    Log::Error("[Data] there is no scene at build index " + std::to_string(buildIndex));
+    return nullptr;
+  }
+  const std::string& path = order[static_cast<size_t>(buildIndex)];
+  auto operation = std::make_shared<AsyncOperation>(path, resources_.FileOf(path, ".json"));
+  loading_.push_back(operation);
+  return operation;
+}
+
+void SceneManager::ActivateLoaded() {
+  // Activating a scene may start another load; those wait for the next frame.
+  std::vector<std::shared_ptr<AsyncOperation>> now = loading_;
+  for (const auto& operation : now) {
+    if (operation->Poll()) std::erase(loading_, operation);
+  }
 }
 
 SceneManager& SceneManager::Current() { return Engine::Current().GetSceneManager(); }

@@ -4,11 +4,16 @@
 // that they can be loaded by index.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
+
 namespace engine {
 
+class AsyncOperation;
 class Scene;
 class Resources;
 
@@ -22,9 +27,18 @@ class SceneManager {
   // nothing unloaded) when the scene cannot be read.
   bool LoadScene(const std::string& path);
   bool LoadScene(int buildIndex);
+  // Starts reading the scene at `buildIndex` in the background (see AsyncOperation); none
+  // (logged) when the build order has no such scene.
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+  // Builds the scene `path` from its parsed file `data` and makes it the active scene.
+  bool LoadSceneFrom(const std::string& path, const std::string& file, const nlohmann::json& data);
   const std::string& ActiveScene() const { return active_; }
 
   static SceneManager& Current();
+
+  // Activates the background loads that are read and allowed; the engine calls it at the
+  // very end of every frame, after the destroyed objects are gone.
+  void ActivateLoaded();
 
  private:
   Scene& scene_;
@@ -32,6 +46,7 @@ class SceneManager {
   std::vector<std::string> buildOrder_;
   bool buildOrderRead_ = false;
   std::string active_;
+  std::vector<std::shared_ptr<AsyncOperation>> loading_;
 };
 
 }  // namespace engine

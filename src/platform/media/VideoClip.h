@@ -1,5 +1,6 @@
-// A video asset, read from a data file {"type": "VideoClip", "file": ..., "length": ...}. No
-// frames are decoded on this machine; the length is what a player plays for.
+// A video asset, read from a data file {"type": "VideoClip", "file": ..., "length": ...}: the
+// movie file a player decodes in a window, its length (what a player plays for, headless
+// too) and the size its pictures are shown at.
 #pragma once
 
 #include <string>
@@ -14,7 +15,7 @@ class VideoClip : public Object {
  public:
   void Fields(FieldVisitor& v) override;
 
-  // The movie file beside the asset, for a backend that can play it.
+  // The movie file, as a path under the assets folder ("Videos/Promo1.webm").
   std::string file;
   // Seconds.
   float length = 0.0f;

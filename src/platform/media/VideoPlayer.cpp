@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldVisitor.h"
+#include "platform/data/Resources.h"
 #include "platform/time/Time.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ VideoClip* VideoPlayer::GetClip() const { return clip_.WasSet() ? clip_.Get() : 
 
 void VideoPlayer::SetClip(VideoClip* clip) {
   clip_ = clip;
+  decoder_.reset();
   if (!clip) clipAsset_.SetPath("");
   Stop();
 }
@@ -62,6 +64,7 @@ void VideoPlayer::OnUpdate() {
   if (preparing_) {
     preparing_ = false;
     prepared_ = true;
+    OpenDecoder();
     if (prepareCompleted) prepareCompleted(*this);
     return;  // playing starts with the next frame
   }
@@ -69,6 +72,17 @@ void VideoPlayer::OnUpdate() {
   time_ += static_cast<double>(Time::UnscaledDeltaTime());
   VideoClip* clip = GetClip();
   if (clip && clip->length > 0.0f && time_ >= static_cast<double>(clip->length)) Finish();
+  if (decoder_) decoder_->DecodeTo(time_);
+}
+
+const TexturePixels* VideoPlayer::GetFrame() const { return decoder_ ? &decoder_->Frame() : nullptr; }
+
+// The clip's movie file is a path under the assets folder ("Videos/Promo1.webm").
+void VideoPlayer::OpenDecoder() {
+  VideoClip* clip = GetClip();
+  if (decoder_ || !VideoDecoder::IsEnabled() || !clip || clip->file.empty()) return;
+  decoder_ = VideoDecoder::Open(Resources::Current().Root() + "/" + clip->file, clip->width, clip->height);
+  if (decoder_) decoder_->DecodeTo(0.0);
 }
 
 void VideoPlayer::Finish() {

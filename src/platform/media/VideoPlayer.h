@@ -1,16 +1,20 @@
-// A component that plays a video clip (or a movie at a url). Headless it shows nothing: a
-// player becomes prepared one frame after it is asked to play, then plays for the clip's
-// length in real time, looping or stopping at the end. A url source has no known length and
-// plays until it is stopped.
+// A component that plays a video clip (or a movie at a url). A player becomes prepared one
+// frame after it is asked to play, then plays for the clip's length in real time, looping or
+// stopping at the end. In a window it also decodes the clip's movie file into a picture
+// (GetFrame, shown by a VideoSurface); headless it keeps only the time. A url source has no
+// known length and plays until it is stopped.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/media/VideoClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/data/AssetRef.h"
+#include "platform/media/VideoDecoder.h"
+#include "platform/render/ui/TexturePixels.h"
 
 namespace engine {
 
@@ -46,6 +50,9 @@ class VideoPlayer : public Component {
   bool IsPlaying() const { return playing_; }
   // Seconds into the clip.
   double GetTime() const { return time_; }
+  // The picture at the current time, when frames are being decoded (in a window); none
+  // otherwise.
+  const TexturePixels* GetFrame() const;
 
  protected:
   void OnEnable() override;
@@ -55,6 +62,7 @@ class VideoPlayer : public Component {
  private:
   bool HasSource() const { return GetClip() != nullptr || !url.empty(); }
   void Finish();
+  void OpenDecoder();
 
   Asset<VideoClip> clipAsset_;
   Ref<VideoClip> clip_;
@@ -62,6 +70,8 @@ class VideoPlayer : public Component {
   bool prepared_ = false;
   bool playing_ = false;
   double time_ = 0.0;
+  // Pictures of the clip, when decoding is on.
+  std::unique_ptr<VideoDecoder> decoder_;
 };
 
 }  // namespace engine

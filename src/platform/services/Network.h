@@ -1,7 +1,9 @@
-// Internet reachability. This machine has no radio to ask, so reachability is a flag: on by
-// default, off when SNATCH_STREET_OFFLINE is set in the environment, and switchable at run time
-// (tests, the development tools) to try the offline guard.
+// Internet reachability. On this machine the network counts as reachable when an interface
+// other than loopback is up and has an address. SNATCH_STREET_OFFLINE=1 in the environment
+// forces offline (to try the offline guard); tests and tools may force either way at run time.
 #pragma once
+
+#include <optional>
 
 namespace engine {
 
@@ -9,7 +11,10 @@ class Network {
  public:
   // True when the internet can be reached (by mobile data or a local network).
   static bool IsReachable();
-  static void SetReachable(bool reachable);
+  // Forces the answer (none: ask the machine again).
+  static void SetReachable(std::optional<bool> reachable);
+  // The machine's own answer, whatever is forced.
+  static bool HasConnectedInterface();
 };
 
 }  // namespace engine

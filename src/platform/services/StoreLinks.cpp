@@ -1,6 +1,8 @@
 // Store links: logged, then handed to the backend's opener if there is one.
 #include "platform/services/StoreLinks.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -17,8 +19,18 @@ void StoreLinks::Open(std::string_view url) {
     Log::Warning("[StoreLinks] no link to open");
     return;
   }
+  if (!IsWebLink(url)) {
+    Log::Warning("[StoreLinks] Only http and https links are opened, not '" + std::string(url) + "'");
+    return;
+  }
   Log::Info("[StoreLinks] Open " + std::string(url));
   if (CurrentOpener()) CurrentOpener()(std::string(url));
+}
+
+bool StoreLinks::IsWebLink(std::string_view url) {
+  const bool scheme = url.starts_with("https://") || url.starts_with("http://");
+  // No spaces or control characters: the link goes to another program as it stands.
+  return scheme && std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
 }
 
 void StoreLinks::SetOpener(Opener opener) { CurrentOpener() = std::move(opener); }

@@ -12,7 +12,9 @@ class StoreLinks {
  public:
   using Opener = std::function<void(const std::string& url)>;
 
+  // Opens http and https links only (logged and dropped otherwise).
   static void Open(std::string_view url);
+  static bool IsWebLink(std::string_view url);
   // An empty function removes the opener.
   static void SetOpener(Opener opener);
 };

@@ -79,7 +79,9 @@ uint16_t ClosedPort() { return testing_support::ClosedLoopbackPort(); }
 
 class HttpClientTest : public testing_support::EngineTest {
  protected:
-  ~HttpClientTest() override { engine::Network::SetReachable(true); }
+  // The test server is on loopback, which does not count as a network: reachability is forced.
+  HttpClientTest() { engine::Network::SetReachable(true); }
+  ~HttpClientTest() override { engine::Network::SetReachable(std::nullopt); }
 
   // Posts and runs frames until the answer comes; counts the frames it took.
   std::optional<HttpResponse> PostAndWait(const std::string& url, const std::string& body, engine::HttpHeaders headers) {

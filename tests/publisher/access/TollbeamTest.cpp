@@ -15,7 +15,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/services/KeyValueStore.h"
-#include "publisher/support/PublisherTest.h"
+#include "publisher/support/AccessTest.h"
 #include "server/support/TestAccessServer.h"
 #include "support/LoopbackSocket.h"
 
@@ -38,7 +38,7 @@ struct LeakCheckPause {
 };
 #endif
 
-class TollbeamTest : public publisher_testing::PublisherTest {
+class TollbeamTest : public publisher_testing::AccessTest {
  protected:
   TollbeamTest() : server(folder.File("server.db")) { engine::PublisherServer::SetBaseUrl(server.BaseUrl()); }
 

@@ -13,7 +13,7 @@
 #include "platform/core/Ref.h"
 #include "platform/sdk/IntegratedServices.h"
 #include "publisher/ReportDrain.h"
-#include "publisher/support/PublisherTest.h"
+#include "publisher/support/AccessTest.h"
 #include "server/support/TestAccessServer.h"
 
 namespace {
@@ -22,7 +22,7 @@ using engine::AnalyticsService;
 using publisher::EventsManager;
 using publisher::EventTracker;
 
-class EventsManagerTest : public publisher_testing::PublisherTest {
+class EventsManagerTest : public publisher_testing::AccessTest {
  protected:
   EventsManagerTest() : server(folder.File("server.db")) { engine::PublisherServer::SetBaseUrl(server.BaseUrl()); }
   ~EventsManagerTest() override {

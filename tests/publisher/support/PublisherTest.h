@@ -1,56 +1,54 @@
-// A publisher test: an engine, a fresh data folder, a fixed UTC clock, and helpers that run
-// frames until the network has answered while measuring how long each frame took.
+// A game test with the publisher's pieces in reach: the game's own assets (the ad network's
+// settings, the creatives, the ad unit ids), a network that counts as reachable, the ad
+// network's settings made quick and certain, and helpers to place managers and run time.
 #pragma once
 
-#include <chrono>
-#include <cstdint>
+#include <memory>
+#include <string>
 
-#include <gtest/gtest.h>
-
-#include "platform/services/DeviceInfo.h"
-#include "platform/services/HttpClient.h"
-#include "platform/services/PublisherServer.h"
-#include "platform/services/TempFolder.h"
-#include "publisher/access/Tollbeam.h"
-#include "support/EngineTest.h"
+#include "game/support/GameTest.h"
+#include "platform/core/Engine.h"
+#include "platform/data/Resources.h"
+#include "platform/sdk/AdMediation.h"
+#include "platform/services/Network.h"
+#include "publisher/AdsManager.h"
+#include "publisher/QuorvaneAdUnitID.h"
 
 namespace publisher_testing {
 
-// 2026-12-25 12:00:00 UTC.
-constexpr int64_t kChristmasNoon = 1798200000;
-
-class PublisherTest : public testing_support::EngineTest {
+class PublisherTest : public game_testing::GameTest {
  protected:
   PublisherTest() {
-    folder.UseAsDataDirectory();
-    engine::DeviceInfo::SetTimeOverride(kChristmasNoon);
+    UseGameAssets();
+    engine::Network::SetReachable(true);
+    engine::AdNetworkSettings& settings = Sdk().Settings();
+    settings.initLatency = 0.0f;
+    settings.loadLatency = 0.0f;
+    settings.fillRate = 1.0f;
+    settings.failFirstLoads = 0;
   }
-  ~PublisherTest() override {
-    publisher::Tollbeam::Shutdown();
-    engine::PublisherServer::SetBaseUrl("");
-    engine::DeviceInfo::SetPlatformOverride(std::nullopt);
-    engine::DeviceInfo::SetTimeOverride(std::nullopt);
-    engine::DeviceInfo::SetAdvertising("", false);
+  ~PublisherTest() override { engine::Network::SetReachable(std::nullopt); }
+
+  static engine::AdMediation& Sdk() { return engine::AdMediation::Current(); }
+  engine::AdNetworkSettings& Settings() { return Sdk().Settings(); }
+
+  // An ad manager on a new object, with the game's ad unit ids and these values.
+  publisher::AdsManager* MakeAdsManager(publisher::AdLoadingOrder order = publisher::AdLoadingOrder::Banner_Inter_Reward,
+                                        float delay = 3.0f, bool showBannerOnLoad = false) {
+    engine::Resources::Get<publisher::QuorvaneAdUnitID>("Settings/QuorvaneAdUnitID");
+    auto made = std::make_unique<publisher::AdsManager>();
+    made->adLoadingOrder = order;
+    made->delay = delay;
+    made->showBannerOnLoad = showBannerOnLoad;
+    auto* ads = made.get();
+    scene().CreateObject("AdsManager")->AddComponent(std::move(made));
+    return ads;
   }
 
-  // Frames of no time at all until no request is in flight (at most 30 s of the wall clock),
-  // so retries, which wait on real time, do not move on meanwhile.
-  void StepUntilAnswered() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (engine::HttpClient::Current().PendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-      TimedStep(0.0f);
-    }
-    TimedStep(0.0f);
+  // Runs whole seconds of frames.
+  void RunSeconds(float seconds, float dt = 1.0f / 60.0f) {
+    for (float t = 0.0f; t < seconds - 1e-4f; t += dt) Step(1, dt);
   }
-  // One frame; keeps the longest frame's wall-clock time.
-  void TimedStep(float dt) {
-    auto start = std::chrono::steady_clock::now();
-    engine.Step(dt);
-    longestFrame = std::max(longestFrame, std::chrono::steady_clock::now() - start);
-  }
-
-  testing_support::TempFolder folder;
-  std::chrono::steady_clock::duration longestFrame{};
 };
 
 }  // namespace publisher_testing

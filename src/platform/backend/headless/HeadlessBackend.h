@@ -14,6 +14,11 @@ class HeadlessBackend : public Backend {
   void Present(Engine& engine) override;
   void CaptureNextFrame() override {}
   bool SaveScreenshot(const std::string& file) override;
+  const std::vector<uint8_t>& CapturedPixels(int& width, int& height) const override {
+    static const std::vector<uint8_t> none;
+    width = height = 0;
+    return none;
+  }
   bool HasWindow() const override { return false; }
 };
 

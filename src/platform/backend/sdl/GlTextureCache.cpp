@@ -27,7 +27,7 @@ GLuint GlTextureCache::Upload(const TexturePixels& pixels, bool repeat, GLuint r
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   GLint filter = pixels.smooth ? GL_LINEAR : GL_NEAREST;
   // The glyph atlas is a distance field read at every size: no mipmaps, plain smoothing.
-  bool mipmaps = !single && pixels.smooth;
+  bool mipmaps = !single && pixels.smooth && pixels.mipmaps;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);

@@ -10,10 +10,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/media/VideoDecoder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Guides.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/StoreLinks.h"
 
 namespace engine {
 
@@ -94,6 +96,11 @@ bool SdlBackend::Open(const BackendOptions& options) {
   UpdateScreenSize();
   audio_.Open();
   Haptics::SetDevice([this](HapticType type) { Rumble(type); });
+  VideoDecoder::SetEnabled(true);  // a window shows the videos' pictures
+  // SDL hands the link to the desktop's opener directly (no shell sees it).
+  StoreLinks::SetOpener([](const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("[StoreLinks] The link cannot be opened: ") + SDL_GetError());
+  });
   Log::Info(Format("[Backend] Window {0} x {1}, {2}", Screen::Width(), Screen::Height(),
                    reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
   return true;
@@ -105,7 +112,11 @@ void SdlBackend::Close() {
     Log::Info(Format("[Render] Last frame: {0} mesh instances in {1} draw calls, {2} culled, {3} particles",
                      last.instances, last.drawCalls, last.culled, last.particles));
   }
-  if (window_ || context_) Haptics::SetDevice({});
+  if (window_ || context_) {
+    Haptics::SetDevice({});
+    StoreLinks::SetOpener({});
+    VideoDecoder::SetEnabled(false);
+  }
   audio_.Close();
   // GL objects go while their context is still there.
   guides_.reset();

@@ -38,6 +38,11 @@ class SdlBackend : public Backend {
   void CaptureNextFrame() override { captureNext_ = true; }
   bool SaveScreenshot(const std::string& file) override;
   bool HasWindow() const override { return window_ != nullptr; }
+  const std::vector<uint8_t>& CapturedPixels(int& width, int& height) const override {
+    width = capturedWidth_;
+    height = capturedHeight_;
+    return captured_;
+  }
 
   // Turns a haptic kind into a short gamepad rumble.
   void Rumble(HapticType type);

@@ -21,6 +21,9 @@ struct TexturePixels {
   uint64_t id = 0;
   // Sprites are smoothed; a pixel-art sprite could turn it off.
   bool smooth = true;
+  // Smoothed pixels are drawn with mipmaps, unless they change every few frames (a video's
+  // picture), where making the mipmaps would cost more than they give.
+  bool mipmaps = true;
 };
 
 }  // namespace engine

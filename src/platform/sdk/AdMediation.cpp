@@ -1,0 +1,258 @@
+// The house-ad network: initialisation, loads with latency and fill, shows and their events.
+#include "platform/sdk/AdMediation.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/data/Prefab.h"
+#include "platform/data/Resources.h"
+#include "platform/services/Network.h"
+#include "platform/services/StoreLinks.h"
+#include "platform/time/Time.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kNetworkName = "Quorvane House Ads";
+
+const char* CreativePath(AdFormat format) {
+  switch (format) {
+    case AdFormat::BANNER: return "Prefabs/Ads/Banner";
+    case AdFormat::INTERSTITIAL: return "Prefabs/Ads/Interstitial";
+    case AdFormat::REWARDED: return "Prefabs/Ads/Rewarded";
+  }
+  return "";
+}
+
+bool IsUrlSafeBase64(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+}  // namespace
+
+AdMediation& AdMediation::Current() { return Engine::Current().System<AdMediation>(); }
+
+bool AdMediation::IsWellFormedSdkKey(std::string_view key) {
+  return key.size() == SDK_KEY_LENGTH && std::all_of(key.begin(), key.end(), IsUrlSafeBase64);
+}
+
+AdMediation::AdMediation() {
+  slots_[static_cast<size_t>(AdFormat::BANNER)].info.format = AdFormat::BANNER;
+  slots_[static_cast<size_t>(AdFormat::INTERSTITIAL)].info.format = AdFormat::INTERSTITIAL;
+  slots_[static_cast<size_t>(AdFormat::REWARDED)].info.format = AdFormat::REWARDED;
+}
+
+AdNetworkSettings& AdMediation::Settings() {
+  AdNetworkSettings* asset = Resources::Get<AdNetworkSettings>(AdNetworkSettings::PATH);
+  return asset ? *asset : defaults_;
+}
+
+AdMediation::FormatEvents& AdMediation::EventsOf(AdFormat format) {
+  switch (format) {
+    case AdFormat::BANNER: return Banner;
+    case AdFormat::INTERSTITIAL: return Interstitial;
+    case AdFormat::REWARDED: return Rewarded;
+  }
+  return Interstitial;
+}
+
+void AdMediation::Later(float seconds, std::function<void()> run) {
+  pending_.push_back({Time::RealTime() + std::max(seconds, 0.0f), std::move(run)});
+}
+
+void AdMediation::RunPhase() {
+  const float now = Time::RealTime();
+  // Handlers may ask for more (a reload after a failure): those wait for a later pass.
+  std::vector<Pending> due;
+  auto split = std::stable_partition(pending_.begin(), pending_.end(), [now](const Pending& p) { return p.due > now; });
+  std::move(split, pending_.end(), std::back_inserter(due));
+  pending_.erase(split, pending_.end());
+  for (Pending& p : due) p.run();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Initialisation
+// ---------------------------------------------------------------------------------------------
+
+void AdMediation::InitializeSdk() {
+  if (initialized_ || initializing_) return;
+  if (!IsWellFormedSdkKey(sdkKey_)) {
+    // The key itself is never written out: it is the publisher's account key.
+    Log::Error(Format("[AdNetwork] The SDK key is not {0} characters of A-Z, a-z, 0-9, '-' and '_' (it has {1}); "
+                      "ads stay off",
+                      SDK_KEY_LENGTH, sdkKey_.size()));
+    return;
+  }
+  initializing_ = true;
+  AdNetworkSettings& settings = Settings();
+  fills_.Seed(static_cast<uint64_t>(settings.seed));
+  Later(settings.initLatency, [this] {
+    initializing_ = false;
+    initialized_ = true;
+    OnSdkInitializedEvent.Raise(SdkConfiguration{"US", false});
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+// ---------------------------------------------------------------------------------------------
+
+bool AdMediation::DrawFill() { return fills_.NextDouble() < static_cast<double>(Settings().fillRate); }
+
+void AdMediation::Load(AdFormat format, const std::string& adUnitId) {
+  if (!initialized_) {
+    Log::Warning("[AdNetwork] A load before the SDK is initialised is ignored");
+    return;
+  }
+  Slot& slot = SlotOf(format);
+  if (slot.state != SlotState::EMPTY && slot.adUnitId == adUnitId) return;  // one at a time
+  slot.adUnitId = adUnitId;
+  slot.state = SlotState::LOADING;
+  Later(Settings().loadLatency, [this, format] { FinishLoad(format); });
+}
+
+void AdMediation::FinishLoad(AdFormat format) {
+  Slot& slot = SlotOf(format);
+  if (slot.state != SlotState::LOADING) return;
+  const bool forcedFailure = slot.loads++ < Settings().failFirstLoads;
+  if (!Network::IsReachable() || forcedFailure || !DrawFill()) {
+    slot.state = SlotState::EMPTY;
+    const bool offline = !Network::IsReachable();
+    EventsOf(format).loadFailed.Raise(slot.adUnitId, offline ? AdErrorInfo{-1009, "No network"} : AdErrorInfo{204, "No fill"});
+    return;
+  }
+  slot.state = SlotState::READY;
+  slot.info = NextInfo(format, slot.adUnitId);
+  EventsOf(format).loaded.Raise(slot.adUnitId, slot.info);
+}
+
+AdInfo AdMediation::NextInfo(AdFormat format, const std::string& adUnitId) {
+  AdInfo info;
+  info.adUnitIdentifier = adUnitId;
+  info.format = format;
+  info.networkName = kNetworkName;
+  const auto& games = Settings().houseGames;
+  if (!games.empty()) info.creativeName = games[nextGame_++ % games.size()].name;
+  return info;
+}
+
+bool AdMediation::IsReady(AdFormat format, const std::string& adUnitId) const {
+  const Slot& slot = SlotOf(format);
+  return initialized_ && slot.state == SlotState::READY && slot.adUnitId == adUnitId;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Showing
+// ---------------------------------------------------------------------------------------------
+
+void AdMediation::Show(AdFormat format, const std::string& adUnitId) {
+  FormatEvents& events = EventsOf(format);
+  Slot& slot = SlotOf(format);
+  if (!IsReady(format, adUnitId)) {
+    events.displayFailed.Raise(adUnitId, AdErrorInfo{-23, "No ad is ready"}, AdInfo{adUnitId, format, kNetworkName, {}, 0.0});
+    return;
+  }
+  if (shown_.Get()) {
+    events.displayFailed.Raise(adUnitId, AdErrorInfo{-23, "Another ad is on screen"}, slot.info);
+    return;
+  }
+  AdInfo info = slot.info;
+  slot.state = SlotState::EMPTY;  // a shown ad is used up
+  AdCreative* creative = PlaceCreative(format);
+  if (!creative) {
+    events.displayFailed.Raise(adUnitId, AdErrorInfo{-5001, "The creative cannot be shown"}, info);
+    return;
+  }
+  shown_ = creative;
+  creative->onClose = [this, format, info] { EndShow(format, info); };
+  creative->onClick = [this, format, info] {
+    EventsOf(format).clicked.Raise(info.adUnitIdentifier, info);
+    for (const auto& game : Settings().houseGames) {
+      if (game.name == info.creativeName) StoreLinks::Open(game.url);
+    }
+  };
+  if (format == AdFormat::REWARDED) {
+    creative->onReward = [this, info] { Rewarded.rewardReceived.Raise(info.adUnitIdentifier, AdReward{"coins", 1}, info); };
+  }
+  creative->Begin(SetupFor(format, info));
+  events.displayed.Raise(adUnitId, info);
+  AdInfo paid = info;
+  paid.revenue = static_cast<double>(format == AdFormat::REWARDED ? Settings().rewardedRevenue : Settings().interstitialRevenue);
+  events.revenuePaid.Raise(adUnitId, paid);
+}
+
+AdCreative* AdMediation::PlaceCreative(AdFormat format) {
+  const Prefab* prefab = Resources::Get<Prefab>(CreativePath(format));
+  GameObject* object = prefab ? prefab->Instantiate(nullptr) : nullptr;
+  if (!object) return nullptr;
+  // The overlay belongs to the SDK, not to the game's scenes.
+  Engine::Current().GetScene().MarkSurvive(object);
+  AdCreative* creative = object->GetComponent<AdCreative>();
+  if (!creative) {
+    Log::Error(std::string("[AdNetwork] ") + CreativePath(format) + " has no AdCreative");
+    Engine::Current().GetScene().DestroyImmediate(object);
+  }
+  return creative;
+}
+
+AdCreative::Setup AdMediation::SetupFor(AdFormat format, const AdInfo& info) {
+  const AdNetworkSettings& settings = Settings();
+  AdCreative::Setup setup;
+  setup.rewarded = format == AdFormat::REWARDED;
+  setup.length = setup.rewarded ? settings.rewardedLength : settings.interstitialLength;
+  setup.closeDelay = setup.rewarded ? 0.0f : settings.interstitialCloseDelay;
+  setup.autoClose = autoClose_ && format != AdFormat::BANNER;
+  setup.title = info.creativeName;
+  for (const auto& game : settings.houseGames) {
+    if (game.name != info.creativeName) continue;
+    setup.tagline = game.tagline;
+    setup.color = game.color;
+  }
+  return setup;
+}
+
+void AdMediation::EndShow(AdFormat format, AdInfo info) {
+  if (AdCreative* creative = shown_.Get()) Engine::Current().GetScene().Destroy(&creative->gameObject());
+  shown_ = nullptr;
+  EventsOf(format).hidden.Raise(info.adUnitIdentifier, info);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Banner
+// ---------------------------------------------------------------------------------------------
+
+void AdMediation::CreateBanner(const std::string& adUnitId, BannerPosition /*position*/) {
+  if (!initialized_ || banner_.Get()) return;
+  AdCreative* creative = PlaceCreative(AdFormat::BANNER);
+  if (!creative) return;
+  bannerId_ = adUnitId;
+  banner_ = creative;
+  creative->gameObject().SetActive(false);
+  AdInfo info = NextInfo(AdFormat::BANNER, adUnitId);
+  creative->onClick = [this, info] { Banner.clicked.Raise(info.adUnitIdentifier, info); };
+  creative->Begin(SetupFor(AdFormat::BANNER, info));
+  Banner.loaded.Raise(adUnitId, info);
+}
+
+void AdMediation::ShowBanner(const std::string& adUnitId) {
+  AdCreative* creative = banner_.Get();
+  if (!creative || adUnitId != bannerId_ || creative->gameObject().GetActiveSelf()) return;
+  creative->gameObject().SetActive(true);
+  AdInfo info{adUnitId, AdFormat::BANNER, kNetworkName, {}, static_cast<double>(Settings().bannerRevenue)};
+  Banner.displayed.Raise(adUnitId, info);
+  Banner.revenuePaid.Raise(adUnitId, info);
+}
+
+void AdMediation::HideBanner(const std::string& adUnitId) {
+  AdCreative* creative = banner_.Get();
+  if (creative && adUnitId == bannerId_) creative->gameObject().SetActive(false);
+}
+
+bool AdMediation::IsBannerShown() const {
+  AdCreative* creative = banner_.Get();
+  return creative && creative->gameObject().GetActiveInHierarchy();
+}
+
+}  // namespace engine

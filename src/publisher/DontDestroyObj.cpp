@@ -1,0 +1,14 @@
+// Survival across scene loads.
+#include "publisher/DontDestroyObj.h"
+
+#include "platform/core/Engine.h"
+
+namespace publisher {
+
+SS_DEFINE_TYPE(DontDestroyObj);
+
+DontDestroyObj::DontDestroyObj() { receivesFrameUpdates_ = false; }
+
+void DontDestroyObj::OnCreate() { engine::Engine::Current().GetScene().MarkSurvive(&gameObject()); }
+
+}  // namespace publisher

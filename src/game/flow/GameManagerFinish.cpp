@@ -43,6 +43,7 @@ void GameManager::GameEnd() {
   SetState(GameState::ENDING);
   PublisherLink::Get().ClearStage(currentLevel, "Stage");
   if (PlayerUnit* player = playerObject.Get()) player->GameEnd();
+  DismissPoliceVehicles();
   BuildFinish();
 }
 

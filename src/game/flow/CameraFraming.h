@@ -32,11 +32,11 @@ class CameraFraming : public engine::Component {
   static constexpr float SIDE_RATE = 5.0f;
   static constexpr float PULL_RATE = 3.0f;
   // The safe area, as fractions of the screen: the runner's body stays this far inside the
-  // side edges; the stack's top settles below SOFT_TOP and never goes above HARD_TOP; his
-  // feet stay above BOTTOM.
+  // side edges; the stack's top settles below SOFT_TOP and never goes above HARD_TOP (under the
+  // HUD along the top edge); his feet stay above BOTTOM.
   static constexpr float SIDE_EDGE = 0.08f;
-  static constexpr float SOFT_TOP = 0.78f;
-  static constexpr float HARD_TOP = 0.88f;
+  static constexpr float SOFT_TOP = 0.74f;
+  static constexpr float HARD_TOP = 0.84f;
   static constexpr float BOTTOM = 0.08f;
   // The runner's body: height and half width in world units.
   static constexpr float RUNNER_HEIGHT = 6.0f;

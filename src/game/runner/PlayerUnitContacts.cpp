@@ -184,12 +184,14 @@ void PlayerUnit::ContactObstacle() {
   std::vector<engine::Ref<Stuff>> lost = game.RemoveStuff(false, count, 1.0f);
   if (lost.empty()) {
     if (engine::Animator* a = anim.Get()) a->SetTrigger("Death");
+    PlaySFX("DEATH", 1.0f);
     RunTrace::Write("death", {{"distance", distanceTravelled}});
     game.GameDeath();
     return;
   }
   DropLostStuff(lost);
   PlayHitFlash();
+  PlaySFX("HIT", 1.0f);
 }
 
 // Each lost good hops off in a random flat direction and shrinks away, then is switched off; it

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
@@ -21,6 +22,8 @@ namespace game {
 
 SS_DEFINE_TYPE(CameraFraming);
 
+CameraFraming* CameraFraming::Instance = nullptr;
+
 namespace {
 
 constexpr CameraType kChaseViews[] = {CameraType::CRIME0, CameraType::CRIME3, CameraType::CRIME5};
@@ -36,6 +39,16 @@ engine::Vec3 CameraFraming::ScreenFraction(const engine::Camera& camera, engine:
   return {p.x / size.x, p.y / size.y, p.z};
 }
 
+void CameraFraming::OnCreate() { Instance = this; }
+
+engine::Vec3 CameraFraming::ShakeOffset() const {
+  if (shakeLeft_ <= 0.0f) return engine::Vec3::Zero();
+  float t = SHAKE_TIME - shakeLeft_;
+  float size = SHAKE_SIZE * shakeLeft_ / SHAKE_TIME;
+  constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+  return {size * std::sin(kTwoPi * 23.0f * t), 0.6f * size * std::sin(kTwoPi * 31.0f * t + 1.0f), 0.0f};
+}
+
 void CameraFraming::OnStart() {
   CameraManager* director = CameraManager::Instance;
   brain_ = director ? director->cameraBrain.Get() : nullptr;
@@ -43,6 +56,7 @@ void CameraFraming::OnStart() {
 }
 
 void CameraFraming::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
   if (engine::CameraBrain* brain = brain_.Get()) brain->onPlaced = nullptr;
 }
 
@@ -71,6 +85,7 @@ void CameraFraming::OnLateUpdate() {
   if (!Subjects(subject)) return;
   const engine::Camera* main = director->GetMainCamera();
   float aspect = main ? main->GetAspect() : 1.0f;
+  shakeLeft_ = lobby ? 0.0f : std::max(0.0f, shakeLeft_ - engine::Time::DeltaTime());
   for (size_t i = 0; i < framings_.size(); ++i) {
     engine::VirtualCamera* camera = director->GetVirtualCamera(kChaseViews[i]);
     if (!camera) continue;
@@ -115,7 +130,7 @@ void CameraFraming::Frame(engine::VirtualCamera& camera, Framing& framing, const
     highest = std::min(highest, p.x + reach);
   }
   framing.side = lowest <= highest ? std::clamp(framing.side, lowest, highest) : 0.5f * (lowest + highest);
-  camera.framingOffset = engine::Vec3{framing.side, 0.0f, 0.0f} - forward * framing.pull;
+  camera.framingOffset = engine::Vec3{framing.side, 0.0f, 0.0f} - forward * framing.pull + ShakeOffset();
 }
 
 void CameraFraming::TraceView() {

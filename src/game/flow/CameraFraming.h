@@ -4,7 +4,8 @@
 // little that his body leaves the frame's safe area; and it backs away along its view as the
 // tower grows, so the top of the stack stays below the top edge. After the rig has placed the
 // camera the framing writes the `view` trace line (the runner's feet and the stack's top as
-// fractions of the screen) once a second during a run and at each camera change.
+// fractions of the screen) once a second during a run and at each camera change. A hit shakes
+// the chase cameras for a moment (a fading sideways and up-down wobble, the same every time).
 #pragma once
 
 #include <array>
@@ -42,10 +43,21 @@ class CameraFraming : public engine::Component {
   static constexpr float RUNNER_HEIGHT = 6.0f;
   static constexpr float RUNNER_HALF_WIDTH = 1.6f;
 
+  static constexpr float SHAKE_TIME = 0.3f;
+  static constexpr float SHAKE_SIZE = 0.8f;
+
+  static CameraFraming* Instance;
+
   // Screen fractions of a world point (0 to 1, origin bottom left) in the main camera.
   static engine::Vec3 ScreenFraction(const engine::Camera& camera, engine::Vec3 world);
 
+  // Starts a short shake of the chase cameras (a new one restarts it).
+  void Shake() { shakeLeft_ = SHAKE_TIME; }
+  // The shake's offset now, in the cameras' heading frame.
+  engine::Vec3 ShakeOffset() const;
+
  protected:
+  void OnCreate() override;
   void OnStart() override;
   void OnLateUpdate() override;
   void OnDestroy() override;
@@ -72,6 +84,7 @@ class CameraFraming : public engine::Component {
   CameraType tracedCamera_ = CameraType::CRIME0;
   bool tracedAny_ = false;
   float nextTraceTime_ = 0.0f;
+  float shakeLeft_ = 0.0f;
 };
 
 }  // namespace game

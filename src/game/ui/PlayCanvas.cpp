@@ -31,6 +31,8 @@ constexpr float kIconSpread = 5.0f;
 constexpr float kIconRise = 2.0f;
 constexpr float kIconLandLeft = 80.0f;
 constexpr float kLabelRise = 100.0f;
+constexpr engine::Color kEarnedColor{0.486f, 1.0f, 0.42f, 1.0f};  // the label template's green
+constexpr engine::Color kLostColor{1.0f, 0.294f, 0.243f, 1.0f};
 
 // A world point in screen pixels, flat on the canvas.
 engine::Vec3 ToScreen(engine::Vec3 world) {
@@ -83,7 +85,11 @@ void PlayCanvas::CreateMoneyIcon(engine::Vec3 target) {
       .OnComplete([copy] { ReturnToPool(copy); });
 }
 
-void PlayCanvas::CreateStuffPrice(engine::Vec3 worldPos, float value) {
+void PlayCanvas::CreateStuffPrice(engine::Vec3 worldPos, float value) { ShowPriceLabel(worldPos, value, false); }
+
+void PlayCanvas::CreateLostPrice(engine::Vec3 worldPos, float value) { ShowPriceLabel(worldPos, value, true); }
+
+void PlayCanvas::ShowPriceLabel(engine::Vec3 worldPos, float value, bool lost) {
   engine::GameObject* label = ObjectPool::Instance->GetPool(PRICE_PATH, &transform());
   engine::Text* text = label ? label->GetComponent<engine::Text>() : nullptr;
   if (!text) {
@@ -94,7 +100,8 @@ void PlayCanvas::CreateStuffPrice(engine::Vec3 worldPos, float value) {
   engine::Transform& t = label->transform();
   t.SetLocalScale(engine::Vec3::Zero());
   t.SetPosition(screen);
-  engine::FormatInto(text->text, "+{0:F0}$", {value});
+  engine::FormatInto(text->text, lost ? "-{0:F0}$" : "+{0:F0}$", {value});
+  text->color = lost ? kLostColor : kEarnedColor;
   engine::Ref<engine::GameObject> copy(label);
   engine::Sequence::Create()
       .Append(engine::Tweens::Scale(t, engine::Vec3::One(), 0.3f))

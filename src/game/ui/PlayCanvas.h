@@ -33,6 +33,8 @@ class PlayCanvas : public engine::Component {
   void CreateMoney(int value);
   // One label "+{value}$" rising 100 pixels from `worldPos` on the screen.
   void CreateStuffPrice(engine::Vec3 worldPos, float value);
+  // One red label "-{value}$" rising the same way: the value of goods lost in a crash.
+  void CreateLostPrice(engine::Vec3 worldPos, float value);
   // Where a price label for the screen point `wanted` starts, kept inside the screen and clear
   // of the labels still showing.
   engine::Vec3 PlacePriceLabel(engine::Vec3 wanted);
@@ -51,6 +53,7 @@ class PlayCanvas : public engine::Component {
 
  private:
   void CreateMoneyIcon(engine::Vec3 target);
+  void ShowPriceLabel(engine::Vec3 worldPos, float value, bool lost);
 
   // Where the latest price labels started and until when they show.
   struct LabelSpot {

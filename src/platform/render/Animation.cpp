@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/time/Time.h"
@@ -12,10 +13,35 @@ namespace engine {
 
 SS_DEFINE_TYPE(Animation);
 
+void Animation::Key::Fields(FieldVisitor& v) {
+  v("time", time);
+  v("value", value);
+}
+
+void Animation::Track::Fields(FieldVisitor& v) {
+  v("path", path);
+  v("property", property);
+  v("keys", keys);
+}
+
 void Animation::Clip::Fields(FieldVisitor& v) {
   v("name", name);
   v("length", length);
   v("loop", loop);
+  v("tracks", tracks);
+}
+
+Vec3 Animation::Sample(const std::vector<Key>& keys, float time) {
+  if (keys.empty()) return Vec3::Zero();
+  if (time <= keys.front().time) return keys.front().value;
+  for (size_t i = 1; i < keys.size(); ++i) {
+    const Key& a = keys[i - 1];
+    const Key& b = keys[i];
+    if (time > b.time) continue;
+    float span = b.time - a.time;
+    return span > 0.0f ? LerpUnclamped(a.value, b.value, (time - a.time) / span) : b.value;
+  }
+  return keys.back().value;
 }
 
 void Animation::Fields(FieldVisitor& v) {
@@ -39,6 +65,16 @@ bool Animation::Play(std::string_view clipName) {
     return false;
   }
   current_ = found->name;
+  trackClip_ = static_cast<size_t>(found - clips.data());
+  hasTracks_ = true;
+  trackTargets_.clear();
+  for (const Track& track : found->tracks) {
+    trackTargets_.emplace_back(track.path.empty() ? &transform() : transform().Find(track.path));
+    if (!trackTargets_.back()) {
+      Log::Warning("[Animation] '" + gameObject().GetName() + "' has nothing at '" + track.path + "' for clip '" +
+                   found->name + "'");
+    }
+  }
   length_ = found->length;
   loop_ = found->loop;
   time_ = 0.0f;
@@ -46,6 +82,7 @@ bool Animation::Play(std::string_view clipName) {
   ++playCount_;
   // A clip of no length is over as soon as it starts.
   if (length_ <= 0.0f) playing_ = false;
+  ApplyTracks();
   return true;
 }
 
@@ -56,12 +93,29 @@ float Animation::NormalizedTime() const { return length_ > 0.0f ? time_ / length
 void Animation::Advance(float deltaTime) {
   if (!playing_ || deltaTime <= 0.0f) return;
   time_ += deltaTime;
-  if (time_ < length_) return;
-  if (loop_) {
-    time_ = std::fmod(time_, length_);
-  } else {
-    time_ = length_;
-    playing_ = false;
+  if (time_ >= length_) {
+    if (loop_) {
+      time_ = std::fmod(time_, length_);
+    } else {
+      time_ = length_;
+      playing_ = false;
+    }
+  }
+  ApplyTracks();
+}
+
+void Animation::ApplyTracks() {
+  if (!hasTracks_ || trackClip_ >= clips.size()) return;
+  const std::vector<Track>& tracks = clips[trackClip_].tracks;
+  for (size_t i = 0; i < tracks.size() && i < trackTargets_.size(); ++i) {
+    Transform* target = trackTargets_[i].Get();
+    if (!target) continue;
+    Vec3 value = Sample(tracks[i].keys, time_);
+    switch (tracks[i].property) {
+      case AnimatedProperty::LOCAL_POSITION: target->SetLocalPosition(value); break;
+      case AnimatedProperty::LOCAL_EULER_ANGLES: target->SetLocalEulerAngles(value); break;
+      case AnimatedProperty::LOCAL_SCALE: target->SetLocalScale(value); break;
+    }
   }
 }
 

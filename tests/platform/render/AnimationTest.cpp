@@ -1,10 +1,15 @@
 // The legacy clip player: playing named clips for their length.
 #include "platform/render/Animation.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/render/Animator.h"
 #include "support/EngineTest.h"
+#include "support/VectorExpect.h"
 
 namespace {
 
@@ -18,7 +23,7 @@ class AnimationTest : public testing_support::EngineTest {
     engine::GameObject* object = scene().CreateObject("Drawer");
     object->SetActive(false);
     auto* animation = object->AddComponent<Animation>();
-    animation->clips = {{"Setting Open", 0.5f, false}, {"Setting Close", 0.25f, false}, {"Spin", 1.0f, true}};
+    animation->clips = {{"Setting Open", 0.5f, false, {}}, {"Setting Close", 0.25f, false, {}}, {"Spin", 1.0f, true, {}}};
     animation->clip = "Setting Open";
     animation->playAutomatically = playAutomatically;
     object->SetActive(true);
@@ -66,6 +71,50 @@ TEST_F(AnimationTest, AnUnknownClipIsReportedAndChangesNothing) {
   EXPECT_FALSE(anim.Play("Spring"));
   EXPECT_TRUE(log.Contains("no clip 'Spring'"));
   EXPECT_TRUE(anim.IsPlaying("Setting Open"));
+}
+
+TEST(AnimationKeysTest, ATrackHasItsKeysValuesAtTheirTimesAndStraightLinesBetween) {
+  const std::vector<Animation::Key> keys = {{0.0f, {0, 0, 0}}, {0.5f, {10, -4, 2}}, {1.0f, {10, 6, 2}}};
+  struct Case {
+    float time;
+    engine::Vec3 expected;
+  };
+  const Case cases[] = {
+      {-1.0f, {0, 0, 0}},    // before the first key: its value
+      {0.0f, {0, 0, 0}},     // at each key: its value
+      {0.5f, {10, -4, 2}},
+      {1.0f, {10, 6, 2}},
+      {0.25f, {5, -2, 1}},   // between keys: straight from one to the next
+      {0.75f, {10, 1, 2}},
+      {0.9f, {10, 4, 2}},
+      {3.0f, {10, 6, 2}},    // after the last: its value
+  };
+  for (const Case& c : cases) {
+    testing_support::ExpectNear(Animation::Sample(keys, c.time), c.expected, ("t " + std::to_string(c.time)).c_str());
+  }
+  testing_support::ExpectNear(Animation::Sample({{0.3f, {1, 2, 3}}}, 0.0f), {1, 2, 3}, "a single key holds");
+  testing_support::ExpectNear(Animation::Sample({}, 0.5f), {0, 0, 0}, "no keys");
+}
+
+TEST_F(AnimationTest, AClipMovesTheTransformsOfItsTracksAndAnAnimatorPlaysItForItsState) {
+  engine::GameObject* runner = scene().CreateObject("Runner");
+  engine::GameObject* leg = scene().CreateObject("Leg", &runner->transform());
+  auto* clips = runner->AddComponent<Animation>();
+  Animation::Clip run{"Run", 0.4f, true, {}};
+  run.tracks.push_back({"Leg", engine::AnimatedProperty::LOCAL_EULER_ANGLES, {{0.0f, {30, 0, 0}}, {0.2f, {-30, 0, 0}}, {0.4f, {30, 0, 0}}}});
+  run.tracks.push_back({"", engine::AnimatedProperty::LOCAL_POSITION, {{0.0f, {0, 0, 0}}, {0.1f, {0, 1, 0}}, {0.2f, {0, 0, 0}}}});
+  clips->clips.push_back(run);
+  auto* animator = runner->AddComponent<engine::Animator>();
+  animator->SetTrigger("Run");
+  EXPECT_TRUE(clips->IsPlaying("Run")) << "entering the state plays its clip";
+  testing_support::ExpectNear(leg->transform().GetLocalEulerAngles(), {30, 0, 0}, "the first key at once");
+  Step(1, 0.1f);
+  EXPECT_NEAR(leg->transform().GetLocalEulerAngles().x, 0.0f, 1e-3f);
+  testing_support::ExpectNear(runner->transform().GetLocalPosition(), {0, 1, 0}, "the object itself");
+  Step(1, 0.4f);  // looped round to 0.1 s again
+  EXPECT_NEAR(leg->transform().GetLocalEulerAngles().x, 0.0f, 1e-3f);
+  animator->SetTrigger("Idle");
+  EXPECT_TRUE(clips->IsPlaying("Run")) << "a state without a clip leaves the clip playing";
 }
 
 }  // namespace

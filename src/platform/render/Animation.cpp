@@ -7,6 +7,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldVisitor.h"
+#include "platform/render/Animator.h"
 #include "platform/time/Time.h"
 
 namespace engine {
@@ -54,7 +55,10 @@ void Animation::OnEnable() {
   if (playAutomatically && !clip.empty()) Play();
 }
 
-void Animation::OnUpdate() { Advance(Time::DeltaTime()); }
+void Animation::OnUpdate() {
+  const Animator* animator = GetComponent<Animator>();
+  Advance(Time::DeltaTime() * (animator ? animator->speed : 1.0f));
+}
 
 bool Animation::Play() { return Play(clip); }
 

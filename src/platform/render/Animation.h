@@ -4,7 +4,7 @@
 // the object or below it (by path; empty for the object itself), its local position, rotation
 // (Euler angles) or scale, through keys at times within the clip, straight from key to key,
 // holding the first key's value before it and the last key's after it. An Animator on the same
-// object plays the clip named like each state it enters.
+// object plays the clip named like each state it enters, and its playback speed is the clips'.
 #pragma once
 
 #include <string>

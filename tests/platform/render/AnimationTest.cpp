@@ -113,6 +113,9 @@ TEST_F(AnimationTest, AClipMovesTheTransformsOfItsTracksAndAnAnimatorPlaysItForI
   testing_support::ExpectNear(runner->transform().GetLocalPosition(), {0, 1, 0}, "the object itself");
   Step(1, 0.4f);  // looped round to 0.1 s again
   EXPECT_NEAR(leg->transform().GetLocalEulerAngles().x, 0.0f, 1e-3f);
+  animator->speed = 0.5f;
+  Step(1, 0.2f);  // 0.1 s of clip time at half speed: at 0.2 s
+  EXPECT_NEAR(clips->ClipTime(), 0.2f, 1e-4f) << "at the animator's playback speed";
   animator->SetTrigger("Idle");
   EXPECT_TRUE(clips->IsPlaying("Run")) << "a state without a clip leaves the clip playing";
 }

@@ -27,6 +27,8 @@ namespace {
 
 constexpr const char* kStuffTemplate = "Prefabs/Stuff";
 constexpr float kSignFlyTime = 0.75f;
+constexpr float kSignShowTime = 0.3f;
+constexpr float kSignShrinkTime = 0.3f;
 constexpr float kShatterImpulse = 50.0f;
 constexpr float kShatterLift = 0.6f;
 constexpr float kRevealScale = 1.2f;
@@ -119,10 +121,13 @@ void StreetSelect::Reveal(SelectData& side) {
   GameManager* game = GameManager::Instance;
   PlayerUnit* player = game ? game->GetPlayerUnit() : nullptr;
   if (engine::Transform* sign = side.Canvas.Get(); sign && player) {
-    // The sign pops up over its gate and stays there: the runner passes under it rather than
-    // carrying it along in front of the camera.
+    // The sign pops up over its gate, shows what the side held and shrinks away before the
+    // camera reaches it, rather than travelling along in front of the camera with the runner.
     engine::Vec3 target = sign->GetPosition() + sign->Up() * 15.0f;
     engine::Tweens::Jump(*sign, target, 5.0f, 1, kSignFlyTime);
+    engine::Tweens::Scale(*sign, engine::Vec3::Zero(), kSignShrinkTime)
+        .SetDelay(kSignShowTime)
+        .SetEase(engine::Ease::IN_BACK);
     if (CameraManager::Instance) {
       if (engine::VirtualCamera* cam = CameraManager::Instance->GetCurrentVirtualCamera()) {
         engine::Tweens::Rotate(*sign, cam->transform().GetRotation(), kSignFlyTime);

@@ -132,6 +132,88 @@ Samples Star() {
   return s;
 }
 
+// A dull thump with a crunch: the runner runs into an obstacle and loses goods.
+Samples Hit() {
+  Samples s = Silence(0.35);
+  Mix(s, 0.0, 0.35, Glide(160.0, 55.0, 0.35, 0.09));
+  Noise n;
+  Mix(s, 0.0, 0.12, [&](double t) { return 0.6 * n.Next() * Envelope(t, 0.001, 0.03); });
+  return s;
+}
+
+// A falling "wah-wah": caught with nothing to lose.
+Samples Death() {
+  Samples s = Silence(1.1);
+  const double starts[] = {0.0, 0.28, 0.56};
+  const double from[] = {392.0, 370.0, 349.2};
+  for (int i = 0; i < 3; ++i) {
+    double length = i == 2 ? 0.54 : 0.26;
+    Mix(s, starts[i], length, [=](double t) {
+      double f = from[i] * std::pow(0.82, t / length);
+      double wah = 0.55 + 0.45 * std::sin(kTwoPi * 5.0 * t);
+      return 0.7 * Envelope(t, 0.01, 0.3) * wah * (std::sin(kTwoPi * f * t) + 0.3 * std::sin(kTwoPi * 2.0 * f * t));
+    });
+  }
+  return s;
+}
+
+// A coin dropped on the pile: a short bright clink.
+Samples Drop() {
+  Samples s = Silence(0.22);
+  Mix(s, 0.0, 0.22, [](double t) { return 0.7 * Bell(t, 2349.3, 0.05); });
+  Mix(s, 0.03, 0.19, [](double t) { return 0.4 * Bell(t, 3136.0, 0.04); });
+  return s;
+}
+
+// A rising three-note chime: an upgrade bought.
+Samples Upgrade() {
+  Samples s = Silence(0.6);
+  const double notes[] = {783.99, 987.77, 1318.5};
+  for (int i = 0; i < 3; ++i) {
+    double start = 0.08 * i;
+    Mix(s, start, 0.6 - start, [&, i](double t) { return 0.6 * Bell(t, notes[i], 0.14); });
+  }
+  return s;
+}
+
+// Two rising siren whoops: the police answer a higher star grade.
+Samples Siren() {
+  Samples s = Silence(0.9);
+  for (int i = 0; i < 2; ++i) {
+    Mix(s, 0.45 * i, 0.42, [](double t) {
+      double f = 650.0 + 450.0 * std::sin(0.5 * kTwoPi * t / 0.42 * 0.5);
+      double fade = std::min(1.0, (0.42 - t) / 0.05);
+      double square = std::sin(kTwoPi * f * t) > 0.0 ? 1.0 : -1.0;
+      return 0.3 * fade * Envelope(t, 0.01, 1.0) * (0.6 * std::sin(kTwoPi * f * t) + 0.4 * square);
+    });
+  }
+  return s;
+}
+
+// A soft click: a button tapped.
+Samples Tap() {
+  Samples s = Silence(0.06);
+  Mix(s, 0.0, 0.06, [](double t) { return Envelope(t, 0.0005, 0.01) * std::sin(kTwoPi * 1800.0 * t); });
+  return s;
+}
+
+// A short major fanfare: the stage is cleared.
+Samples Clear() {
+  Samples s = Silence(1.2);
+  const double notes[] = {523.25, 659.25, 783.99, 1046.5};
+  const double starts[] = {0.0, 0.12, 0.24, 0.36};
+  for (int i = 0; i < 4; ++i) {
+    double length = 1.2 - starts[i];
+    Mix(s, starts[i], length, [&, i](double t) {
+      double f = notes[i];
+      double decay = i == 3 ? 0.45 : 0.18;
+      return 0.5 * Envelope(t, 0.005, decay) * (std::sin(kTwoPi * f * t) + 0.35 * std::sin(kTwoPi * 2.0 * f * t) +
+                                                 0.15 * std::sin(kTwoPi * 3.0 * f * t));
+    });
+  }
+  return s;
+}
+
 // Eight seconds at 120 beats a minute: bass, a soft chord on every bar and a ticking hat.
 // Every note ends inside the loop, so the end meets the start without a click.
 Samples Bgm() {
@@ -209,7 +291,9 @@ int main(int argc, char** argv) {
   };
   const Clip clips[] = {{"STEAL", Steal, 0.8}, {"PICKUP", Pickup, 0.8}, {"JUMP", Jump, 0.8},
                         {"GLASS", Glass, 0.8}, {"SELL", Sell, 0.8},     {"STACK", Stack, 0.7},
-                        {"STAR", Star, 0.8},   {"BGM", Bgm, 0.6}};
+                        {"STAR", Star, 0.8},   {"BGM", Bgm, 0.6},       {"HIT", Hit, 0.8},
+                        {"DEATH", Death, 0.7}, {"DROP", Drop, 0.6},     {"UPGRADE", Upgrade, 0.7},
+                        {"SIREN", Siren, 0.6}, {"TAP", Tap, 0.5},       {"CLEAR", Clear, 0.8}};
   for (const Clip& c : clips) {
     std::string file = std::string(argv[1]) + "/" + c.name + ".wav";
     if (!WriteWav(file, c.make(), c.peak)) {

@@ -11,6 +11,7 @@
 #include "game/services/PublisherLink.h"
 #include "game/dev/RunTrace.h"
 #include "game/services/SaveManager.h"
+#include "game/services/SoundManager.h"
 #include "game/ui/GameCanvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -142,6 +143,7 @@ void GameManager::LoadStage(int level, bool isAd) {
     engine::Log::Error("[Game] The stage template '" + path + "' cannot be loaded; the stage stays empty");
   }
   if (PlayerUnit* player = playerObject.Get()) player->Init(stagePath.Get());
+  if (SoundManager::Instance) SoundManager::Instance->PlayBGM(SoundManager::MUSIC, SoundManager::MUSIC_VOLUME);
   currentStageIncome = 0.0f;
   stageCleared = false;
   endStuffCount = 0;

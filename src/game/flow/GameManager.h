@@ -121,6 +121,12 @@ class GameManager : public engine::Component {
   // Formation place of vehicle `index` in the police frame, with sway.
   engine::Vec3 CalcPoliceCarPos(int index) const;
   engine::Vec3 CalcPoliceHelicopterPos(int index) const;
+  // Where an officer on foot runs to, in the police frame: beside and a little behind the
+  // runner, one each side per pair, and never in the camera's sight line to him.
+  engine::Vec3 GetOfficerPlace(const PoliceObject& officer) const;
+  // At the finish the cars and helicopters give up the chase and shrink away, so that none
+  // stands in the finish views.
+  void DismissPoliceVehicles();
   const std::vector<engine::Ref<PoliceObject>>& GetPoliceList(PoliceType type) { return policeDic[type]; }
   void UpdateSellAreaOffset();
   size_t PoliceCount(PoliceType type) const;

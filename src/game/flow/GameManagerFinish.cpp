@@ -9,6 +9,7 @@
 #include "game/flow/GameManager.h"
 #include "game/services/PublisherLink.h"
 #include "game/dev/RunTrace.h"
+#include "game/services/SoundManager.h"
 #include "game/services/SaveManager.h"
 #include "game/ui/GameCanvas.h"
 #include "game/ui/PlayCanvas.h"
@@ -43,6 +44,7 @@ void GameManager::GameEnd() {
   SetState(GameState::ENDING);
   PublisherLink::Get().ClearStage(currentLevel, "Stage");
   if (PlayerUnit* player = playerObject.Get()) player->GameEnd();
+  DismissPoliceVehicles();
   BuildFinish();
 }
 
@@ -113,6 +115,7 @@ void GameManager::FinishComplete() {
   if (SaveManager::Instance) SaveManager::Instance->SetLastStage(currentLevel);
   stageCleared = true;
   RunTrace::Write("cleared", {{"stage", currentLevel}, {"income", currentStageIncome}});
+  SoundManager::Play("CLEAR", 0.8f);
   if (GameCanvas* canvas = gameCanvas.Get()) canvas->ShowEnding();
   if (GetIncomeGrade() >= 1) {
     for (const auto& particle : endingParticle) {
@@ -134,7 +137,10 @@ engine::Routine GameManager::GameEndAllDrop(float time) {
     std::vector<engine::Ref<Stuff>> dropped = RemoveStuff(true, 1, 1.0f);
     Stuff* good = dropped.empty() ? nullptr : dropped.front().Get();
     EndingObject* ending = stageEnding.Get();
-    if (good) RunTrace::Write("payout", {{"from", "drop"}, {"paid", currentStageIncome - incomeBefore}});
+    if (good) {
+      RunTrace::Write("payout", {{"from", "drop"}, {"paid", currentStageIncome - incomeBefore}});
+      SoundManager::Play("DROP", 0.6f);
+    }
     engine::Transform* point = good && ending ? ending->GetRandomRoundStack() : nullptr;
     if (point) {
       engine::Vec3 offset{engine::Random::Range(-10.0f, 10.0f), 0.0f, engine::Random::Range(-5.0f, 5.0f)};

@@ -10,6 +10,7 @@
 #include "game/flow/CameraManager.h"
 #include "game/flow/Callback.h"
 #include "game/dev/RunTrace.h"
+#include "game/services/SoundManager.h"
 #include "game/services/SaveManager.h"
 #include "game/ui/PlayCanvas.h"
 
@@ -97,6 +98,8 @@ void GameManager::AddStar(float value) {
   int after = GetStarGrade();
   RunTrace::Write("star", {{"value", crimeStar}, {"grade", after}});
   if (before != after) {
+    // A rise brings more police: their siren.
+    if (after > before) SoundManager::Play("SIREN", 0.6f);
     ApplyPoliceRow(after, after > before);
     TracePolice();
   }

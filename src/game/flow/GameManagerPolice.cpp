@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/police/Police.h"
+#include "game/police/PoliceSightLine.h"
 #include "game/services/ObjectPool.h"
 #include "platform/time/Time.h"
 
@@ -15,9 +16,16 @@ namespace {
 
 constexpr float kHumanStartBehind = 50.0f;
 constexpr float kVehicleStartBehind = 100.0f;
+// Helicopters drop in from high above their places instead: from behind they would fly in low
+// over the camera and cover the runner and the road.
+constexpr float kHelicopterStartAbove = 80.0f;
 constexpr float kEntryTime = 1.0f;
 // An entering vehicle closes in at this many times the game speed.
 constexpr float kEntrySpeedFactor = 3.0f;
+// The officers' places beside and behind the runner, in the police frame.
+constexpr float kOfficerSide = 8.0f;
+constexpr float kOfficerBehind = 5.0f;
+constexpr float kOfficerPairStep = 3.0f;
 
 const char* PolicePath(PoliceType type) {
   switch (type) {
@@ -72,9 +80,32 @@ PoliceObject* GameManager::SpawnVehicle(PoliceType type, int index, PlayerUnit& 
   if (!unit || !setting) return unit;
   engine::Vec3 runner = player.transform().GetLocalPosition();
   engine::Vec3 place = type == PoliceType::CAR ? setting->GetCarPos(index, runner) : setting->GetHelicopterPos(index, runner);
-  unit->transform().SetLocalPosition(place + engine::Vec3{0.0f, 0.0f, -kVehicleStartBehind});
+  engine::Vec3 entry = type == PoliceType::HELICOPTER ? engine::Vec3{0.0f, kHelicopterStartAbove, 0.0f}
+                                                     : engine::Vec3{0.0f, 0.0f, -kVehicleStartBehind};
+  unit->transform().SetLocalPosition(place + entry);
   unit->SetReadyAfter(kEntryTime);
   return unit;
+}
+
+engine::Vec3 GameManager::GetOfficerPlace(const PoliceObject& officer) const {
+  auto it = policeDic.find(PoliceType::HUMAN);
+  int index = 0;
+  if (it != policeDic.end()) {
+    for (size_t i = 0; i < it->second.size(); ++i) {
+      if (it->second[i].Get() == &officer) index = static_cast<int>(i);
+    }
+  }
+  // Pairs of officers, one each side, each pair further out and further back.
+  int pair = (index / 2) % 4;
+  float side = index % 2 == 0 ? -1.0f : 1.0f;
+  engine::Vec3 place{side * (kOfficerSide + kOfficerPairStep * static_cast<float>(pair)), 0.0f,
+                     -(kOfficerBehind + kOfficerPairStep * static_cast<float>(pair))};
+  return PoliceSightLine::Now().Clear(place);
+}
+
+void GameManager::DismissPoliceVehicles() {
+  DestroyPolice(PoliceType::CAR, static_cast<int>(PoliceCount(PoliceType::CAR)));
+  DestroyPolice(PoliceType::HELICOPTER, static_cast<int>(PoliceCount(PoliceType::HELICOPTER)));
 }
 
 void GameManager::DestroyPolice(PoliceType type, int count) {
@@ -99,19 +130,20 @@ void GameManager::UpdatePoliceObject() {
 
 void GameManager::PlaceVehicles(PoliceType type) {
   float step = moveSpeed * engine::Time::DeltaTime() * kEntrySpeedFactor;
+  const PoliceSightLine sight = PoliceSightLine::Now();
   const std::vector<engine::Ref<PoliceObject>>& units = policeDic[type];
   for (size_t i = 0; i < units.size(); ++i) {
     PoliceObject* unit = units[i].Get();
     if (!unit) continue;
     int index = static_cast<int>(i);
     engine::Vec3 target =
-        (type == PoliceType::CAR ? CalcPoliceCarPos(index) : CalcPoliceHelicopterPos(index)) + sellOffset;
+        sight.Clear((type == PoliceType::CAR ? CalcPoliceCarPos(index) : CalcPoliceHelicopterPos(index)) + sellOffset);
     engine::Transform& t = unit->transform();
     if (unit->IsReady()) {
       t.SetLocalPosition(target);
       continue;
     }
-    t.SetLocalPosition(engine::MoveTowards(t.GetLocalPosition(), target, step));
+    t.SetLocalPosition(sight.Clear(engine::MoveTowards(t.GetLocalPosition(), target, step)));
   }
 }
 

@@ -1,9 +1,12 @@
 // An officer on foot: starts behind the runner and runs after it through the street with its
-// navigation agent, half again as fast while more than 30 units away. Outside the run it stops
-// and its running animation slows to an idle-like pace.
+// navigation agent, half again as fast while more than 30 units away, then up to his place
+// beside and a little behind the runner (the game manager gives it), never standing in the
+// camera's sight line to him. Outside the run it stops and its running animation slows to an
+// idle-like pace.
 #pragma once
 
 #include "game/police/PoliceObject.h"
+#include "game/runner/PlayerUnit.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vec3.h"
 #include "platform/motion/NavMeshAgent.h"
@@ -19,6 +22,8 @@ class Police : public PoliceObject {
   static constexpr float FAR_SPEED_FACTOR = 1.5f;
   static constexpr float ACCELERATION_FACTOR = 5.0f;
   static constexpr float IDLE_ANIMATION_SPEED = 0.3f;
+  // Within 30 units the officer runs faster than the runner by the way to his place over this.
+  static constexpr float CATCH_UP_RANGE = 20.0f;
 
   Police() { receivesFrameUpdates_ = true; }
 
@@ -35,7 +40,8 @@ class Police : public PoliceObject {
   void OnUpdate() override;
 
  private:
-  void Chase(engine::NavMeshAgent& navigation, engine::Vec3 runner, float gameSpeed);
+  void Chase(engine::NavMeshAgent& navigation, const PlayerUnit& player, engine::Vec3 place, float gameSpeed);
+  void KeepOutOfSightLine(const PlayerUnit& player, engine::Vec3 place);
 };
 
 }  // namespace game

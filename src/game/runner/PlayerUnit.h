@@ -120,6 +120,7 @@ class PlayerUnit : public engine::Component {
   void ContactSellArea(StreetSellArea& area);
   void ContactSelect(StreetSelectObject& pane);
   void ContactStuff(engine::GameObject& touched);
+  void ShowLostValue(const std::vector<engine::Ref<Stuff>>& lost);
   void DropLostStuff(const std::vector<engine::Ref<Stuff>>& lost);
   void PlayHitFlash();
   // The magnet volume's first touches.

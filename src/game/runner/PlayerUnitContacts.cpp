@@ -12,6 +12,7 @@
 
 #include "game/ending/EndingBonusArea.h"
 #include "game/ending/EndingObject.h"
+#include "game/flow/CameraFraming.h"
 #include "game/flow/GameManager.h"
 #include "game/runner/Stuff.h"
 #include "game/dev/RunTrace.h"
@@ -185,12 +186,25 @@ void PlayerUnit::ContactObstacle() {
   std::vector<engine::Ref<Stuff>> lost = game.RemoveStuff(false, count, 1.0f);
   if (lost.empty()) {
     if (engine::Animator* a = anim.Get()) a->SetTrigger("Death");
+    PlaySFX("DEATH", 1.0f);
     RunTrace::Write("death", {{"distance", distanceTravelled}});
     game.GameDeath();
     return;
   }
+  ShowLostValue(lost);
   DropLostStuff(lost);
   PlayHitFlash();
+  PlaySFX("HIT", 1.0f);
+  if (CameraFraming::Instance) CameraFraming::Instance->Shake();
+}
+
+// The value lost over the runner's head, in red.
+void PlayerUnit::ShowLostValue(const std::vector<engine::Ref<Stuff>>& lost) {
+  float value = 0.0f;
+  for (const engine::Ref<Stuff>& ref : lost) {
+    if (const Stuff* good = ref.Get()) value += engine::RoundHalfEvenF(good->GetStagePrice());
+  }
+  if (PlayCanvas::Instance) PlayCanvas::Instance->CreateLostPrice(transform().GetPosition() + engine::Vec3::Up() * 8.0f, value);
 }
 
 // Each lost good hops off in a random flat direction and shrinks away, then is switched off; it

@@ -30,6 +30,19 @@ engine::Vec3 StuffRoot::GetStackBase() const {
   return runner->GetPosition() + runner->GetRotation() * offset;
 }
 
+engine::Vec3 StuffRoot::GetStackTop() const {
+  const GameManager* game = GameManager::Instance;
+  if (!game || game->GetStuffList().empty()) return GetStackBase();
+  const Stuff* top = game->GetStuffList().back().Get();
+  if (!top) return GetStackBase();
+  return RestingPlace(*top) + engine::Vec3{0.0f, 0.5f * top->GetSize().y, 0.0f};
+}
+
+engine::Vec3 StuffRoot::RestingPlace(const Stuff& stuff) const {
+  if (stuff.GetBottomStuff()) return stuff.GetStraitPos();
+  return GetStackBase() + engine::Vec3{0.0f, 0.5f * stuff.GetSize().y, 0.0f};
+}
+
 void StuffRoot::AddStuff(Stuff& stuff) {
   stuff.transform().SetParent(&transform(), true);
   MeasureStuff(stuff);
@@ -76,9 +89,7 @@ void StuffRoot::PlaceFlying(Stuff& stuff, engine::Vec3 start, float t) const {
   engine::Transform& st = stuff.transform();
   // Taken off the tower while still in the air: the caller moves it now.
   if (st.GetParent() != &transform()) return;
-  engine::Vec3 end = stuff.GetBottomStuff() ? stuff.GetStraitPos()
-                                            : GetStackBase() + engine::Vec3{0.0f, 0.5f * stuff.GetSize().y, 0.0f};
-  st.SetLocalPosition(Util::CalcJumpPos(t, start, end, FLIGHT_HEIGHT));
+  st.SetLocalPosition(Util::CalcJumpPos(t, start, RestingPlace(stuff), FLIGHT_HEIGHT));
 }
 
 void StuffRoot::RemoveStuff(const std::vector<engine::Ref<Stuff>>& removeList) {

@@ -41,6 +41,9 @@ class StuffRoot : public engine::Component {
 
   // The stack base: 3.4 units up and 1 unit behind the runner, in the runner's own axes.
   engine::Vec3 GetStackBase() const;
+  // The top of the tower where its goods come to rest (a good still flying counts where it
+  // lands); the stack base when nothing is carried.
+  engine::Vec3 GetStackTop() const;
 
   // 3.4 units up and 1 unit behind the runner; fixed, not a designer setting.
   const engine::Vec3 offset{0.0f, 3.4f, -1.0f};
@@ -51,6 +54,8 @@ class StuffRoot : public engine::Component {
  private:
   void MeasureStuff(Stuff& stuff) const;
   void StartFlight(Stuff& stuff);
+  // Where `stuff` comes to rest: on the good below, or on the stack base.
+  engine::Vec3 RestingPlace(const Stuff& stuff) const;
   void PlaceFlying(Stuff& stuff, engine::Vec3 start, float t) const;
 };
 

@@ -8,6 +8,7 @@
 #include "game/flow/Callback.h"
 #include "game/services/PublisherLink.h"
 #include "game/dev/RunTrace.h"
+#include "game/services/SoundManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextFormat.h"
@@ -150,6 +151,7 @@ void SaveManager::SetHaptics(bool value) {
 void SaveManager::SetSounds(bool value) {
   sounds = value;
   ShowMarker(soundEnable, value);
+  if (SoundManager::Instance) SoundManager::Instance->ApplySoundSetting();
   Save();
 }
 
@@ -202,6 +204,7 @@ void SaveManager::AddUpgradeLevel(UpgradeType type, int value, bool isRV) {
     if (!isRV && money < GetUpgradeCost(type)) upgradeRV = true;
   }
   RunTrace::Write("upgrade", {{"type", engine::EnumName(type)}, {"level", GetUpgradeLevel(type)}});
+  SoundManager::Play("UPGRADE", 0.7f);
   RaiseEvent(CallbackType::ON_CHANGE_UPGRADE_LEVEL);
   Save();
 }

@@ -94,17 +94,30 @@ void SoundManager::PlayBGM(std::string_view key, float volume) {
   auto entry = soundData.find(key);
   engine::AudioSource* source = bgmSource.Get();
   if (entry == soundData.end() || !source) return;
+  bgmVolume_ = volume;
+  ApplySoundSetting();
+  if (key == bgmKey_ && source->IsPlaying()) return;
+  bgmKey_ = std::string(key);
   source->SetClip(entry->second.Clip.Get());
-  source->volume = volume;
   source->Play();
+  RunTrace::Write("music", {{"track", key}});
 }
 
 void SoundManager::SetBGMVolume(float volume) {
-  if (engine::AudioSource* source = bgmSource.Get()) source->volume = volume;
+  bgmVolume_ = volume;
+  ApplySoundSetting();
+}
+
+void SoundManager::ApplySoundSetting() {
+  engine::AudioSource* source = bgmSource.Get();
+  if (!source) return;
+  bool on = !SaveManager::Instance || SaveManager::Instance->GetSounds();
+  source->volume = on ? bgmVolume_ : 0.0f;
 }
 
 void SoundManager::StopBGM() {
   if (engine::AudioSource* source = bgmSource.Get()) source->Stop();
+  bgmKey_.clear();
 }
 
 }  // namespace game

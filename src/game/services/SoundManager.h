@@ -1,5 +1,5 @@
 // Plays the game's sounds: short effects by name through a growing pool of audio sources, and
-// one looping background track. The user's sound setting silences every effect.
+// one looping background track. The user's sound setting silences every effect and the music.
 #pragma once
 
 #include <deque>
@@ -38,10 +38,21 @@ class SoundManager : public engine::Component {
 
   // Plays the effect `key` once; nothing while sounds are off or for a name not in the table.
   void PlaySFX(std::string_view key, float volume, float pitch);
-  // The background track: the clip `key`, looping; the sound setting does not affect it.
+  // PlaySFX on the one manager, when there is one.
+  static void Play(std::string_view key, float volume, float pitch = 1.0f) {
+    if (Instance) Instance->PlaySFX(key, volume, pitch);
+  }
+  // The background track: the clip `key`, looping. Asking for the track that is already
+  // playing only sets its volume, so it never restarts; a start or a change is traced.
   void PlayBGM(std::string_view key, float volume);
   void SetBGMVolume(float volume);
   void StopBGM();
+  // Silences the music while the sound setting is off, and brings it back at its volume.
+  void ApplySoundSetting();
+
+  // The music the game plays from its first stage on.
+  static constexpr const char* MUSIC = "BGM";
+  static constexpr float MUSIC_VOLUME = 0.35f;
 
   // Idle effect sources, and the background source (for tests and tools).
   size_t IdleSourceCount() const { return sfxPool.size(); }
@@ -63,6 +74,8 @@ class SoundManager : public engine::Component {
   std::map<std::string, SoundData, std::less<>> soundData;
   std::deque<engine::Ref<engine::AudioSource>> sfxPool;
   engine::Ref<engine::AudioSource> bgmSource;
+  std::string bgmKey_;
+  float bgmVolume_ = 1.0f;
   // Plays per effect name; kept for the mixing decisions to come, read by nothing yet.
   std::map<std::string, int, std::less<>> conflictSFX;
 };

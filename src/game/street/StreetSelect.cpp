@@ -27,7 +27,10 @@ namespace {
 
 constexpr const char* kStuffTemplate = "Prefabs/Stuff";
 constexpr float kSignFlyTime = 0.75f;
+constexpr float kSignShowTime = 0.3f;
+constexpr float kSignShrinkTime = 0.3f;
 constexpr float kShatterImpulse = 50.0f;
+constexpr float kShatterLift = 0.6f;
 constexpr float kRevealScale = 1.2f;
 
 void SetChildActive(engine::Transform& sign, const char* name, bool active) {
@@ -117,11 +120,14 @@ void StreetSelect::Select(StreetSelectObject* area) {
 void StreetSelect::Reveal(SelectData& side) {
   GameManager* game = GameManager::Instance;
   PlayerUnit* player = game ? game->GetPlayerUnit() : nullptr;
-  if (engine::Transform* sign = side.Canvas.Get(); sign && player && player->GetPathRoot()) {
-    // Roughly where the runner will be half a second later, without boost.
-    const engine::Transform& root = *player->GetPathRoot();
-    engine::Vec3 target = root.GetPosition() + root.Forward() * (game->GetMoveSpeed() * 0.5f) + sign->Up() * 15.0f;
+  if (engine::Transform* sign = side.Canvas.Get(); sign && player) {
+    // The sign pops up over its gate, shows what the side held and shrinks away before the
+    // camera reaches it, rather than travelling along in front of the camera with the runner.
+    engine::Vec3 target = sign->GetPosition() + sign->Up() * 15.0f;
     engine::Tweens::Jump(*sign, target, 5.0f, 1, kSignFlyTime);
+    engine::Tweens::Scale(*sign, engine::Vec3::Zero(), kSignShrinkTime)
+        .SetDelay(kSignShowTime)
+        .SetEase(engine::Ease::IN_BACK);
     if (CameraManager::Instance) {
       if (engine::VirtualCamera* cam = CameraManager::Instance->GetCurrentVirtualCamera()) {
         engine::Tweens::Rotate(*sign, cam->transform().GetRotation(), kSignFlyTime);
@@ -134,7 +140,11 @@ void StreetSelect::Reveal(SelectData& side) {
     for (const auto& ref : side.Frag) {
       engine::Rigidbody* frag = ref.Get();
       if (!frag) continue;
-      engine::Vec3 away = engine::Normalize(frag->transform().GetPosition() - runner) + ahead;
+      // Out to the sides and up, never along with the runner, so the pieces fall behind him.
+      engine::Vec3 offset = frag->transform().GetPosition() - runner;
+      engine::Vec3 sideways = offset - ahead * engine::Dot(offset, ahead);
+      sideways.y = 0.0f;
+      engine::Vec3 away = engine::Normalize(sideways) + engine::Vec3::Up() * kShatterLift;
       frag->SetKinematic(false);
       frag->AddForce(away * kShatterImpulse, engine::ForceMode::IMPULSE);
     }

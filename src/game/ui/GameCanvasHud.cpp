@@ -37,6 +37,10 @@ void GameCanvas::OnChangeCrimeStar(bool force) {
   if (grade == lastStar && !force) return;
   lastStar = grade;
   ResetStars(gameStarImage, gameStarImageSeq);
+  // No empty pill at no stars.
+  if (engine::Transform* back = gameStarImageRoot ? gameStarImageRoot->transform().Find("Back") : nullptr) {
+    back->gameObject().SetActive(grade >= 1);
+  }
   if (grade < 1 || grade > 5) return;
   for (const StarPlace& star : kGameStarLayout[static_cast<size_t>(grade)]) {
     AnimateGameStar(star.index, star.x, star.order);

@@ -2,6 +2,7 @@
 #include "game/ui/PlayCanvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
@@ -12,9 +13,11 @@
 #include "platform/data/FieldVisitor.h"
 #include "platform/motion/Sequence.h"
 #include "platform/motion/Tweens.h"
+#include "platform/render/Screen.h"
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/Text.h"
 #include "platform/time/Random.h"
+#include "platform/time/Time.h"
 
 namespace game {
 
@@ -31,6 +34,8 @@ constexpr float kLabelRise = 100.0f;
 // A big payment shows as a shower of icons, not one per two units: 200,000 money would
 // otherwise make 100,000 animated objects and stall the game for many seconds.
 constexpr int kMostIconsPerPayment = 40;
+constexpr engine::Color kEarnedColor{0.486f, 1.0f, 0.42f, 1.0f};  // the label template's green
+constexpr engine::Color kLostColor{1.0f, 0.294f, 0.243f, 1.0f};
 
 // A world point in screen pixels, flat on the canvas.
 engine::Vec3 ToScreen(engine::Vec3 world) {
@@ -83,24 +88,56 @@ void PlayCanvas::CreateMoneyIcon(engine::Vec3 target) {
       .OnComplete([copy] { ReturnToPool(copy); });
 }
 
-void PlayCanvas::CreateStuffPrice(engine::Vec3 worldPos, float value) {
+void PlayCanvas::CreateStuffPrice(engine::Vec3 worldPos, float value) { ShowPriceLabel(worldPos, value, false); }
+
+void PlayCanvas::CreateLostPrice(engine::Vec3 worldPos, float value) { ShowPriceLabel(worldPos, value, true); }
+
+void PlayCanvas::ShowPriceLabel(engine::Vec3 worldPos, float value, bool lost) {
   engine::GameObject* label = ObjectPool::Instance->GetPool(PRICE_PATH, &transform());
   engine::Text* text = label ? label->GetComponent<engine::Text>() : nullptr;
   if (!text) {
     engine::Log::Error(std::string("[UI] '") + PRICE_PATH + "' has no text");
     return;
   }
-  engine::Vec3 screen = ToScreen(worldPos);
+  engine::Vec3 screen = PlacePriceLabel(ToScreen(worldPos));
   engine::Transform& t = label->transform();
   t.SetLocalScale(engine::Vec3::Zero());
   t.SetPosition(screen);
-  engine::FormatInto(text->text, "+{0:F0}$", {value});
+  engine::FormatInto(text->text, lost ? "-{0:F0}$" : "+{0:F0}$", {value});
+  text->color = lost ? kLostColor : kEarnedColor;
   engine::Ref<engine::GameObject> copy(label);
   engine::Sequence::Create()
       .Append(engine::Tweens::Scale(t, engine::Vec3::One(), 0.3f))
       .Join(engine::Tweens::Move(t, screen + engine::Vec3{0.0f, kLabelRise, 0.0f}, 0.3f))
       .Append(engine::Tweens::Scale(t, engine::Vec3::Zero(), 0.2f))
       .OnComplete([copy] { ReturnToPool(copy); });
+}
+
+engine::Vec3 PlayCanvas::PlacePriceLabel(engine::Vec3 wanted) {
+  constexpr float kShowing = 0.5f;
+  const float now = engine::Time::GameTime();
+  const float width = static_cast<float>(engine::Screen::Width());
+  const float height = static_cast<float>(engine::Screen::Height());
+  auto inside = [&](engine::Vec3 p) {
+    p.x = std::clamp(p.x, LABEL_HALF_WIDTH, std::max(LABEL_HALF_WIDTH, width - LABEL_HALF_WIDTH));
+    p.y = std::clamp(p.y, LABEL_HALF_HEIGHT, std::max(LABEL_HALF_HEIGHT, height - HUD_BAND - kLabelRise));
+    return p;
+  };
+  auto covers = [&](engine::Vec3 p) {
+    return std::any_of(labelSpots_.begin(), labelSpots_.end(), [&](const LabelSpot& s) {
+      return s.until > now && std::fabs(s.place.x - p.x) < 2.0f * LABEL_HALF_WIDTH &&
+             std::fabs(s.place.y - p.y) < 2.0f * LABEL_HALF_HEIGHT;
+    });
+  };
+  // Step away from labels still showing, alternately above and below, a label height at a time.
+  engine::Vec3 place = inside(wanted);
+  for (int step = 1; step <= 6 && covers(place); ++step) {
+    float shift = 2.0f * LABEL_HALF_HEIGHT * static_cast<float>((step + 1) / 2) * (step % 2 == 1 ? 1.0f : -1.0f);
+    place = inside(wanted + engine::Vec3{0.0f, shift, 0.0f});
+  }
+  labelSpots_[nextLabelSpot_] = {place, now + kShowing};
+  nextLabelSpot_ = (nextLabelSpot_ + 1) % labelSpots_.size();
+  return place;
 }
 
 }  // namespace game

@@ -7,20 +7,42 @@
 #include "platform/core/Transform.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldVisitor.h"
+#include "platform/render/Animator.h"
 #include "platform/time/Time.h"
 
 namespace engine {
 
 SS_DEFINE_TYPE(Animation);
 
+void Animation::Key::Fields(FieldVisitor& v) {
+  v("time", time);
+  v("value", value);
+}
+
+void Animation::Track::Fields(FieldVisitor& v) {
+  v("path", path);
+  v("property", property);
+  v("keys", keys);
+}
+
 void Animation::Clip::Fields(FieldVisitor& v) {
   v("name", name);
   v("length", length);
   v("loop", loop);
-  v("scales", scales);
-  v("scaleFrom", scaleFrom);
-  v("scaleTo", scaleTo);
-  v("ease", ease);
+  v("tracks", tracks);
+}
+
+Vec3 Animation::Sample(const std::vector<Key>& keys, float time) {
+  if (keys.empty()) return Vec3::Zero();
+  if (time <= keys.front().time) return keys.front().value;
+  for (size_t i = 1; i < keys.size(); ++i) {
+    const Key& a = keys[i - 1];
+    const Key& b = keys[i];
+    if (time > b.time) continue;
+    float span = b.time - a.time;
+    return span > 0.0f ? LerpUnclamped(a.value, b.value, (time - a.time) / span) : b.value;
+  }
+  return keys.back().value;
 }
 
 void Animation::Fields(FieldVisitor& v) {
@@ -33,7 +55,10 @@ void Animation::OnEnable() {
   if (playAutomatically && !clip.empty()) Play();
 }
 
-void Animation::OnUpdate() { Advance(Time::DeltaTime()); }
+void Animation::OnUpdate() {
+  const Animator* animator = GetComponent<Animator>();
+  Advance(Time::DeltaTime() * (animator ? animator->speed : 1.0f));
+}
 
 bool Animation::Play() { return Play(clip); }
 
@@ -44,15 +69,24 @@ bool Animation::Play(std::string_view clipName) {
     return false;
   }
   current_ = found->name;
+  trackClip_ = static_cast<size_t>(found - clips.data());
+  hasTracks_ = true;
+  trackTargets_.clear();
+  for (const Track& track : found->tracks) {
+    trackTargets_.emplace_back(track.path.empty() ? &transform() : transform().Find(track.path));
+    if (!trackTargets_.back()) {
+      Log::Warning("[Animation] '" + gameObject().GetName() + "' has nothing at '" + track.path + "' for clip '" +
+                   found->name + "'");
+    }
+  }
   length_ = found->length;
   loop_ = found->loop;
   time_ = 0.0f;
   playing_ = true;
   ++playCount_;
-  motionClip_ = found->scales ? static_cast<int>(found - clips.data()) : -1;
   // A clip of no length is over as soon as it starts.
   if (length_ <= 0.0f) playing_ = false;
-  ApplyMotion();
+  ApplyTracks();
   return true;
 }
 
@@ -71,13 +105,22 @@ void Animation::Advance(float deltaTime) {
       playing_ = false;
     }
   }
-  ApplyMotion();
+  ApplyTracks();
 }
 
-void Animation::ApplyMotion() const {
-  if (motionClip_ < 0 || motionClip_ >= static_cast<int>(clips.size())) return;
-  const Clip& c = clips[static_cast<size_t>(motionClip_)];
-  transform().SetLocalScale(LerpUnclamped(c.scaleFrom, c.scaleTo, EaseValue(c.ease, NormalizedTime())));
+void Animation::ApplyTracks() {
+  if (!hasTracks_ || trackClip_ >= clips.size()) return;
+  const std::vector<Track>& tracks = clips[trackClip_].tracks;
+  for (size_t i = 0; i < tracks.size() && i < trackTargets_.size(); ++i) {
+    Transform* target = trackTargets_[i].Get();
+    if (!target) continue;
+    Vec3 value = Sample(tracks[i].keys, time_);
+    switch (tracks[i].property) {
+      case AnimatedProperty::LOCAL_POSITION: target->SetLocalPosition(value); break;
+      case AnimatedProperty::LOCAL_EULER_ANGLES: target->SetLocalEulerAngles(value); break;
+      case AnimatedProperty::LOCAL_SCALE: target->SetLocalScale(value); break;
+    }
+  }
 }
 
 const Animation::Clip* Animation::FindClip(std::string_view clipName) const {

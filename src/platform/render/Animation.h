@@ -1,7 +1,10 @@
 // The legacy clip player: plays one named clip at a time (a jump pad's "Spring", the settings
-// drawer's "Setting Open"). The clips are content; each has a name and a length, so the player
-// knows when it ends. A clip may also carry a scale motion of its object (from one local scale
-// to another over its length, eased), which is how a drawer folds out of its button.
+// drawer's "Setting Open", a runner's "Run"). The clips are content; each has a name and a
+// length, so the player knows when it ends, and keyframe tracks: each moves one transform of
+// the object or below it (by path; empty for the object itself), its local position, rotation
+// (Euler angles) or scale, through keys at times within the clip, straight from key to key,
+// holding the first key's value before it and the last key's after it. An Animator on the same
+// object plays the clip named like each state it enters, and its playback speed is the clips'.
 #pragma once
 
 #include <string>
@@ -9,26 +12,43 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Vec3.h"
-#include "platform/motion/Ease.h"
+#include "platform/data/EnumInfo.h"
 
 namespace engine {
+
+class Transform;
+
+enum class AnimatedProperty { LOCAL_POSITION, LOCAL_EULER_ANGLES, LOCAL_SCALE };
+SS_ENUM(AnimatedProperty, LOCAL_POSITION, LOCAL_EULER_ANGLES, LOCAL_SCALE);
 
 class Animation : public Component {
   SS_OBJECT(Animation, Component)
 
  public:
+  struct Key {
+    float time = 0.0f;  // seconds into the clip
+    Vec3 value;
+    void Fields(FieldVisitor& v);
+  };
+  struct Track {
+    std::string path;  // below the animated object; empty: the object itself
+    AnimatedProperty property = AnimatedProperty::LOCAL_POSITION;
+    std::vector<Key> keys;  // in time order
+    void Fields(FieldVisitor& v);
+  };
   struct Clip {
     std::string name;
     float length = 1.0f;  // seconds
     bool loop = false;
-    // The scale motion: off unless `scales`; the object holds `scaleTo` once the clip ends.
-    bool scales = false;
-    Vec3 scaleFrom = Vec3::One();
-    Vec3 scaleTo = Vec3::One();
-    Ease ease = Ease::OUT_BACK;
+    std::vector<Track> tracks;
     void Fields(FieldVisitor& v);
   };
+
+  // The value of `keys` at `time`: straight between the keys around it, the first key's value
+  // before it and the last key's after it; zero without keys.
+  static Vec3 Sample(const std::vector<Key>& keys, float time);
 
   Animation() = default;
 
@@ -64,7 +84,13 @@ class Animation : public Component {
 
  private:
   const Clip* FindClip(std::string_view clipName) const;
-  void ApplyMotion() const;
+  // Puts the current clip's tracks at the clip time on their transforms.
+  void ApplyTracks();
+
+  // The clip of the tracks playing, by its place in `clips`, and where each track's transform is.
+  size_t trackClip_ = 0;
+  bool hasTracks_ = false;
+  std::vector<Ref<Transform>> trackTargets_;
 
   std::string current_;
   float time_ = 0.0f;
@@ -72,7 +98,6 @@ class Animation : public Component {
   bool loop_ = false;
   bool playing_ = false;
   int playCount_ = 0;
-  int motionClip_ = -1;  // index of the playing clip, while it carries a motion
 };
 
 }  // namespace engine

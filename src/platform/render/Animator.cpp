@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldVisitor.h"
+#include "platform/render/Animation.h"
 #include "platform/time/Time.h"
 
 namespace engine {
@@ -140,6 +141,8 @@ void Animator::Enter(std::string_view name) {
   current_.assign(name);
   stateTime_ = 0.0f;
   ++entries_;
+  // The model's motion for the state, when its clip player has one of that name.
+  if (Animation* clips = GetComponent<Animation>(); clips && clips->HasClip(name)) clips->Play(name);
   // Events at the very start fire on entry.
   if (const State* state = FindState(name)) FireEvents(*state, -1.0f, 0.0f);
 }

@@ -41,6 +41,7 @@ void CameraBrain::UpdateBrain(float deltaTime) {
   }
   CameraState target = live->UpdateState();
   Apply(blending_ ? BlendStates(blendFrom_, target, BlendWeight()) : target);
+  if (onPlaced) onPlaced();
 }
 
 void CameraBrain::SwitchTo(VirtualCamera* next) {

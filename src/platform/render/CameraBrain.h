@@ -7,6 +7,8 @@
 // camera returns at the pace it left. Blends run on game time unless `ignoreTimeScale` is set.
 #pragma once
 
+#include <functional>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/render/CameraBlend.h"
@@ -37,6 +39,9 @@ class CameraBrain : public Component {
 
   // One update by `deltaTime` seconds; the frame loop calls it after all frame updates.
   void UpdateBrain(float deltaTime);
+
+  // Called after each update has placed the camera, for game code that reads the final view.
+  std::function<void()> onPlaced;
 
   // Designer data.
   CameraBlend defaultBlend;

@@ -38,12 +38,13 @@ void VirtualCamera::Fields(FieldVisitor& v) {
 
 Vec3 VirtualCamera::FollowPosition(const Transform& target) const {
   Vec3 base = target.GetPosition();
+  Vec3 offset = followOffset + framingOffset;
   switch (binding) {
-    case FollowBinding::WORLD: return base + followOffset;
-    case FollowBinding::TARGET: return base + target.GetRotation() * followOffset;
-    case FollowBinding::TARGET_HEADING: return base + HeadingOf(target.GetRotation()) * followOffset;
+    case FollowBinding::WORLD: return base + offset;
+    case FollowBinding::TARGET: return base + target.GetRotation() * offset;
+    case FollowBinding::TARGET_HEADING: return base + HeadingOf(target.GetRotation()) * offset;
   }
-  return base + followOffset;
+  return base + offset;
 }
 
 CameraState VirtualCamera::UpdateState() {
@@ -58,7 +59,15 @@ CameraState VirtualCamera::UpdateState() {
 
 CameraState VirtualCamera::GetState() const {
   const Transform& self = transform();
-  return {self.GetPosition(), self.GetRotation(), fieldOfView};
+  CameraState state;
+  state.position = self.GetPosition();
+  state.rotation = self.GetRotation();
+  state.fieldOfView = fieldOfView;
+  if (const Transform* subject = lookAt.Get() ? lookAt.Get() : follow.Get()) {
+    state.focus = subject->GetPosition();
+    state.hasFocus = true;
+  }
+  return state;
 }
 
 bool VirtualCamera::IsLive() const { return IsActiveAndEnabled() && RenderWorld::Current().LiveVirtualCamera() == this; }

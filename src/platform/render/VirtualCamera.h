@@ -9,7 +9,11 @@
 // or pitches with it. Its rotation is its transform's (game code may turn it every frame),
 // unless `lookAt` is set: then it looks at that target. The brain updates it after all frame
 // updates and writes the result to its transform, so a camera whose follow target is cleared
-// stays where it was.
+// stays where it was. Game code may add `framingOffset` (same frame as `followOffset`) every
+// frame, for a framing of its own on top of the designer's placement.
+//
+// Its state carries a focus, the point the view is about (the look-at target, else the
+// follow target), so that a blend between two views of the same subject can keep it in frame.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +63,9 @@ class VirtualCamera : public Component {
   Vec3 followOffset{0.0f, 10.0f, -20.0f};
   FollowBinding binding = FollowBinding::TARGET_HEADING;
   float fieldOfView = 60.0f;
+
+  // Set by game code, not saved with the scene.
+  Vec3 framingOffset;
 
  protected:
   void OnEnable() override;

@@ -1,5 +1,6 @@
 // A whole run played headless through an input script, from the lobby to the ending, as the
 // game executable plays it: the game scene, the trace and the scripted start and steering.
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -67,6 +68,19 @@ class GameFlowEndToEndTest : public game_testing::GameTest {
     s << in.rdbuf();
     return s.str();
   }
+  // The trace but for the lines that follow real time or another thread (the daily report,
+  // the analytics layer's readiness, the ad network's answers), which no seed can repeat.
+  static std::string ReadGameLines(const std::string& file) {
+    std::ifstream in(file);
+    std::string kept;
+    for (std::string line; std::getline(in, line);) {
+      const bool realTime = line.find("\"event\": \"access\"") != std::string::npos ||
+                            line.find("\"event\": \"analytics\"") != std::string::npos ||
+                            line.find("\"event\": \"ad\"") != std::string::npos;
+      if (!realTime) kept += line + "\n";
+    }
+    return kept;
+  }
   static bool Has(const std::vector<std::string>& lines, const std::string& part) {
     for (const std::string& l : lines) {
       if (l.find(part) != std::string::npos) return true;
@@ -102,12 +116,55 @@ TEST_F(GameFlowEndToEndTest, AScriptedRunGoesFromTheLobbyThroughTheStageToTheEnd
   EXPECT_EQ(finalStage, 2);
 }
 
+// The view lines let framing be checked from outside: one at each camera change and one a
+// second during the run, with the runner's feet inside the screen all the while (the script
+// steers to both sides of the street).
+TEST_F(GameFlowEndToEndTest, TheViewTraceFollowsEveryCameraChangeAndEverySecondOfTheRunWithTheFeetInFrame) {
+  const std::string trace = Path() + "/view.jsonl";
+  Play(Path() + "/view", trace, 1200);
+  auto number = [](const std::string& line, const char* key) {
+    size_t at = line.find(std::string("\"") + key + "\": ");
+    return at == std::string::npos ? -1.0f : std::stof(line.substr(at + std::strlen(key) + 4));
+  };
+  auto frame = [&](const std::string& line) { return static_cast<int>(number(line, "frame")); };
+  int cameraChanges = 0;
+  int views = 0;
+  int lastRunView = -1;
+  bool running = false;
+  std::vector<std::string> lines = Lines(trace);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.find("\"state\": \"GAME\"") != std::string::npos) running = true;
+    if (line.find("\"state\": \"ENDING\"") != std::string::npos) running = false;
+    if (line.find("\"event\": \"camera\"") != std::string::npos) {
+      ++cameraChanges;
+      bool traced = false;
+      for (size_t j = i + 1; j < lines.size() && frame(lines[j]) == frame(line) && !traced; ++j) {
+        traced = lines[j].find("\"event\": \"view\"") != std::string::npos;
+      }
+      EXPECT_TRUE(traced) << "no view line in the frame of " << line;
+    }
+    if (line.find("\"event\": \"view\"") == std::string::npos) continue;
+    ++views;
+    for (const char* key : {"feetX", "feetY"}) {
+      float v = number(line, key);
+      EXPECT_TRUE(v > 0.0f && v < 1.0f) << key << " in " << line;
+    }
+    if (running && lastRunView >= 0) {
+      EXPECT_LE(frame(line) - lastRunView, 61) << line;
+    }
+    if (running) lastRunView = frame(line);
+  }
+  EXPECT_GE(cameraChanges, 3);
+  EXPECT_GT(views, cameraChanges + 3) << "and once a second in the run";
+}
+
 TEST_F(GameFlowEndToEndTest, TheSameSeedFrameTimeAndInputWriteTheSameTraceByteForByte) {
   Play(Path() + "/a", Path() + "/a.jsonl", 700);
   Play(Path() + "/b", Path() + "/b.jsonl", 700);
-  const std::string a = Read(Path() + "/a.jsonl");
+  const std::string a = ReadGameLines(Path() + "/a.jsonl");
   EXPECT_FALSE(a.empty());
-  EXPECT_EQ(a, Read(Path() + "/b.jsonl"));
+  EXPECT_EQ(a, ReadGameLines(Path() + "/b.jsonl"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/police/PoliceSightLine.h"
 #include "game/services/ObjectPool.h"
 #include "game/support/StealingTest.h"
 
@@ -44,12 +45,19 @@ TEST_F(PoliceForceTest, GradeOneBringsFourReadyOfficersFiftyBehindWhoRunFasterWh
     EXPECT_TRUE(unit->IsReady());
     EXPECT_TRUE(engine::Approximately(unit->transform().GetPosition(), behind, 1e-3f));
   }
-  Officer(officers[1]).Init(Player().transform().GetPosition() + engine::Vec3{0, 0, -20});
+  // Officer 1 on his place beside the runner, officer 2 ten units short of his.
+  const engine::Transform& frame = *Player().GetPathRoot();
+  Officer(officers[1]).Init(frame.TransformPoint(Game().GetOfficerPlace(*officers[1])));
+  Officer(officers[2]).Init(frame.TransformPoint(Game().GetOfficerPlace(*officers[2]) + engine::Vec3{0, 0, -10}));
   Step();
   const float speed = 72.0f;
   EXPECT_FLOAT_EQ(Officer(officers[0]).agent->speed, 1.5f * speed);
   EXPECT_FLOAT_EQ(Officer(officers[0]).agent->acceleration, 5.0f * 1.5f * speed);
-  EXPECT_FLOAT_EQ(Officer(officers[1]).agent->speed, speed) << "within 30 units: the game speed";
+  // His place has moved on by the runner's step of the frame; he makes that up on top of the pace.
+  const float step = speed / 60.0f;
+  EXPECT_NEAR(Officer(officers[1]).agent->speed, speed * (1.0f + step / game::Police::CATCH_UP_RANGE), 1e-2f)
+      << "on his place: the runner's pace";
+  EXPECT_NEAR(Officer(officers[2]).agent->speed, 1.5f * speed, 0.05f * speed) << "catching up to his place";
   EXPECT_TRUE(Officer(officers[1]).agent->HasPath());
   EXPECT_FLOAT_EQ(Officer(officers[1]).anim->speed, 1.0f);
 }
@@ -73,8 +81,9 @@ TEST_F(PoliceForceTest, CarsEnterFromAHundredBehindAtThreeTimesTheGameSpeedThenH
   Step(61);
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_TRUE(cars[i]->IsReady());
-    EXPECT_TRUE(engine::Approximately(cars[i]->transform().GetLocalPosition(),
-                                      Game().CalcPoliceCarPos(static_cast<int>(i)) + Game().GetSellOffset(), 1e-3f));
+    engine::Vec3 place =
+        game::PoliceSightLine::Now().Clear(Game().CalcPoliceCarPos(static_cast<int>(i)) + Game().GetSellOffset());
+    EXPECT_TRUE(engine::Approximately(cars[i]->transform().GetLocalPosition(), place, 1e-3f));
   }
 }
 

@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include "game/flow/CameraFraming.h"
 #include "game/dev/RunTrace.h"
 #include "game/services/SaveManager.h"
 #include "game/street/StreetFixture.h"
 #include "game/street/StreetSplitArea.h"
+#include "game/ui/PlayCanvas.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/ui/Text.h"
 #include "platform/services/Haptics.h"
 
 namespace {
@@ -29,6 +32,16 @@ class PlayerUnitContactsTest : public street_testing::StreetTest {
   static constexpr int kReachFrames = 20;
 
   float SolidAlpha() { return Player().renderers.front()->GetMaterial()->GetColor("_SolidColor").a; }
+  // A "-N$" label is up on the play canvas.
+  static bool LostLabelShows() {
+    engine::Transform& canvas = game::PlayCanvas::Instance->transform();
+    for (int i = 0; i < canvas.GetChildCount(); ++i) {
+      engine::GameObject& label = canvas.GetChild(i)->gameObject();
+      const engine::Text* text = label.GetComponent<engine::Text>();
+      if (label.GetActiveSelf() && text && text->text.starts_with("-")) return true;
+    }
+    return false;
+  }
 };
 
 TEST_F(PlayerUnitContactsTest, RunningIntoAPedestrianStealsItsGoodOnceAndKnocksItAway) {
@@ -74,6 +87,9 @@ TEST_F(PlayerUnitContactsTest, AnObstacleKnocksAThirdOfTheStackOffOrEndsTheRunWh
     }
     EXPECT_EQ(Game().GetState(), GameState::GAME);
     EXPECT_GT(SolidAlpha(), 0.0f) << "the red flash plays";
+    ASSERT_NE(game::CameraFraming::Instance, nullptr);
+    EXPECT_GT(engine::Length(game::CameraFraming::Instance->ShakeOffset()), 0.0f) << "the camera shakes";
+    EXPECT_TRUE(LostLabelShows()) << "the lost value shows in red";
     // The lost goods are the oldest ones; they hop off, shrink and are switched off.
     StepSeconds(1.4f);
     for (int i = 0; i < c.carried; ++i) {

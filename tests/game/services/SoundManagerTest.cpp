@@ -2,9 +2,12 @@
 #include "game/services/SoundManager.h"
 
 #include <algorithm>
+#include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "game/dev/RunTrace.h"
 #include "game/services/SaveManager.h"
 #include "game/support/GameTest.h"
 
@@ -97,17 +100,32 @@ TEST_F(SoundManagerTest, WhileTheGameIsFrozenNoSourceReturnsAndNewEffectsMakeNew
   EXPECT_EQ(sound->IdleSourceCount(), 21u);
 }
 
-TEST_F(SoundManagerTest, TheBackgroundTrackIgnoresTheSoundSwitch) {
+TEST_F(SoundManagerTest, TheMusicStartsOnceAndIsSilentWhileSoundsAreOff) {
+  const std::string traceFile = Path() + "/trace.jsonl";
+  ASSERT_TRUE(game::RunTrace::Open(traceFile));
   save->SetSounds(false);
   sound->PlayBGM("NO SUCH TRACK", 0.3f);
   EXPECT_FALSE(sound->GetBGMSource()->IsPlaying());
   sound->PlayBGM("BGM", 0.3f);
   EXPECT_TRUE(sound->GetBGMSource()->IsPlaying());
   EXPECT_EQ(sound->GetBGMSource()->GetClip(), engine::Resources::Get<engine::AudioClip>("Sounds/BGM"));
+  EXPECT_FLOAT_EQ(sound->GetBGMSource()->volume, 0.0f) << "sounds off: the music is silent";
+  save->SetSounds(true);
+  EXPECT_FLOAT_EQ(sound->GetBGMSource()->volume, 0.3f) << "and back at its volume";
   sound->SetBGMVolume(0.1f);
   EXPECT_FLOAT_EQ(sound->GetBGMSource()->volume, 0.1f);
+  sound->PlayBGM("BGM", 0.2f);  // the next stage asks again: it plays on
+  EXPECT_FLOAT_EQ(sound->GetBGMSource()->volume, 0.2f);
   sound->StopBGM();
   EXPECT_FALSE(sound->GetBGMSource()->IsPlaying());
+  sound->PlayBGM("BGM", 0.2f);
+  game::RunTrace::Close();
+  std::ifstream in(traceFile);
+  int starts = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("\"music\", \"track\": \"BGM\"") != std::string::npos) ++starts;
+  }
+  EXPECT_EQ(starts, 2) << "traced when it starts, not when asked again while playing";
 }
 
 }  // namespace
@@ -120,7 +138,8 @@ class GameSoundTableTest : public game_testing::GameSceneTest {};
 TEST_F(GameSoundTableTest, TheGameScenesTableHasAClipForEveryEffectTheGamePlays) {
   StartGame();
   SoundManager& sound = *SoundManager::Instance;
-  for (const char* name : {"STEAL", "PICKUP", "JUMP", "GLASS", "SELL", "STACK", "STAR"}) {
+  for (const char* name : {"STEAL", "PICKUP", "JUMP", "GLASS", "SELL", "STACK", "STAR", "HIT", "DEATH", "DROP",
+                           "UPGRADE", "SIREN", "TAP", "CLEAR"}) {
     SCOPED_TRACE(name);
     const auto entry = std::find_if(sound.initData.begin(), sound.initData.end(),
                                     [&](const SoundManager::SoundData& d) { return d.Name == name; });
@@ -131,8 +150,7 @@ TEST_F(GameSoundTableTest, TheGameScenesTableHasAClipForEveryEffectTheGamePlays)
     sound.PlaySFX(name, 0.5f, 1.0f);
     EXPECT_EQ(sound.IdleSourceCount(), idle - 1) << "the effect took a source";
   }
-  sound.PlayBGM("BGM", 0.4f);
-  EXPECT_TRUE(sound.GetBGMSource()->IsPlaying());
+  EXPECT_TRUE(sound.GetBGMSource()->IsPlaying()) << "the music plays from the first stage on";
   EXPECT_TRUE(sound.GetBGMSource()->loop);
 }
 

@@ -2,6 +2,7 @@
 // and when icons and labels are back in the pool.
 #include "game/ui/PlayCanvas.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "game/flow/CameraManager.h"
 #include "game/services/ObjectPool.h"
 #include "game/support/StealingTest.h"
+#include "platform/render/Screen.h"
 #include "platform/render/ui/Text.h"
+#include "support/VectorExpect.h"
 
 namespace {
 
@@ -85,7 +88,7 @@ TEST_F(PlayCanvasTest, IconsStartAroundTheRunnerLandLeftOfTheCounterAndAreBackIn
 TEST_F(PlayCanvasTest, APriceLabelShowsTheWholeValueRisesAHundredPixelsAndIsBackAfterHalfASecond) {
   StartGame();
   const std::pair<float, const char*> cases[] = {{0.0f, "+0$"}, {12.4f, "+12$"}, {36.0f, "+36$"}};
-  engine::Vec3 world{3, 2, 30};
+  engine::Vec3 world{3, 4, 0};  // beside the runner, well inside the lobby view
   engine::Vec3 screen = Screen(world);
   for (auto [value, text] : cases) {
     SCOPED_TRACE(text);
@@ -100,6 +103,36 @@ TEST_F(PlayCanvasTest, APriceLabelShowsTheWholeValueRisesAHundredPixelsAndIsBack
     EXPECT_EQ(Live().size(), 1u);
     Step(1, 0.06f);
     EXPECT_TRUE(Live().empty());
+  }
+}
+
+TEST_F(PlayCanvasTest, PriceLabelsStayInsideTheScreenUnderTheHudAndDoNotPile) {
+  StartGame();
+  const float width = static_cast<float>(engine::Screen::Width());
+  const float height = static_cast<float>(engine::Screen::Height());
+  const float top = height - PlayCanvas::HUD_BAND - 100.0f;  // the highest start, rise included
+  struct Case {
+    engine::Vec3 wanted;
+    engine::Vec3 expected;
+  };
+  const Case cases[] = {
+      {{-40, 500, 0}, {PlayCanvas::LABEL_HALF_WIDTH, 500, 0}},
+      {{width + 10, 500, 0}, {width - PlayCanvas::LABEL_HALF_WIDTH, 500, 0}},
+      {{300, height - 20, 0}, {300, top, 0}},
+      {{300, -30, 0}, {300, PlayCanvas::LABEL_HALF_HEIGHT, 0}},
+      {{360, 640, 0}, {360, 640, 0}},
+  };
+  for (const Case& c : cases) {
+    testing_support::ExpectNear(PlayCanvas::Instance->PlacePriceLabel(c.wanted), c.expected, "clamped");
+    Step(1, 0.6f);  // the label is gone before the next
+  }
+  // Three at once at the same point: each clear of the others.
+  std::vector<engine::Vec3> places;
+  for (int i = 0; i < 3; ++i) places.push_back(PlayCanvas::Instance->PlacePriceLabel({360, 640, 0}));
+  for (size_t i = 0; i < places.size(); ++i) {
+    for (size_t j = i + 1; j < places.size(); ++j) {
+      EXPECT_GE(std::fabs(places[i].y - places[j].y), 2.0f * PlayCanvas::LABEL_HALF_HEIGHT) << i << " and " << j;
+    }
   }
 }
 

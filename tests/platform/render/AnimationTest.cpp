@@ -1,10 +1,15 @@
 // The legacy clip player: playing named clips for their length.
 #include "platform/render/Animation.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/render/Animator.h"
 #include "support/EngineTest.h"
+#include "support/VectorExpect.h"
 
 namespace {
 
@@ -18,7 +23,7 @@ class AnimationTest : public testing_support::EngineTest {
     engine::GameObject* object = scene().CreateObject("Drawer");
     object->SetActive(false);
     auto* animation = object->AddComponent<Animation>();
-    animation->clips = {{"Setting Open", 0.5f, false}, {"Setting Close", 0.25f, false}, {"Spin", 1.0f, true}};
+    animation->clips = {{"Setting Open", 0.5f, false, {}}, {"Setting Close", 0.25f, false, {}}, {"Spin", 1.0f, true, {}}};
     animation->clip = "Setting Open";
     animation->playAutomatically = playAutomatically;
     object->SetActive(true);
@@ -68,20 +73,65 @@ TEST_F(AnimationTest, AnUnknownClipIsReportedAndChangesNothing) {
   EXPECT_TRUE(anim.IsPlaying("Setting Open"));
 }
 
+TEST(AnimationKeysTest, ATrackHasItsKeysValuesAtTheirTimesAndStraightLinesBetween) {
+  const std::vector<Animation::Key> keys = {{0.0f, {0, 0, 0}}, {0.5f, {10, -4, 2}}, {1.0f, {10, 6, 2}}};
+  struct Case {
+    float time;
+    engine::Vec3 expected;
+  };
+  const Case cases[] = {
+      {-1.0f, {0, 0, 0}},    // before the first key: its value
+      {0.0f, {0, 0, 0}},     // at each key: its value
+      {0.5f, {10, -4, 2}},
+      {1.0f, {10, 6, 2}},
+      {0.25f, {5, -2, 1}},   // between keys: straight from one to the next
+      {0.75f, {10, 1, 2}},
+      {0.9f, {10, 4, 2}},
+      {3.0f, {10, 6, 2}},    // after the last: its value
+  };
+  for (const Case& c : cases) {
+    testing_support::ExpectNear(Animation::Sample(keys, c.time), c.expected, ("t " + std::to_string(c.time)).c_str());
+  }
+  testing_support::ExpectNear(Animation::Sample({{0.3f, {1, 2, 3}}}, 0.0f), {1, 2, 3}, "a single key holds");
+  testing_support::ExpectNear(Animation::Sample({}, 0.5f), {0, 0, 0}, "no keys");
+}
+
+TEST_F(AnimationTest, AClipMovesTheTransformsOfItsTracksAndAnAnimatorPlaysItForItsState) {
+  engine::GameObject* runner = scene().CreateObject("Runner");
+  engine::GameObject* leg = scene().CreateObject("Leg", &runner->transform());
+  auto* clips = runner->AddComponent<Animation>();
+  Animation::Clip run{"Run", 0.4f, true, {}};
+  run.tracks.push_back({"Leg", engine::AnimatedProperty::LOCAL_EULER_ANGLES, {{0.0f, {30, 0, 0}}, {0.2f, {-30, 0, 0}}, {0.4f, {30, 0, 0}}}});
+  run.tracks.push_back({"", engine::AnimatedProperty::LOCAL_POSITION, {{0.0f, {0, 0, 0}}, {0.1f, {0, 1, 0}}, {0.2f, {0, 0, 0}}}});
+  clips->clips.push_back(run);
+  auto* animator = runner->AddComponent<engine::Animator>();
+  animator->SetTrigger("Run");
+  EXPECT_TRUE(clips->IsPlaying("Run")) << "entering the state plays its clip";
+  testing_support::ExpectNear(leg->transform().GetLocalEulerAngles(), {30, 0, 0}, "the first key at once");
+  Step(1, 0.1f);
+  EXPECT_NEAR(leg->transform().GetLocalEulerAngles().x, 0.0f, 1e-3f);
+  testing_support::ExpectNear(runner->transform().GetLocalPosition(), {0, 1, 0}, "the object itself");
+  Step(1, 0.4f);  // looped round to 0.1 s again
+  EXPECT_NEAR(leg->transform().GetLocalEulerAngles().x, 0.0f, 1e-3f);
+  animator->speed = 0.5f;
+  Step(1, 0.2f);  // 0.1 s of clip time at half speed: at 0.2 s
+  EXPECT_NEAR(clips->ClipTime(), 0.2f, 1e-4f) << "at the animator's playback speed";
+  animator->SetTrigger("Idle");
+  EXPECT_TRUE(clips->IsPlaying("Run")) << "a state without a clip leaves the clip playing";
+}
+
 }  // namespace
 
 namespace {
 
-// A clip with a scale motion moves its object's scale along its eased curve and ends on its
-// target; a clip without one leaves the scale alone.
-TEST_F(AnimationTest, AClipsScaleMotionFollowsItsCurveAndEndsOnItsTarget) {
+// A clip whose track scales the object itself (the settings drawer folding out of its button)
+// ends on its last key; a clip without tracks leaves the scale alone.
+TEST_F(AnimationTest, AClipsOwnScaleTrackEndsOnItsLastKeyAndATracklessClipLeavesIt) {
   Animation& anim = Make();
   Animation::Clip fold{"Fold Out", 0.5f, false};
-  fold.scales = true;
-  fold.scaleFrom = {0, 0, 1};
-  fold.scaleTo = {1, 2, 1};
-  fold.ease = engine::Ease::LINEAR;
+  fold.tracks.push_back({"", engine::AnimatedProperty::LOCAL_SCALE, {{0.0f, {0, 0, 1}}, {0.5f, {1, 2, 1}}}});
   anim.clips.push_back(fold);
+  anim.clips.push_back({"Idle", 0.5f, false});
   const engine::Transform& t = anim.transform();
   anim.Play("Fold Out");
   EXPECT_FLOAT_EQ(t.GetLocalScale().y, 0.0f) << "starts where the clip starts";
@@ -90,7 +140,7 @@ TEST_F(AnimationTest, AClipsScaleMotionFollowsItsCurveAndEndsOnItsTarget) {
   EXPECT_NEAR(t.GetLocalScale().y, 1.0f, 1e-4f);
   Step(4, kDt);
   EXPECT_TRUE(engine::Approximately(t.GetLocalScale(), {1, 2, 1}, 1e-5f));
-  anim.Play("Setting Close");
+  anim.Play("Idle");
   Step(4, kDt);
   EXPECT_TRUE(engine::Approximately(t.GetLocalScale(), {1, 2, 1}, 1e-5f));
 }

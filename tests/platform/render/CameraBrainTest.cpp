@@ -2,6 +2,7 @@
 // follows and looks at its targets, and a rig loaded from a template.
 #include "platform/render/CameraBrain.h"
 
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -226,10 +227,38 @@ TEST_F(CameraBrainTest, ABlendBetweenTwoChaseViewsKeepsUpWithTheRunner) {
   Step(1, kDt);
   Switch(near, wide);
   Step(5, kDt);  // half way; the view left behind has gone on following too
-  float runnerZ = runner->transform().GetPosition().z;
-  ExpectNear(CameraPosition(), {0, 15, runnerZ - 20}, "between the two views, level with the runner");
+  // Going round the runner: half way out from one view's distance to the other's, level with
+  // him and behind him.
+  Vec3 fromRunner = CameraPosition() - runner->transform().GetPosition();
+  EXPECT_NEAR(Length(fromRunner), 0.5f * (Length(Vec3{0, 10, -10}) + Length(Vec3{0, 20, -30})), 1e-3f);
+  EXPECT_NEAR(fromRunner.x, 0.0f, 1e-4f);
+  EXPECT_LT(fromRunner.z, -10.0f);
   Step(4, kDt);
   ExpectNear(CameraPosition(), {0, 20, runner->transform().GetPosition().z - 30}, "the wide view");
+}
+
+TEST_F(CameraBrainTest, AHalfTurnGoesRoundAndOverTheSubjectKeepingItInTheMiddle) {
+  GameObject* subject = scene().CreateObject("Subject");
+  VirtualCamera& front = View("Front", {}, 0, 60);
+  VirtualCamera& back = View("Back", {}, 0, 60, false);
+  for (VirtualCamera* view : {&front, &back}) {
+    view->SetFollow(&subject->transform());
+    view->SetLookAt(&subject->transform());
+  }
+  front.followOffset = {0, 5, 20};
+  back.followOffset = {0, 10, -30};
+  Step(1, kDt);
+  Switch(front, back);
+  float highest = 0.0f;
+  for (int frame = 0; frame < 9; ++frame) {
+    Step(1, kDt);
+    Vec3 toSubject = Normalize(-CameraPosition());
+    EXPECT_NEAR(Dot(camera->transform().Forward(), toSubject), 1.0f, 1e-3f) << "frame " << frame;
+    EXPECT_LT(std::fabs(CameraPosition().x), 20.0f) << "frame " << frame << ": not out to the side";
+    highest = std::fmax(highest, CameraPosition().y);
+  }
+  EXPECT_GT(highest, 15.0f) << "rises over the subject on the way";
+  ExpectNear(CameraPosition(), {0, 10, -30}, "the view behind");
 }
 
 TEST_F(CameraBrainTest, TheLiveViewHasTheHighestPriorityThenTheLatestActivation) {
@@ -387,8 +416,9 @@ TEST_F(CameraRigTemplateTest, ARigFromATemplateCutsToTheLobbyAndEasesIntoTheChas
   rig->FindChild("Views/Chase")->SetActive(true);
   Step(3, kDt);  // 0.25 s of 0.5 s, eased out: more than half way
   EXPECT_TRUE(brain->IsBlending());
-  float progress = (110.0f - mainCamera->transform().GetPosition().z) / (110.0f - 75.0f);
-  EXPECT_NEAR(progress, engine::EvaluateBlend(BlendStyle::EASE_OUT, 0.5f), 1e-3f);
+  EXPECT_NEAR(brain->BlendWeight(), engine::EvaluateBlend(BlendStyle::EASE_OUT, 0.5f), 1e-3f);
+  Vec3 toRunner = Normalize(Vec3{0, 0, 100} - mainCamera->transform().GetPosition());
+  EXPECT_GT(Dot(mainCamera->transform().Forward(), toRunner), 0.9f) << "the runner stays in view";
   Step(2, kDt);
   ExpectNear(mainCamera->transform().GetPosition(), {0, 12, 75}, "chase");
   EXPECT_NEAR(mainCamera->fieldOfView, 55.0f, 1e-5f);

@@ -75,12 +75,15 @@ class StealingRun {
   }
   // A frame with the runner held at the start of the street: everything else (walkers, police,
   // the tower's sway, the HUD) runs, but no theft, sale or obstacle changes the load.
-  void Frame() {
+  void Step() {
     engine.Step(kFrame);
     runner->distanceTravelled = 0.0f;
   }
+  // A timed frame: a function of its own, so a profiler can collect only these
+  // (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*StealingRun::Frame*').
+  [[gnu::noinline]] void Frame() { Step(); }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
+    for (int i = 0; i < n; ++i) Step();
   }
 
   ScratchData data;

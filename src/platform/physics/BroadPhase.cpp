@@ -71,12 +71,13 @@ void BroadPhase::PlaceBands() {
   int most = std::min(kMostBands, static_cast<int>(static_cast<float>(ids_.size()) * kBandsPerTypicalBox) + 1);
   float width = std::max(*middle * 2.0f, span / static_cast<float>(most));
   bandOrigin_ = low;
-  bandWidth_ = width > 0.0f && std::isfinite(width) ? width : 1.0f;
-  bandCount_ = std::clamp(static_cast<int>(span / bandWidth_) + 1, 1, most);
+  bandsPerUnit_ = width > 0.0f && std::isfinite(width) ? 1.0f / width : 1.0f;
+  bandCount_ = std::clamp(static_cast<int>(span * bandsPerUnit_) + 1, 1, most);
 }
 
 int BroadPhase::BandOf(float value) const {
-  float band = std::floor((value - bandOrigin_) / bandWidth_);
+  // Clamped first, so the cut towards zero is the floor.
+  float band = (value - bandOrigin_) * bandsPerUnit_;
   if (!(band > 0.0f)) return 0;
   return band >= static_cast<float>(bandCount_ - 1) ? bandCount_ - 1 : static_cast<int>(band);
 }
@@ -84,19 +85,18 @@ int BroadPhase::BandOf(float value) const {
 void BroadPhase::FillBands() {
   // A counting sort: sizes first, then each box into every band it reaches.
   bandStart_.assign(static_cast<size_t>(bandCount_) + 1, 0);
-  for (int32_t id : ids_) {
-    const Box& b = boxes_[static_cast<size_t>(id)];
-    for (int band = BandOf(b.min[axis_]), last = BandOf(b.max[axis_]); band <= last; ++band) {
-      ++bandStart_[static_cast<size_t>(band) + 1];
-    }
+  reach_.resize(ids_.size());
+  for (size_t i = 0; i < ids_.size(); ++i) {
+    const Box& b = boxes_[static_cast<size_t>(ids_[i])];
+    reach_[i] = {BandOf(b.min[axis_]), BandOf(b.max[axis_])};
+    for (int band = reach_[i].first; band <= reach_[i].last; ++band) ++bandStart_[static_cast<size_t>(band) + 1];
   }
   for (size_t band = 1; band < bandStart_.size(); ++band) bandStart_[band] += bandStart_[band - 1];
   entries_.resize(static_cast<size_t>(bandStart_.back()));
   nextInBand_.assign(bandStart_.begin(), bandStart_.end() - 1);
-  for (int32_t id : ids_) {
-    const Box& b = boxes_[static_cast<size_t>(id)];
-    for (int band = BandOf(b.min[axis_]), last = BandOf(b.max[axis_]); band <= last; ++band) {
-      entries_[static_cast<size_t>(nextInBand_[static_cast<size_t>(band)]++)] = Entry{0.0f, id};
+  for (size_t i = 0; i < ids_.size(); ++i) {
+    for (int band = reach_[i].first; band <= reach_[i].last; ++band) {
+      entries_[static_cast<size_t>(nextInBand_[static_cast<size_t>(band)]++)] = Entry{0.0f, ids_[i]};
     }
   }
 }

@@ -56,8 +56,14 @@ class BroadPhase {
   std::vector<int32_t> nextInBand_;
   // Box lengths along the band axis, for the typical one.
   std::vector<float> scratch_;
+  // The first and last band of each inserted box, in the order of ids_.
+  struct Reach {
+    int first;
+    int last;
+  };
+  std::vector<Reach> reach_;
   float bandOrigin_ = 0.0f;
-  float bandWidth_ = 1.0f;
+  float bandsPerUnit_ = 1.0f;
   int bandCount_ = 1;
   int axis_ = 0;
 };

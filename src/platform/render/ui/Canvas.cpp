@@ -13,7 +13,12 @@ namespace engine {
 
 SS_DEFINE_TYPE(Canvas);
 
-Canvas::Canvas() { receivesFrameUpdates_ = false; }
+Canvas::Canvas() {
+  receivesFrameUpdates_ = false;
+  ++canvasesVersion_;
+}
+
+Canvas::~Canvas() { ++canvasesVersion_; }
 
 void Canvas::Fields(FieldVisitor& v) {
   v("renderMode", renderMode);
@@ -36,8 +41,14 @@ float Canvas::GetScaleFactor() const {
 }
 
 bool Canvas::IsRootCanvas() const {
+  uint32_t hierarchy = GameObject::HierarchyVersion();
+  if (rootKnown_ && rootHierarchy_ == hierarchy && rootCanvases_ == canvasesVersion_) return root_;
   GameObject* parent = gameObject().GetParent();
-  return !parent || !parent->GetComponentInParent<Canvas>(true);
+  root_ = !parent || !parent->GetComponentInParent<Canvas>(true);
+  rootHierarchy_ = hierarchy;
+  rootCanvases_ = canvasesVersion_;
+  rootKnown_ = true;
+  return root_;
 }
 
 RectTransform& Canvas::GetRectTransform() const { return RectTransform::Require(gameObject()); }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,53 @@ void BM_FrameWithCarriedGoods(benchmark::State& state) {
   ReportLoad(state, run);
 }
 BENCHMARK(BM_FrameWithCarriedGoods)->Arg(10)->Arg(150)->Arg(600)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// A whole run of stage 30 in a fresh game, from the start to the ending screen, as the game
+// plays it without steering (saved progress on disk): the run's speed against real time, its
+// worst frame, and the heap allocations of its frames after the first.
+void BM_WholeStageThirtyRun(benchmark::State& state) {
+  constexpr int kRunFrames = 1230;  // the finish comes at about 1,140 and the clearing after it
+  for (auto _ : state) {
+    state.PauseTiming();
+    ScratchData data;
+    auto engine = std::make_unique<engine::Engine>();
+    engine->GetResources().SetRoot(SS_DEFAULT_ASSETS_DIR);
+    game::GameManager::SetFirstStage(kLastStage);
+    engine->GetSceneManager().LoadScene("Scenes/Game");
+    engine->Step(kFrame);
+    game::GameManager& game = *game::GameManager::Instance;
+    game.GameStart();
+    double seconds = 0.0;
+    double worst = 0.0;
+    size_t allocations = 0;
+    int allocatingFrames = 0;
+    for (int i = 0; i < kRunFrames; ++i) {
+      size_t before = bench::AllocationCount();
+      auto start = std::chrono::steady_clock::now();
+      state.ResumeTiming();
+      engine->Step(kFrame);
+      state.PauseTiming();
+      double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      seconds += took;
+      worst = std::max(worst, took);
+      size_t made = bench::AllocationCount() - before;
+      if (i > 0 && made > 0) {
+        allocations += made;
+        ++allocatingFrames;
+      }
+    }
+    state.counters["realtime_x"] = kRunFrames * static_cast<double>(kFrame) / seconds;
+    state.counters["worst_ms"] = worst * 1000.0;
+    state.counters["allocs_after_first"] = static_cast<double>(allocations);
+    state.counters["allocating_frames"] = allocatingFrames;
+    state.counters["ending"] = game.GetState() == game::GameState::ENDING ? 1 : 0;
+    state.counters["stage"] = game.GetCurrentStage();
+    engine.reset();
+    game::GameManager::SetFirstStage(std::nullopt);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_WholeStageThirtyRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Goods are stolen in batches of 20 with a few frames between thefts, as in a run; between
 // batches they are sold off again. Only the theft itself is timed and counted.

@@ -93,6 +93,14 @@ void Stuff::ChangeType(StuffType type) {
   transform().SetLocalPositionAndRotation(row->Position, engine::Quat::Euler(row->Rotation));
 }
 
+void Stuff::OnCreate() {
+  for (const StuffData& row : stuffDatas) {
+    row.Model.Get();
+    row.Material.Get();
+    row.Icon.Get();
+  }
+}
+
 void Stuff::OnValidate() {
   if (const StuffData* row = Data()) price = row->Price;
 }

@@ -38,6 +38,8 @@ class SdlBackend : public Backend {
   void CaptureNextFrame() override { captureNext_ = true; }
   bool SaveScreenshot(const std::string& file) override;
   bool HasWindow() const override { return window_ != nullptr; }
+  // What the last frame drew of the scene (nothing before the first frame).
+  SceneRenderer::Stats LastSceneStats() const { return scene_ ? scene_->LastStats() : SceneRenderer::Stats{}; }
 
   // Turns a haptic kind into a short gamepad rumble.
   void Rumble(HapticType type);

@@ -117,7 +117,8 @@ void ReportLoad(benchmark::State& state, const StealingRun& run) {
   }
 }
 
-// Each iteration is one frame; the median and the worst of them are reported too.
+// Each iteration is one frame; the median, the 99.9th percentile and the worst of them are
+// reported too.
 void BM_PeakLoadFrame(benchmark::State& state) {
   StealingRun run;
   FillTower(run, kCarried);
@@ -133,6 +134,8 @@ void BM_PeakLoadFrame(benchmark::State& state) {
   std::sort(micros.begin(), micros.end());
   state.counters["median_us"] = micros[micros.size() / 2];
   state.counters["worst_us"] = micros.back();
+  // The worst but for the rare frame the shared machine took the processor away.
+  state.counters["p999_us"] = micros[micros.size() * 999 / 1000];
   ReportLoad(state, run);
 }
 BENCHMARK(BM_PeakLoadFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

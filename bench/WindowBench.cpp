@@ -67,6 +67,11 @@ class WindowGame {
   void Frame() {
     backend_.PumpEvents();
     engine_.Step(kFrame);
+    // Round and round the path short of its end, so a timed run never reaches the finish.
+    game::PlayerUnit* runner = game::GameManager::Instance->GetPlayerUnit();
+    if (runner && runner->path && runner->distanceTravelled > runner->path->GetPath().GetLength() - 100.0f) {
+      runner->distanceTravelled = 0.0f;
+    }
     backend_.Present(engine_);
   }
   void Frames(int n) {

@@ -55,7 +55,14 @@ RectTransform& Canvas::GetRectTransform() const { return RectTransform::Require(
 
 void Canvas::FitScreen(Vec2 screen) {
   if (!IsScreenSpace() || !IsRootCanvas()) return;
+  // Asked every frame: nothing to work out while the screen and the settings stay.
+  if (fittedScale_ > 0.0f && screen == fittedScreen_ && referenceResolution == fittedReference_ &&
+      matchWidthOrHeight == fittedMatch_) {
+    return;
+  }
   float scale = ScaleFactorFor(screen, referenceResolution, matchWidthOrHeight);
+  fittedReference_ = referenceResolution;
+  fittedMatch_ = matchWidthOrHeight;
   if (screen == fittedScreen_ && scale == fittedScale_) return;
   fittedScreen_ = screen;
   fittedScale_ = scale;

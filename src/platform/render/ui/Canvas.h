@@ -52,6 +52,8 @@ class Canvas : public Component {
  private:
   Vec2 fittedScreen_;
   float fittedScale_ = 0.0f;
+  Vec2 fittedReference_;
+  float fittedMatch_ = 0.0f;
   // Whether this is a root canvas, as of these versions of the hierarchy and of the set of
   // canvases in being; asked for every canvas every frame, it is worked out only after either
   // changed.

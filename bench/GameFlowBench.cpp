@@ -34,13 +34,12 @@ class BenchAssets {
     fs::create_directories(root_ / "assets" / "Stage");
     fs::create_directories(root_ / "data");
     const fs::path game = SS_DEFAULT_ASSETS_DIR;
-    for (const char* folder : {"Scenes", "Prefabs", "Sounds", "Materials"}) {
-      fs::create_directory_symlink(game / folder, root_ / "assets" / folder);
+    // Everything the game has, by link, but the grown stage 30.
+    for (const fs::directory_entry& entry : fs::directory_iterator(game)) {
+      if (entry.path().filename() != "Stage") LinkInto(entry.path(), root_ / "assets");
     }
-    fs::create_directory_symlink(game / "Stage" / "Meshes", root_ / "assets" / "Stage" / "Meshes");
-    for (int n = 1; n <= 29; ++n) {
-      std::string name = std::to_string(n) + ".json";
-      fs::create_symlink(game / "Stage" / name, root_ / "assets" / "Stage" / name);
+    for (const fs::directory_entry& entry : fs::directory_iterator(game / "Stage")) {
+      if (entry.path().filename() != "30.json") LinkInto(entry.path(), root_ / "assets" / "Stage");
     }
     WriteLateStage(game / "Stage" / "30.json", root_ / "assets" / "Stage" / "30.json");
     engine::DataDirectory::Set((root_ / "data").string());
@@ -52,6 +51,13 @@ class BenchAssets {
   std::string Assets() const { return (root_ / "assets").string(); }
 
  private:
+  static void LinkInto(const fs::path& from, const fs::path& folder) {
+    if (fs::is_directory(from)) {
+      fs::create_directory_symlink(from, folder / from.filename());
+    } else {
+      fs::create_symlink(from, folder / from.filename());
+    }
+  }
   // Stage 30 with 250 pieces of street content along it: a pedestrian with a model and a held
   // good, a trigger volume each, as a designed stage carries them (about 1,100 objects).
   static void WriteLateStage(const fs::path& from, const fs::path& to) {
@@ -98,11 +104,10 @@ void BM_LoadStageLate(benchmark::State& state) {
   game::GameManager& game = *game::GameManager::Instance;
   game.LoadStage(30, false);  // the template is read from disk once
   engine.Step(1.0f / 60.0f);
+  // The frame in which the new stage starts and the old one is destroyed is part of the load.
   for (auto _ : state) {
     game.LoadStage(30, false);
-    state.PauseTiming();
-    engine.Step(1.0f / 60.0f);  // the old stage goes at the end of the frame
-    state.ResumeTiming();
+    engine.Step(1.0f / 60.0f);
   }
 }
 BENCHMARK(BM_LoadStageLate)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 // Routine costs: a frame's pass over 500 waiting routines (which must allocate nothing), a
 // full engine frame with them, the same frame with 2,000 tweens playing as well, and starting
-// a routine (which allocates its frame).
+// a routine (its frame taken from reused storage, so none allocates once warm).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -108,7 +108,7 @@ Routine OneFrame(int& count) {
   ++count;
 }
 
-// Starting allocates the coroutine frame (one allocation); the rest reuses the slot table.
+// The coroutine frame comes from reused storage and the rest reuses the slot table.
 void BM_StartAndFinishRoutine(benchmark::State& state) {
   engine::Engine engine;
   int count = 0;

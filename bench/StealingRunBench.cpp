@@ -1,10 +1,15 @@
-// Stealing-run costs: one frame of a run at the top star grade with the full police force
-// (16 officers, 9 cars, 6 helicopters) and 150 goods on the tower, and one theft (the ledger, the
-// flight onto the tower, the price label, a star change without a grade change) once the pools
-// are warm. Both report allocations per iteration.
+// Stealing-run costs: the peak load of a run (stage 30 with all its street content, the top star
+// grade with the full police force of 16 officers, 9 cars and 6 helicopters, 150 goods on the
+// tower) with its median and worst frame; how a frame grows with the goods carried; and one
+// theft (the ledger, the flight onto the tower, the price label, a star change without a grade
+// change) once the pools are warm. All report allocations per iteration.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,7 @@
 #include "platform/data/Prefab.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"
+#include "platform/physics/Physics.h"
 #include "platform/services/DataDirectory.h"
 
 namespace {
@@ -28,6 +34,7 @@ namespace fs = std::filesystem;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kCarried = 150;
+constexpr int kLastStage = 30;
 
 // A scratch folder for saved progress.
 class ScratchData {
@@ -45,7 +52,8 @@ class ScratchData {
   fs::path root_;
 };
 
-// The game scene in a run on the longest stage, at grade 5 reached one grade at a time.
+// The game scene in a run on the last stage with all its street content, at grade 5 reached
+// one grade at a time.
 class StealingRun {
  public:
   StealingRun() {
@@ -53,16 +61,10 @@ class StealingRun {
     engine.GetSceneManager().LoadScene("Scenes/Game");
     engine.Step(kFrame);
     game = game::GameManager::Instance;
-    game->LoadStage(29, false);
-    // Only the goods the benchmark hands over: the street's own goods, pedestrians, obstacles and
-    // pickups would change the tower and the stars while the frame is timed.
-    if (engine::Transform* content = game->GetStageObject()->transform().Find("Content")) {
-      content->gameObject().SetActive(false);
-    }
+    game->LoadStage(kLastStage, false);
     game->GameStart();
     for (float stars : {20.0f, 80.0f, 100.0f, 100.0f, 100.0f}) game->AddStar(stars);
     runner = game->GetPlayerUnit();
-    length = runner->path->GetPath().GetLength() - 100.0f;
   }
 
   // A good of the stage, standing beside the street until it is taken.
@@ -74,39 +76,128 @@ class StealingRun {
     copy->transform().SetPosition(runner->transform().GetPosition() + engine::Vec3{-8, 2, 20});
     return *stuff;
   }
-  void Frame() {
+  // A frame with the runner held at the start of the street: everything else (walkers, police,
+  // the tower's sway, the HUD) runs, but no theft, sale or obstacle changes the load.
+  void Step() {
     engine.Step(kFrame);
-    // Round and round the path short of its end, so the run never reaches the finish.
-    if (runner->distanceTravelled > length) runner->distanceTravelled = 0.0f;
+    runner->distanceTravelled = 0.0f;
   }
+  // A timed frame: a function of its own, so a profiler can collect only these
+  // (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*StealingRun::Frame*').
+  [[gnu::noinline]] void Frame() { Step(); }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
+    for (int i = 0; i < n; ++i) Step();
   }
 
   ScratchData data;
   engine::Engine engine;
   game::GameManager* game = nullptr;
   game::PlayerUnit* runner = nullptr;
-  float length = 0.0f;
 };
 
-void BM_RunFrameAtGradeFiveWithFullStack(benchmark::State& state) {
-  StealingRun run;
-  for (int i = 0; i < kCarried; ++i) {
+// Steals `count` goods in batches of ten, two frames apart, then lets the flights land, the
+// labels go back and every vehicle reach its place.
+void FillTower(StealingRun& run, int count) {
+  for (int i = 0; i < count; ++i) {
     run.game->AddStuff(run.MakeStuff(i));
     if (i % 10 == 9) run.Frames(2);
   }
-  run.Frames(120);  // flights landed, labels back, every vehicle in its place
-  bench::AllocationMeter meter(state);
-  for (auto _ : state) run.Frame();
-  meter.Finish();
-  // The force and the tower as they stood while timed.
+  run.Frames(120);
+}
+
+// The load as it stood while timed: the force, the tower, and the live objects and volumes.
+void ReportLoad(benchmark::State& state, const StealingRun& run) {
   state.counters["officers"] = static_cast<double>(run.game->PoliceCount(game::PoliceType::HUMAN));
   state.counters["cars"] = static_cast<double>(run.game->PoliceCount(game::PoliceType::CAR));
   state.counters["helicopters"] = static_cast<double>(run.game->PoliceCount(game::PoliceType::HELICOPTER));
   state.counters["goods"] = static_cast<double>(run.game->GetStuffList().size());
+  state.counters["volumes"] = static_cast<double>(engine::Physics::Current().VolumeCount());
+  state.counters["stage"] = static_cast<double>(run.game->GetCurrentStage());
+  if (const engine::Transform* content = run.game->GetStageObject()->transform().Find("Content")) {
+    state.counters["street"] = static_cast<double>(content->GetChildCount());
+  }
 }
-BENCHMARK(BM_RunFrameAtGradeFiveWithFullStack)->Unit(benchmark::kMicrosecond);
+
+// Each iteration is one frame; the median, the 99.9th percentile and the worst of them are
+// reported too.
+void BM_PeakLoadFrame(benchmark::State& state) {
+  StealingRun run;
+  FillTower(run, kCarried);
+  std::vector<double> micros;
+  micros.reserve(1 << 20);
+  bench::AllocationMeter meter(state);
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    run.Frame();
+    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  meter.Finish();
+  std::sort(micros.begin(), micros.end());
+  state.counters["median_us"] = micros[micros.size() / 2];
+  state.counters["worst_us"] = micros.back();
+  // The worst but for the rare frame the shared machine took the processor away.
+  state.counters["p999_us"] = micros[micros.size() * 999 / 1000];
+  ReportLoad(state, run);
+}
+BENCHMARK(BM_PeakLoadFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The same frame with 10, 150, 600 and 2,000 goods on the tower.
+void BM_FrameWithCarriedGoods(benchmark::State& state) {
+  StealingRun run;
+  FillTower(run, static_cast<int>(state.range(0)));
+  bench::AllocationMeter meter(state);
+  for (auto _ : state) run.Frame();
+  meter.Finish();
+  ReportLoad(state, run);
+}
+BENCHMARK(BM_FrameWithCarriedGoods)->Arg(10)->Arg(150)->Arg(600)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// A whole run of stage 30 in a fresh game, from the start to the ending screen, as the game
+// plays it without steering (saved progress on disk): the run's speed against real time, its
+// worst frame, and the heap allocations of its frames after the first.
+void BM_WholeStageThirtyRun(benchmark::State& state) {
+  constexpr int kRunFrames = 1230;  // the finish comes at about 1,140 and the clearing after it
+  for (auto _ : state) {
+    state.PauseTiming();
+    ScratchData data;
+    auto engine = std::make_unique<engine::Engine>();
+    engine->GetResources().SetRoot(SS_DEFAULT_ASSETS_DIR);
+    game::GameManager::SetFirstStage(kLastStage);
+    engine->GetSceneManager().LoadScene("Scenes/Game");
+    engine->Step(kFrame);
+    game::GameManager& game = *game::GameManager::Instance;
+    game.GameStart();
+    double seconds = 0.0;
+    double worst = 0.0;
+    size_t allocations = 0;
+    int allocatingFrames = 0;
+    for (int i = 0; i < kRunFrames; ++i) {
+      size_t before = bench::AllocationCount();
+      auto start = std::chrono::steady_clock::now();
+      state.ResumeTiming();
+      engine->Step(kFrame);
+      state.PauseTiming();
+      double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      seconds += took;
+      worst = std::max(worst, took);
+      size_t made = bench::AllocationCount() - before;
+      if (i > 0 && made > 0) {
+        allocations += made;
+        ++allocatingFrames;
+      }
+    }
+    state.counters["realtime_x"] = kRunFrames * static_cast<double>(kFrame) / seconds;
+    state.counters["worst_ms"] = worst * 1000.0;
+    state.counters["allocs_after_first"] = static_cast<double>(allocations);
+    state.counters["allocating_frames"] = allocatingFrames;
+    state.counters["ending"] = game.GetState() == game::GameState::ENDING ? 1 : 0;
+    state.counters["stage"] = game.GetCurrentStage();
+    engine.reset();
+    game::GameManager::SetFirstStage(std::nullopt);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_WholeStageThirtyRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Goods are stolen in batches of 20 with a few frames between thefts, as in a run; between
 // batches they are sold off again. Only the theft itself is timed and counted.

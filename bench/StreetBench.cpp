@@ -3,6 +3,7 @@
 // pedestrian robbed every fifth frame, its burst taken from the pool).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -11,11 +12,13 @@
 #include "AllocationCounter.h"
 #include "game/flow/GameManager.h"
 #include "game/runner/PlayerUnit.h"
+#include "game/runner/Stuff.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"
 #include "platform/motion/PathCreator.h"
+#include "platform/physics/Physics.h"
 #include "platform/services/DataDirectory.h"
 
 namespace {
@@ -23,6 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr float kFrame = 1.0f / 60.0f;
+// Goods on the tower while thefts are timed.
+constexpr size_t kSteadyTower = 10;
 
 // A scratch folder for saved progress, removed at the end.
 class DataFolder {
@@ -69,28 +74,38 @@ class BareStreet {
   engine::Engine& engine_;
 };
 
+// Beside the lane, so nothing is touched: walkers, sliding obstacles and magnets in the
+// proportions 5 : 2 : 1, `state.range(0)` street objects in all.
 void BM_DressedStreetFrame(benchmark::State& state) {
   DataFolder data;
   engine::Engine engine;
   BareStreet street(engine);
-  // Beside the lane, so nothing is touched: 100 walkers, 40 sliding obstacles, 20 magnets.
-  for (int i = 0; i < 100; ++i) {
+  const int objects = static_cast<int>(state.range(0));
+  const int sets = objects / 8;
+  for (int i = 0; i < sets; ++i) {
     float side = i % 2 ? 1.0f : -1.0f;
     float along = static_cast<float>(i);
-    street.Place("Prefabs/Street/Human Walker", {25.0f * side, 0, 40.0f * along});
-    if (i < 40) street.Place("Prefabs/Street/Obstacle Move", {70.0f * side, 0, 100.0f * along});
-    if (i < 20) street.Place("Prefabs/Street/Magnet", {30.0f * side, 3, 200.0f * along});
+    for (float k = 0; k < 5; ++k) {
+      street.Place("Prefabs/Street/Human Walker", {(25.0f + 6.0f * k) * side, 0, 40.0f * along});
+    }
+    for (float k = 0; k < 2; ++k) {
+      street.Place("Prefabs/Street/Obstacle Move", {(70.0f + 12.0f * k) * side, 0, 40.0f * along + 20.0f});
+    }
+    street.Place("Prefabs/Street/Magnet", {30.0f * side, 3, 40.0f * along + 10.0f});
   }
   street.Run(120);
   game::PlayerUnit& runner = *game::GameManager::Instance->GetPlayerUnit();
+  const float length = 40.0f * static_cast<float>(sets);
   bench::AllocationMeter meter(state);
   for (auto _ : state) {
     engine.Step(kFrame);
-    if (runner.distanceTravelled > 4000.0f) runner.distanceTravelled = 0.0f;
+    if (runner.distanceTravelled > length) runner.distanceTravelled = 0.0f;
   }
   meter.Finish();
+  state.counters["objects"] = sets * 8;
+  state.counters["volumes"] = static_cast<double>(engine::Physics::Current().VolumeCount());
 }
-BENCHMARK(BM_DressedStreetFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DressedStreetFrame)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
 
 void BM_FiveFramesWithATheft(benchmark::State& state) {
   DataFolder data;
@@ -101,12 +116,24 @@ void BM_FiveFramesWithATheft(benchmark::State& state) {
     street.Place("Prefabs/Street/Human Phone", {0, 0, 20.0f + 5.0f * static_cast<float>(i)});
   }
   street.Run(60);
+  game::GameManager& game = *game::GameManager::Instance;
+  size_t most = 0;
   bench::AllocationMeter meter(state);
   for (auto _ : state) {
     for (int i = 0; i < 5; ++i) engine.Step(kFrame);
+    // Back to a short tower between iterations, so every iteration robs under the same load.
+    state.PauseTiming();
+    most = std::max(most, game.GetStuffList().size());
+    if (game.GetStuffList().size() > kSteadyTower) {
+      int extra = static_cast<int>(game.GetStuffList().size() - kSteadyTower);
+      for (const engine::Ref<game::Stuff>& good : game.RemoveStuff(false, extra)) {
+        if (game::Stuff* stuff = good.Get()) engine::Destroy(&stuff->gameObject());
+      }
+    }
+    state.ResumeTiming();
   }
   meter.Finish();
-  state.counters["carried"] = static_cast<double>(game::GameManager::Instance->GetStuffList().size());
+  state.counters["carried"] = static_cast<double>(most);
 }
 // Fixed, so every run robs the same pedestrians.
 BENCHMARK(BM_FiveFramesWithATheft)->Iterations(400)->Unit(benchmark::kMicrosecond);

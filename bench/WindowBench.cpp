@@ -68,14 +68,21 @@ class WindowGame {
   void Frame() {
     backend_->PumpEvents();
     engine_.Step(kFrame);
+    // Round and round the path short of its end, so a timed run never reaches the finish.
+    game::PlayerUnit* runner = game::GameManager::Instance->GetPlayerUnit();
+    if (runner && runner->path && runner->distanceTravelled > runner->path->GetPath().GetLength() - 100.0f) {
+      runner->distanceTravelled = 0.0f;
+    }
     backend_->Present(engine_);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
+  engine::DrawStats Drawn() const { return backend_->LastDrawStats(); }
 
   // The main camera, taken from the camera rig and placed high over the middle of everything
-  // drawn, far enough up for the whole stage to fit the portrait view.
+  // drawn, far enough up for the whole stage to fit the portrait view, and its far plane
+  // beyond the lowest of it.
   void LookAtEverything() {
     engine::Camera& camera = *engine::Camera::Main();
     if (auto* brain = camera.GetComponent<engine::CameraBrain>()) brain->SetEnabled(false);
@@ -85,9 +92,10 @@ class WindowGame {
     float halfHeight = std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
     float halfWidth = halfHeight * camera.GetAspect();
     float reach = std::fmax(all.size.x * 0.5f / halfWidth, all.size.z * 0.5f / halfHeight);
+    // `reach` above the top of everything, seeing down past the bottom of it.
+    engine::Vec3 above{all.center.x, all.Max().y + reach, all.center.z};
     camera.farClipPlane = reach + all.size.y + 100.0f;
-    camera.transform().SetPositionAndRotation(all.center + engine::Vec3{0, reach + all.size.y, 0},
-                                              engine::Quat::Euler({90, 0, 0}));
+    camera.transform().SetPositionAndRotation(above, engine::Quat::Euler({90, 0, 0}));
   }
 
  private:
@@ -101,6 +109,11 @@ void MeasureFrames(benchmark::State& state, WindowGame& game) {
   bench::AllocationMeter meter(state);
   for (auto _ : state) game.Frame();
   meter.Finish();
+  // What the frames really drew.
+  engine::DrawStats drawn = game.Drawn();
+  state.counters["instances"] = drawn.instances;
+  state.counters["culled"] = drawn.culled;
+  state.counters["drawCalls"] = drawn.drawCalls;
 }
 
 void BM_WindowFrameWholeStageInView(benchmark::State& state) {

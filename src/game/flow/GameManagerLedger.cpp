@@ -13,6 +13,7 @@
 #include "game/services/SoundManager.h"
 #include "game/services/SaveManager.h"
 #include "game/ui/PlayCanvas.h"
+#include "platform/physics/Collider.h"
 
 namespace game {
 
@@ -44,6 +45,9 @@ int RoundMoney(float value) {
 
 void GameManager::AddStuff(Stuff& stuff) {
   stuff.SetTrigger(true);
+  // A taken good is never touched again: its volume leaves the physics world, so a tall tower
+  // costs the physics step nothing.
+  if (auto* volume = stuff.GetComponent<engine::Collider>()) volume->SetEnabled(false);
   if (PlayerUnit* player = playerObject.Get()) player->AddStuff(stuff);
   stuffList.emplace_back(&stuff);
   RunTrace::Write("theft", {{"kind", engine::EnumName(stuff.stuffType)}, {"price", stuff.GetStagePrice()}});

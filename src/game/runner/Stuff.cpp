@@ -1,6 +1,8 @@
 // A good: its kind table, prices, stack rotation and straight position.
 #include "game/runner/Stuff.h"
 
+#include <array>
+
 #include "game/flow/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -50,6 +52,10 @@ engine::Vec3 Stuff::GetStraitPos() const {
   return p;
 }
 
+namespace {
+constexpr size_t kStuffKinds = static_cast<size_t>(StuffType::BASKET) + 1;
+}  // namespace
+
 engine::Vec3 Stuff::StackEulerAngles(StuffType type) {
   switch (type) {
     case StuffType::PHONE: return {20.0f, -205.0f, -10.0f};
@@ -62,7 +68,18 @@ engine::Vec3 Stuff::StackEulerAngles(StuffType type) {
   return {};
 }
 
-engine::Quat Stuff::GetStackRotation() const { return engine::Quat::Euler(StackEulerAngles(stuffType)); }
+engine::Quat Stuff::GetStackRotation() const {
+  // Worked out once per kind: the tower asks for every carried good every frame.
+  static const std::array<engine::Quat, kStuffKinds> rotations = [] {
+    std::array<engine::Quat, kStuffKinds> out;
+    for (size_t kind = 0; kind < out.size(); ++kind) {
+      out[kind] = engine::Quat::Euler(StackEulerAngles(static_cast<StuffType>(kind)));
+    }
+    return out;
+  }();
+  auto kind = static_cast<size_t>(stuffType);
+  return kind < rotations.size() ? rotations[kind] : engine::Quat();
+}
 
 void Stuff::ChangeType(StuffType type) {
   stuffType = type;
@@ -74,6 +91,14 @@ void Stuff::ChangeType(StuffType type) {
   }
   price = row->Price;
   transform().SetLocalPositionAndRotation(row->Position, engine::Quat::Euler(row->Rotation));
+}
+
+void Stuff::OnCreate() {
+  for (const StuffData& row : stuffDatas) {
+    row.Model.Get();
+    row.Material.Get();
+    row.Icon.Get();
+  }
 }
 
 void Stuff::OnValidate() {

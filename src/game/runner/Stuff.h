@@ -83,6 +83,11 @@ class Stuff : public engine::Component {
   engine::Ref<engine::MeshRenderer> meshRenderer;
   std::vector<StuffData> stuffDatas;
 
+ protected:
+  // Loads the models, colours and icons of every kind in the table, so that turning a good into
+  // another kind (a theft, a gate's pick) never reads a file in the middle of a run.
+  void OnCreate() override;
+
  private:
   StuffData* MutableData();
 

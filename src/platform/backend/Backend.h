@@ -24,6 +24,14 @@ struct BackendOptions {
   std::string title = "Snatch Street";
 };
 
+// What the last frame drew of the scene: for the frame-time line and the benchmarks.
+struct DrawStats {
+  int drawCalls = 0;
+  int instances = 0;
+  int culled = 0;
+  int particles = 0;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -44,6 +52,8 @@ class Backend {
   virtual const std::vector<uint8_t>& CapturedPixels(int& width, int& height) const = 0;
   // True when there are pixels (a window), so screenshots and frame pacing make sense.
   virtual bool HasWindow() const = 0;
+  // What the last frame drew (nothing without a window or before the first frame).
+  virtual DrawStats LastDrawStats() const = 0;
 };
 
 }  // namespace engine

@@ -142,6 +142,7 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
       std::unique_ptr<GameObject> owned = std::move(*it);
       children_.erase(it);
       owned->parent_ = nullptr;
+      ++hierarchyVersion_;
       return owned;
     }
   }
@@ -151,6 +152,7 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
 
 void GameObject::AttachChild(std::unique_ptr<GameObject> child, size_t index) {
   child->parent_ = this;
+  ++hierarchyVersion_;
   child->survives_ = false;
   if (!child->scene_) child->scene_ = scene_;
   index = index > children_.size() ? children_.size() : index;

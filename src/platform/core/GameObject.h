@@ -2,6 +2,7 @@
 // It owns its components and its children; the scene owns the roots.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,10 @@ class GameObject : public Object {
   bool GetActiveSelf() const { return activeSelf_; }
   bool GetActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
+
+  // Changes whenever any object anywhere gets a new parent (or none), so caches of where
+  // things sit in the hierarchy know when to look again.
+  static uint32_t HierarchyVersion() { return hierarchyVersion_; }
 
   // True once Destroy was asked for, even before the end of the frame removes it.
   bool IsDestroyed() const { return pendingDestroy_; }
@@ -105,6 +110,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool live_ = false;
+  static inline uint32_t hierarchyVersion_ = 0;
   bool pendingDestroy_ = false;
   bool survives_ = false;
   bool fromLink_ = false;

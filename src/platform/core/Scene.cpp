@@ -142,6 +142,7 @@ std::unique_ptr<GameObject> Scene::DetachRoot(GameObject* root) {
 
 void Scene::AttachRoot(std::unique_ptr<GameObject> root) {
   root->parent_ = nullptr;
+  ++GameObject::hierarchyVersion_;
   root->scene_ = this;
   roots_.push_back(std::move(root));
 }

@@ -36,6 +36,7 @@ void Transform::EnsureWorld() const {
   }
   worldDirty_ = false;
   inverseDirty_ = true;
+  ++worldVersion_;
 }
 
 const Mat4& Transform::LocalToWorld() const {

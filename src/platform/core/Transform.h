@@ -3,6 +3,7 @@
 // itself (parent, children) is owned by GameObject; Transform offers it in transform terms.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/Component.h"
@@ -43,6 +44,12 @@ class Transform : public Component {
   Vec3 Up() const { return GetRotation() * Vec3::Up(); }
 
   const Mat4& LocalToWorld() const;
+  // Changes whenever the world placement is worked out anew (this object or an ancestor
+  // moved), so a cache of something placed with the object knows when to refresh.
+  uint32_t WorldVersion() const {
+    EnsureWorld();
+    return worldVersion_;
+  }
   const Mat4& WorldToLocal() const;
   Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint3x4(p); }
   Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint3x4(p); }
@@ -81,6 +88,7 @@ class Transform : public Component {
   mutable Quat worldRotation_;
   mutable bool worldDirty_ = true;
   mutable bool inverseDirty_ = true;
+  mutable uint32_t worldVersion_ = 0;
 };
 
 }  // namespace engine

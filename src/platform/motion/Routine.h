@@ -33,10 +33,12 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
 #include "platform/core/Object.h"
+#include "platform/motion/RoutineFrames.h"
 
 namespace engine {
 
@@ -95,6 +97,10 @@ class Routine::promise_type {
   explicit promise_type(First& first, Rest&... rest) {
     Init(FirstObject(first, rest...));
   }
+
+  // Frames come from reused storage (RoutineFrames.h).
+  static void* operator new(size_t size) { return RoutineFrames::Take(size); }
+  static void operator delete(void* frame, size_t size) noexcept { RoutineFrames::Give(frame, size); }
 
   Routine get_return_object();
   std::suspend_never initial_suspend() noexcept { return {}; }

@@ -12,7 +12,10 @@ class BoxCollider : public Collider {
   BoxCollider() = default;
 
   Vec3 GetSize() const { return size_; }
-  void SetSize(Vec3 size) { size_ = size; }
+  void SetSize(Vec3 size) {
+    size_ = size;
+    ShapeChanged();
+  }
 
   VolumeShape GetWorldShape() const override;
   void Fields(FieldVisitor& v) override;

@@ -1,26 +1,34 @@
-// The sweep order and the choice of its axis.
+// The band axis, the cutting of the bands and the sort inside each band.
 #include "platform/physics/BroadPhase.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 namespace {
-// A new axis must spread the volumes this much more than the current one before the sweep
-// turns to it, so that a scene on the edge does not re-sort from scratch every step.
+// A new axis must spread the volumes this much more than the current one before the bands
+// turn to it, so that a scene on the edge does not flip from step to step.
 constexpr float kAxisSwitchRatio = 1.25f;
+// Bands are twice as wide as a typical box, and never more than one per box.
+constexpr float kBandsPerTypicalBox = 0.5f;
+constexpr int kMostBands = 4096;
+
+Vec3 Centre(const BroadPhase::Box& b) { return (b.min + b.max) * 0.5f; }
 }  // namespace
 
 void BroadPhase::Insert(int32_t id) {
   size_t index = static_cast<size_t>(id);
   if (boxes_.size() <= index) boxes_.resize(index + 1);
   boxes_[index] = Box{};
-  order_.push_back(id);
+  ids_.push_back(id);
 }
 
 void BroadPhase::Erase(int32_t id) {
-  auto it = std::find(order_.begin(), order_.end(), id);
-  if (it != order_.end()) order_.erase(it);
+  auto it = std::find(ids_.begin(), ids_.end(), id);
+  if (it == ids_.end()) return;
+  *it = ids_.back();
+  ids_.pop_back();
 }
 
 void BroadPhase::SetBox(int32_t id, const Bounds& bounds) {
@@ -28,16 +36,14 @@ void BroadPhase::SetBox(int32_t id, const Bounds& bounds) {
 }
 
 void BroadPhase::ChooseAxis() {
-  if (order_.size() < 2) return;
   Vec3 sum;
   Vec3 sumSquares;
-  for (int32_t id : order_) {
-    const Box& b = boxes_[static_cast<size_t>(id)];
-    Vec3 c = (b.min + b.max) * 0.5f;
+  for (int32_t id : ids_) {
+    Vec3 c = Centre(boxes_[static_cast<size_t>(id)]);
     sum += c;
     sumSquares += Scale(c, c);
   }
-  float n = static_cast<float>(order_.size());
+  float n = static_cast<float>(ids_.size());
   Vec3 mean = sum / n;
   Vec3 spread = sumSquares / n - Scale(mean, mean);
   int widest = 0;
@@ -47,21 +53,73 @@ void BroadPhase::ChooseAxis() {
   if (spread[widest] > spread[axis_] * kAxisSwitchRatio) axis_ = widest;
 }
 
-void BroadPhase::SortOrder(bool axisChanged) {
-  if (axisChanged) {
-    std::sort(order_.begin(), order_.end(), [this](int32_t a, int32_t b) { return Start(a) < Start(b); });
-    return;
+void BroadPhase::PlaceBands() {
+  // The typical box is the median one, so that a few long volumes (a floor, an area the
+  // length of the street) do not widen every band.
+  scratch_.clear();
+  float low = boxes_[static_cast<size_t>(ids_.front())].min[axis_];
+  float high = boxes_[static_cast<size_t>(ids_.front())].max[axis_];
+  for (int32_t id : ids_) {
+    const Box& b = boxes_[static_cast<size_t>(id)];
+    scratch_.push_back(b.max[axis_] - b.min[axis_]);
+    low = std::min(low, b.min[axis_]);
+    high = std::max(high, b.max[axis_]);
   }
-  for (size_t i = 1; i < order_.size(); ++i) {
-    int32_t id = order_[i];
-    float start = Start(id);
-    size_t j = i;
-    while (j > 0 && Start(order_[j - 1]) > start) {
-      order_[j] = order_[j - 1];
-      --j;
+  auto middle = scratch_.begin() + static_cast<std::ptrdiff_t>(scratch_.size() / 2);
+  std::nth_element(scratch_.begin(), middle, scratch_.end());
+  float span = high - low;
+  int most = std::min(kMostBands, static_cast<int>(static_cast<float>(ids_.size()) * kBandsPerTypicalBox) + 1);
+  float width = std::max(*middle * 2.0f, span / static_cast<float>(most));
+  bandOrigin_ = low;
+  bandsPerUnit_ = width > 0.0f && std::isfinite(width) ? 1.0f / width : 1.0f;
+  bandCount_ = std::clamp(static_cast<int>(span * bandsPerUnit_) + 1, 1, most);
+}
+
+int BroadPhase::BandOf(float value) const {
+  // Clamped first, so the cut towards zero is the floor.
+  float band = (value - bandOrigin_) * bandsPerUnit_;
+  if (!(band > 0.0f)) return 0;
+  return band >= static_cast<float>(bandCount_ - 1) ? bandCount_ - 1 : static_cast<int>(band);
+}
+
+void BroadPhase::FillBands() {
+  // A counting sort: sizes first, then each box into every band it reaches.
+  bandStart_.assign(static_cast<size_t>(bandCount_) + 1, 0);
+  reach_.resize(ids_.size());
+  for (size_t i = 0; i < ids_.size(); ++i) {
+    const Box& b = boxes_[static_cast<size_t>(ids_[i])];
+    reach_[i] = {BandOf(b.min[axis_]), BandOf(b.max[axis_])};
+    for (int band = reach_[i].first; band <= reach_[i].last; ++band) ++bandStart_[static_cast<size_t>(band) + 1];
+  }
+  for (size_t band = 1; band < bandStart_.size(); ++band) bandStart_[band] += bandStart_[band - 1];
+  entries_.resize(static_cast<size_t>(bandStart_.back()));
+  nextInBand_.assign(bandStart_.begin(), bandStart_.end() - 1);
+  for (size_t i = 0; i < ids_.size(); ++i) {
+    for (int band = reach_[i].first; band <= reach_[i].last; ++band) {
+      entries_[static_cast<size_t>(nextInBand_[static_cast<size_t>(band)]++)] = Entry{0.0f, ids_[i]};
     }
-    order_[j] = id;
   }
+}
+
+int BroadPhase::SortBand(int band) {
+  auto first = entries_.begin() + bandStart_[static_cast<size_t>(band)];
+  auto last = entries_.begin() + bandStart_[static_cast<size_t>(band) + 1];
+  if (last - first < 2) return axis_;
+  // The band's own widest spread of the two other axes.
+  int a1 = (axis_ + 1) % 3;
+  int a2 = (axis_ + 2) % 3;
+  float low1 = INFINITY, high1 = -INFINITY, low2 = INFINITY, high2 = -INFINITY;
+  for (auto it = first; it != last; ++it) {
+    Vec3 c = Centre(boxes_[static_cast<size_t>(it->id)]);
+    low1 = std::min(low1, c[a1]);
+    high1 = std::max(high1, c[a1]);
+    low2 = std::min(low2, c[a2]);
+    high2 = std::max(high2, c[a2]);
+  }
+  int sweep = high1 - low1 >= high2 - low2 ? a1 : a2;
+  for (auto it = first; it != last; ++it) it->start = boxes_[static_cast<size_t>(it->id)].min[sweep];
+  std::sort(first, last, [](const Entry& a, const Entry& b) { return a.start < b.start; });
+  return sweep;
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@ SS_DEFINE_ABSTRACT_TYPE(Collider);
 void Collider::Fields(FieldVisitor& v) {
   v("isTrigger", isTrigger_);
   v("center", center_);
+  ShapeChanged();
 }
 
 void Collider::OnEnable() {

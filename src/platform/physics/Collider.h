@@ -23,7 +23,12 @@ class Collider : public Component {
 
   // The volume's centre in its object's frame.
   Vec3 GetCenter() const { return center_; }
-  void SetCenter(Vec3 center) { center_ = center; }
+  void SetCenter(Vec3 center) {
+    center_ = center;
+    ShapeChanged();
+  }
+  // Changes with every change of the volume's own shape (not of its transform).
+  uint32_t ShapeVersion() const { return shapeVersion_; }
 
   // The volume in world space, from the object's transform as it is now (position, rotation
   // and lossy scale).
@@ -37,12 +42,14 @@ class Collider : public Component {
   Collider() { receivesFrameUpdates_ = false; }
   void OnEnable() final;
   void OnDisable() final;
+  void ShapeChanged() { ++shapeVersion_; }
 
  private:
   friend class Physics;
 
   bool isTrigger_ = false;
   Vec3 center_;
+  uint32_t shapeVersion_ = 0;
   // The collider's slot in the physics world while it takes part, else -1.
   int32_t volumeId_ = -1;
 };

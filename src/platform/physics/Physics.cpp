@@ -49,9 +49,16 @@ void Physics::AddVolume(Collider& collider) {
   v.live = true;
   v.trigger = collider.IsTrigger();
   v.inPlay = true;
-  v.shape = collider.GetWorldShape();
   collider.volumeId_ = id;
   broadPhase_.Insert(id);
+  PlaceVolume(id, collider);
+}
+
+void Physics::PlaceVolume(int32_t id, const Collider& collider) {
+  Volume& v = volumes_[static_cast<size_t>(id)];
+  v.shape = collider.GetWorldShape();
+  v.placedWorld = collider.transform().WorldVersion();
+  v.placedShape = collider.ShapeVersion();
   broadPhase_.SetBox(id, v.shape.GetBounds());
 }
 
@@ -126,10 +133,11 @@ void Physics::PlaceVolumes() {
     const Collider* c = v.collider.Get();
     SS_ASSERT(c != nullptr, "a collider was destroyed without leaving the physics world");
     if (!c) continue;
-    v.shape = c->GetWorldShape();
     v.trigger = c->IsTrigger();
     v.inPlay = !GoingAway(c->gameObject());
-    broadPhase_.SetBox(static_cast<int32_t>(i), v.shape.GetBounds());
+    if (c->transform().WorldVersion() != v.placedWorld || c->ShapeVersion() != v.placedShape) {
+      PlaceVolume(static_cast<int32_t>(i), *c);
+    }
   }
 }
 

@@ -1,8 +1,8 @@
 // The physics world of the running engine: its volumes and bodies, stepped once per frame in
 // the Physics phase. A step, in order:
 //   1. non-kinematic bodies move by Time::DeltaTime() (see Rigidbody.h);
-//   2. every volume is placed from its transform; boxes keep their rotation (exact turned-box
-//      tests, not world-axis boxes);
+//   2. every volume whose transform (or an ancestor's) or own shape changed is placed again;
+//      boxes keep their rotation (exact turned-box tests, not world-axis boxes);
 //   3. the touching pairs are found (sort and sweep, then exact shape tests); a pair counts
 //      only when at least one of its volumes is a trigger, and two volumes of one object never
 //      pair. Solid volumes do not push each other; nothing but the ground plane stops a body;
@@ -99,6 +99,9 @@ class Physics : public EngineSystem {
     bool trigger = false;
     // False once its object is going away: it then starts no touches.
     bool inPlay = false;
+    // What the shape was placed from: it is placed again only when either changes.
+    uint32_t placedWorld = 0;
+    uint32_t placedShape = 0;
   };
   // A change a step found, sent once all of them are known.
   struct TouchChange {
@@ -116,6 +119,7 @@ class Physics : public EngineSystem {
 
   void MoveBodies(float dt);
   void PlaceVolumes();
+  void PlaceVolume(int32_t id, const Collider& collider);
   void FindOverlaps();
   void GatherChanges();
   void SendEnd(const TouchChange& change);

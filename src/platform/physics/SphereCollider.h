@@ -13,7 +13,10 @@ class SphereCollider : public Collider {
   SphereCollider() = default;
 
   float GetRadius() const { return radius_; }
-  void SetRadius(float radius) { radius_ = radius; }
+  void SetRadius(float radius) {
+    radius_ = radius;
+    ShapeChanged();
+  }
 
   VolumeShape GetWorldShape() const override;
   void Fields(FieldVisitor& v) override;

@@ -47,7 +47,11 @@ class Animator : public Component {
     void Fields(FieldVisitor& v);
   };
 
-  Animator() = default;
+  // Room for the parameters a model's code sets, made with the animator, so that the first
+  // use of a parameter in the middle of a run allocates nothing (short names fit in place).
+  static constexpr size_t RESERVED_PARAMETERS = 8;
+
+  Animator() { parameters_.reserve(RESERVED_PARAMETERS); }
 
   void Fields(FieldVisitor& v) override;
 

@@ -1,5 +1,6 @@
 // The sort-and-sweep pair finder against comparing every two boxes, while boxes move, leave
-// and join, and while the spread of the scene turns the sweep from one axis to another.
+// and join, while the spread of the scene turns the sweep from one axis to another, and with a
+// tall pile standing on a street.
 #include <algorithm>
 #include <random>
 #include <set>
@@ -39,11 +40,13 @@ TEST(BroadPhaseTest, FindsExactlyThePairsThatComparingEveryTwoFinds) {
   std::vector<bool> inserted(count, true);
   BroadPhase broad;
   for (int32_t id = 0; id < count; ++id) broad.Insert(id);
-  // The scene stretches along x, then along z (a street that turns), then piles up in height.
-  const Vec3 stretches[] = {{400, 20, 20}, {20, 20, 400}, {20, 400, 20}};
+  // The scene stretches along x, then along z (a street that turns), then piles up in height,
+  // then is a street along z with half its boxes stacked in one tall pile.
+  const Vec3 stretches[] = {{400, 20, 20}, {20, 20, 400}, {20, 400, 20}, {20, 20, 400}};
   int axesSeen[3] = {0, 0, 0};
-  for (int round = 0; round < 60; ++round) {
+  for (int round = 0; round < 80; ++round) {
     Vec3 stretch = stretches[round / 20];
+    bool pile = round >= 60;
     for (int32_t id = 0; id < count; ++id) {
       size_t i = static_cast<size_t>(id);
       if (unit(rng) < 0.05f) {  // some leave or join
@@ -54,7 +57,9 @@ TEST(BroadPhaseTest, FindsExactlyThePairsThatComparingEveryTwoFinds) {
         }
         inserted[i] = !inserted[i];
       }
-      if (round % 20 == 0 || unit(rng) < 0.3f) {  // a fresh layout, then some movers
+      if (pile && id % 2 == 0) {
+        boxes[i] = Bounds({10 + unit(rng) * 0.1f, static_cast<float>(id) * 0.5f, 200}, {2, 1, 2});
+      } else if (round % 20 == 0 || unit(rng) < 0.3f) {  // a fresh layout, then some movers
         boxes[i] = Bounds({unit(rng) * stretch.x, unit(rng) * stretch.y, unit(rng) * stretch.z},
                           {1 + unit(rng) * 8, 1 + unit(rng) * 8, 1 + unit(rng) * 8});
       }

@@ -239,6 +239,24 @@ TEST_F(TriggerEventsTest, AChildVolumeFollowsItsParentsPlacement) {
   EXPECT_EQ(Run(), (Heard{"C+B", "B+C"}));
 }
 
+// Volumes are placed again only when they change: moved two levels up, or resized in place.
+TEST_F(TriggerEventsTest, AStillVolumeIsPlacedAgainWhenAnAncestorMovesOrItsShapeChanges) {
+  GameObject* root = scene().CreateObject("Root");
+  GameObject* middle = scene().CreateObject("Middle", &root->transform());
+  GameObject* c = Box("C", {0, 0, 10}, true, &middle->transform());
+  Box("B", {0, 0, 0}, false);
+  EXPECT_EQ(Run(), Heard{});
+  root->transform().SetPosition({0, 0, -9});
+  EXPECT_EQ(Run(), (Heard{"C+B", "B+C"}));
+  root->transform().SetPosition({0, 0, -14});
+  EXPECT_EQ(Run(), (Heard{"C-B", "B-C"}));
+  // C now spans z -5 to -3 around -4; grown to 10 deep it reaches B (-1 to 1).
+  c->GetComponent<BoxCollider>()->SetSize({2, 2, 10});
+  EXPECT_EQ(Run(), (Heard{"C+B", "B+C"}));
+  c->GetComponent<BoxCollider>()->SetCenter({0, 0, -6});
+  EXPECT_EQ(Run(), (Heard{"C-B", "B-C"}));
+}
+
 TEST_F(TriggerEventsTest, HandlersMayChangeTheWorldWhileEventsAreSent) {
   struct Case {
     const char* name;

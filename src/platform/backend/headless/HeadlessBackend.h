@@ -20,6 +20,7 @@ class HeadlessBackend : public Backend {
     return none;
   }
   bool HasWindow() const override { return false; }
+  DrawStats LastDrawStats() const override { return {}; }
 };
 
 }  // namespace engine

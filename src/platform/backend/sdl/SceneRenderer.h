@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/backend/Backend.h"
 #include "platform/backend/sdl/GlShader.h"
 #include "platform/core/Color.h"
 #include "platform/core/Mat4.h"
@@ -34,12 +35,7 @@ struct TexturePixels;
 
 class SceneRenderer {
  public:
-  struct Stats {
-    int drawCalls = 0;
-    int instances = 0;
-    int culled = 0;
-    int particles = 0;
-  };
+  using Stats = DrawStats;
 
   SceneRenderer() = default;
   ~SceneRenderer();

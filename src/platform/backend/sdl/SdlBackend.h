@@ -43,6 +43,7 @@ class SdlBackend : public Backend {
     height = capturedHeight_;
     return captured_;
   }
+  DrawStats LastDrawStats() const override { return scene_ ? scene_->LastStats() : DrawStats{}; }
 
   // Turns a haptic kind into a short gamepad rumble.
   void Rumble(HapticType type);

@@ -13,7 +13,12 @@ namespace engine {
 
 SS_DEFINE_TYPE(Canvas);
 
-Canvas::Canvas() { receivesFrameUpdates_ = false; }
+Canvas::Canvas() {
+  receivesFrameUpdates_ = false;
+  ++canvasesVersion_;
+}
+
+Canvas::~Canvas() { ++canvasesVersion_; }
 
 void Canvas::Fields(FieldVisitor& v) {
   v("renderMode", renderMode);
@@ -36,15 +41,28 @@ float Canvas::GetScaleFactor() const {
 }
 
 bool Canvas::IsRootCanvas() const {
+  uint32_t hierarchy = GameObject::HierarchyVersion();
+  if (rootKnown_ && rootHierarchy_ == hierarchy && rootCanvases_ == canvasesVersion_) return root_;
   GameObject* parent = gameObject().GetParent();
-  return !parent || !parent->GetComponentInParent<Canvas>(true);
+  root_ = !parent || !parent->GetComponentInParent<Canvas>(true);
+  rootHierarchy_ = hierarchy;
+  rootCanvases_ = canvasesVersion_;
+  rootKnown_ = true;
+  return root_;
 }
 
 RectTransform& Canvas::GetRectTransform() const { return RectTransform::Require(gameObject()); }
 
 void Canvas::FitScreen(Vec2 screen) {
   if (!IsScreenSpace() || !IsRootCanvas()) return;
+  // Asked every frame: nothing to work out while the screen and the settings stay.
+  if (fittedScale_ > 0.0f && screen == fittedScreen_ && referenceResolution == fittedReference_ &&
+      matchWidthOrHeight == fittedMatch_) {
+    return;
+  }
   float scale = ScaleFactorFor(screen, referenceResolution, matchWidthOrHeight);
+  fittedReference_ = referenceResolution;
+  fittedMatch_ = matchWidthOrHeight;
   if (screen == fittedScreen_ && scale == fittedScale_) return;
   fittedScreen_ = screen;
   fittedScale_ = scale;

@@ -4,6 +4,8 @@
 // canvas is a panel placed in the 3D world (signs, labels) and is drawn with the scene.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Vec2.h"
 #include "platform/data/EnumInfo.h"
@@ -20,6 +22,7 @@ class Canvas : public Component {
 
  public:
   Canvas();
+  ~Canvas() override;
   void Fields(FieldVisitor& v) override;
 
   // Canvas units per screen pixel: the reference size blended between matching the screen's
@@ -49,6 +52,16 @@ class Canvas : public Component {
  private:
   Vec2 fittedScreen_;
   float fittedScale_ = 0.0f;
+  Vec2 fittedReference_;
+  float fittedMatch_ = 0.0f;
+  // Whether this is a root canvas, as of these versions of the hierarchy and of the set of
+  // canvases in being; asked for every canvas every frame, it is worked out only after either
+  // changed.
+  mutable bool root_ = true;
+  mutable uint32_t rootHierarchy_ = 0;
+  mutable uint32_t rootCanvases_ = 0;
+  mutable bool rootKnown_ = false;
+  static inline uint32_t canvasesVersion_ = 0;
 };
 
 }  // namespace engine

@@ -33,15 +33,26 @@ void CanvasSystem::Remove(Canvas& canvas) {
   if (it != canvases_.end()) canvases_.erase(it);
 }
 
+void CanvasSystem::AddLayout(Component& layout) { layouts_.push_back(&layout); }
+
+void CanvasSystem::RemoveLayout(Component& layout) {
+  auto it = std::find(layouts_.begin(), layouts_.end(), &layout);
+  if (it != layouts_.end()) layouts_.erase(it);
+}
+
 const std::vector<Canvas*>& CanvasSystem::RootCanvases() {
-  // Re-sorted every call: a sorting order is plain data that may change at any time, and there
-  // are only a handful of canvases.
+  // Re-sorted every call: a sorting order is plain data that may change at any time. An
+  // insertion sort: stable, in place (no buffer), and there are only a handful of canvases.
   roots_.clear();
   for (Canvas* c : canvases_) {
     if (c->IsRootCanvas()) roots_.push_back(c);
   }
-  std::stable_sort(roots_.begin(), roots_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (size_t i = 1; i < roots_.size(); ++i) {
+    Canvas* c = roots_[i];
+    size_t j = i;
+    for (; j > 0 && roots_[j - 1]->sortingOrder > c->sortingOrder; --j) roots_[j] = roots_[j - 1];
+    roots_[j] = c;
+  }
   return roots_;
 }
 
@@ -50,9 +61,37 @@ void CanvasSystem::FitScreens() {
   for (size_t i = 0; i < canvases_.size(); ++i) canvases_[i]->FitScreen(screen);
 }
 
+RectTransform* CanvasSystem::RebuiltRect(const Component& layout, int& depth) {
+  // Held by a live root canvas: the topmost canvas above (or on) the object is enabled.
+  const Canvas* top = nullptr;
+  depth = 0;
+  for (const GameObject* o = &layout.gameObject(); o; o = o->GetParent(), ++depth) {
+    if (const Canvas* c = o->GetComponent<Canvas>()) top = c;
+  }
+  if (!top || !top->IsActiveAndEnabled()) return nullptr;
+  return layout.gameObject().GetComponent<RectTransform>();
+}
+
 void CanvasSystem::RebuildLayouts() {
-  for (size_t i = 0; i < canvases_.size(); ++i) {
-    if (canvases_[i]->IsRootCanvas()) LayoutRebuilder::RebuildTree(canvases_[i]->GetRectTransform());
+  layoutBoxes_.clear();
+  for (const Component* layout : layouts_) {
+    LayoutBox box;
+    box.rect = RebuiltRect(*layout, box.depth);
+    if (box.rect) layoutBoxes_.push_back(box);
+  }
+  // The deepest first, so a box that holds a fitted box sees its final size; in place, as
+  // there are few of them.
+  for (size_t i = 1; i < layoutBoxes_.size(); ++i) {
+    LayoutBox box = layoutBoxes_[i];
+    size_t j = i;
+    for (; j > 0 && layoutBoxes_[j - 1].depth < box.depth; --j) layoutBoxes_[j] = layoutBoxes_[j - 1];
+    layoutBoxes_[j] = box;
+  }
+  for (size_t i = 0; i < layoutBoxes_.size(); ++i) {
+    // A fitter and a layout group on one object rebuild it once.
+    bool seen = false;
+    for (size_t k = 0; k < i && !seen; ++k) seen = layoutBoxes_[k].rect == layoutBoxes_[i].rect;
+    if (!seen) LayoutRebuilder::RebuildBox(*layoutBoxes_[i].rect);
   }
 }
 

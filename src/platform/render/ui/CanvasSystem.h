@@ -1,6 +1,8 @@
 // The canvases of the running engine and what they draw. At the end of every frame screen
 // canvases are fitted to the window and boxes that size themselves to their content are
-// rebuilt, so the renderer and the next frame's presses see the final layout. The walk of a
+// rebuilt, so the renderer and the next frame's presses see the final layout. Only those boxes
+// are visited (content size fitters and layout groups join a list of their own when enabled),
+// so a large interface with few such boxes costs next to nothing. The walk of a
 // canvas gives its graphics in hierarchy order (a later one draws over an earlier one) with
 // the alpha, interactability and press blocking its canvas groups hand down.
 #pragma once
@@ -13,7 +15,9 @@
 namespace engine {
 
 class Canvas;
+class Component;
 class GameObject;
+class RectTransform;
 class Graphic;
 
 class CanvasSystem : public EngineSystem {
@@ -33,6 +37,9 @@ class CanvasSystem : public EngineSystem {
 
   void Add(Canvas& canvas);
   void Remove(Canvas& canvas);
+  // Content size fitters and layout groups, while enabled on an active object.
+  void AddLayout(Component& layout);
+  void RemoveLayout(Component& layout);
   // Enabled root canvases, lowest sorting order first (in enable order among equals).
   const std::vector<Canvas*>& RootCanvases();
 
@@ -47,8 +54,18 @@ class CanvasSystem : public EngineSystem {
  private:
   void Collect(const GameObject& object, DrawnGraphic inherited, std::vector<DrawnGraphic>& out) const;
 
+  // A box to rebuild, and how deep it sits (deepest first).
+  struct LayoutBox {
+    int depth = 0;
+    RectTransform* rect = nullptr;
+  };
+  // The rect transform of `layout`'s object when a live root canvas holds it, else none.
+  static RectTransform* RebuiltRect(const Component& layout, int& depth);
+
   std::vector<Canvas*> canvases_;
   std::vector<Canvas*> roots_;
+  std::vector<Component*> layouts_;
+  std::vector<LayoutBox> layoutBoxes_;
 };
 
 }  // namespace engine

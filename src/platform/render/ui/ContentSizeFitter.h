@@ -21,6 +21,10 @@ class ContentSizeFitter : public Component {
   // Designer data.
   FitMode horizontalFit = FitMode::PREFERRED_SIZE;
   FitMode verticalFit = FitMode::UNCONSTRAINED;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/data/FieldVisitor.h"
+#include "platform/render/ui/CanvasSystem.h"
 #include "platform/render/ui/LayoutRebuilder.h"
 #include "platform/render/ui/RectTransform.h"
 
@@ -14,6 +15,10 @@ namespace engine {
 SS_DEFINE_ABSTRACT_TYPE(LayoutGroup);
 
 LayoutGroup::LayoutGroup() { receivesFrameUpdates_ = false; }
+
+void LayoutGroup::OnEnable() { CanvasSystem::Current().AddLayout(*this); }
+
+void LayoutGroup::OnDisable() { CanvasSystem::Current().RemoveLayout(*this); }
 
 void LayoutGroup::Fields(FieldVisitor& v) {
   v("paddingLeft", paddingLeft);

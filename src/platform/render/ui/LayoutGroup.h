@@ -37,6 +37,9 @@ class LayoutGroup : public Component {
   bool childControlHeight = true;
 
  protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
   bool horizontal_ = true;
 
  private:

@@ -55,6 +55,11 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
   for (const auto& child : object.Children()) {
     if (auto* childRect = child->GetComponent<RectTransform>()) ForceRebuildLayoutImmediate(*childRect);
   }
+  RebuildBox(rect);
+}
+
+void LayoutRebuilder::RebuildBox(RectTransform& rect) {
+  GameObject& object = rect.gameObject();
   const ContentSizeFitter* fitter = Live<ContentSizeFitter>(object);
   LayoutGroup* group = Live<LayoutGroup>(object);
   if (fitter && fitter->horizontalFit == FitMode::PREFERRED_SIZE) {

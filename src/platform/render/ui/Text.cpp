@@ -103,20 +103,10 @@ void Text::Populate(UiMesh& mesh, const Rect& rect) {
   }
 }
 
-Text::Inputs Text::CurrentInputs() const {
-  return {text,        fontStyle, fontSize, alignment, horizontalOverflow, verticalOverflow,
-          lineSpacing, bestFit,   minSize,  maxSize,   outlineColor,       outlineWidth};
-}
+// Compared in place, so a still text costs no string copy; kept by assignment, which reuses the
+// string's storage.
+bool Text::MeshInputsChanged() const { return !(Design() == meshInputs_); }
 
-bool Text::MeshInputsChanged() const {
-  // Compared field by field first so a still text costs no string copy.
-  return !(meshInputs_.text == text && meshInputs_.fontStyle == fontStyle && meshInputs_.fontSize == fontSize &&
-           meshInputs_.alignment == alignment && meshInputs_.horizontalOverflow == horizontalOverflow &&
-           meshInputs_.verticalOverflow == verticalOverflow && meshInputs_.lineSpacing == lineSpacing &&
-           meshInputs_.bestFit == bestFit && meshInputs_.minSize == minSize && meshInputs_.maxSize == maxSize &&
-           meshInputs_.outlineColor == outlineColor && meshInputs_.outlineWidth == outlineWidth);
-}
-
-void Text::RememberMeshInputs() { meshInputs_ = CurrentInputs(); }
+void Text::RememberMeshInputs() { meshInputs_ = Design(); }
 
 }  // namespace engine

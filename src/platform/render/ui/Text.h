@@ -11,7 +11,28 @@
 
 namespace engine {
 
-class Text : public Graphic {
+// What a designer sets on a text; also what its geometry is built from, so a text compares
+// these with the ones its geometry was last built from.
+struct TextDesign {
+  std::string text;
+  FontStyle fontStyle = FontStyle::NORMAL;
+  int fontSize = 32;
+  TextAnchor alignment = TextAnchor::UPPER_LEFT;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::WRAP;
+  VerticalWrapMode verticalOverflow = VerticalWrapMode::TRUNCATE;
+  float lineSpacing = 1.0f;
+  bool bestFit = false;
+  int minSize = 10;
+  int maxSize = 64;
+  Color outlineColor = Color::Clear();
+  // In canvas units; the distance field reaches about FIELD_PADDING atlas pixels, so very wide
+  // outlines on small texts are clipped to that.
+  float outlineWidth = 0.0f;
+
+  bool operator==(const TextDesign&) const = default;
+};
+
+class Text : public Graphic, public TextDesign {
   SS_OBJECT(Text, Graphic)
 
  public:
@@ -30,48 +51,19 @@ class Text : public Graphic {
   int GetDrawnFontSize();
   const TexturePixels* GetTexture() const override;
 
-  // Designer data.
-  std::string text;
-  FontStyle fontStyle = FontStyle::NORMAL;
-  int fontSize = 32;
-  TextAnchor alignment = TextAnchor::UPPER_LEFT;
-  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::WRAP;
-  VerticalWrapMode verticalOverflow = VerticalWrapMode::TRUNCATE;
-  float lineSpacing = 1.0f;
-  bool bestFit = false;
-  int minSize = 10;
-  int maxSize = 64;
-  Color outlineColor = Color::Clear();
-  // In canvas units; the distance field reaches about FIELD_PADDING atlas pixels, so very wide
-  // outlines on small texts are clipped to that.
-  float outlineWidth = 0.0f;
-
  protected:
   void Populate(UiMesh& mesh, const Rect& rect) override;
   bool MeshInputsChanged() const override;
   void RememberMeshInputs() override;
 
  private:
-  struct Inputs {
-    std::string text;
-    FontStyle fontStyle = FontStyle::NORMAL;
-    int fontSize = 0;
-    TextAnchor alignment = TextAnchor::UPPER_LEFT;
-    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::WRAP;
-    VerticalWrapMode verticalOverflow = VerticalWrapMode::TRUNCATE;
-    float lineSpacing = 0.0f;
-    bool bestFit = false;
-    int minSize = 0;
-    int maxSize = 0;
-    Color outlineColor;
-    float outlineWidth = 0.0f;
-  };
-  Inputs CurrentInputs() const;
+  const TextDesign& Design() const { return *this; }
   TextSettings SettingsAt(float size) const;
   bool Fits(float size, const Rect& rect);
   int FitSize(const Rect& rect);
 
-  Inputs meshInputs_;
+  // The design the geometry was last built from.
+  TextDesign meshInputs_;
   mutable TextLayout layout_;
   int drawnSize_ = 0;
 };

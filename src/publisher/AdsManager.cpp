@@ -11,7 +11,7 @@
 #include "platform/data/FieldVisitor.h"
 #include "platform/data/Resources.h"
 #include "platform/motion/RoutineWait.h"
-#include "platform/services/KeyValueStore.h"
+#include "publisher/access/Tollbeam.h"
 
 namespace publisher {
 
@@ -82,7 +82,7 @@ void AdsManager::OnDestroy() {
 }
 
 // The daily access report's custom user id, once it has been made.
-std::string AdsManager::CustomUserID() { return engine::KeyValueStore::Current().GetString("PREF_IDCU"); }
+std::string AdsManager::CustomUserID() { return Tollbeam::CustomUserID(); }
 
 void AdsManager::ValidateAdUnitIDObject() {
   if (adUnitIDs.IsSet()) return;

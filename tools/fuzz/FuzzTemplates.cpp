@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/data/JsonFile.h"
+#include "platform/data/Resources.h"
 #include "platform/data/TemplateReader.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Looks at the end of a run as a player sees it, in a real window under a virtual display: the
 # bonus tiles' values, the tower climb's running total and money blocks, and the ending screen's
-# headline, rows and dimming. It checks colours in a few regions, not a pixel-exact image.
+# headline, rows and dimming, and the next button clear of the ad banner. It checks colours in
+# a few regions, not a pixel-exact image.
 #   CheckEndingScreens.sh GAME_BINARY INPUT_FILE
 set -euo pipefail
 game=$1
@@ -34,9 +35,11 @@ shot ending 1400 8
 expect "the bonus tiles show their values, outlined" tiles "#1B4D2A" 620 320 50 260 8000
 expect "the running total floats over the climbing runner" tower '#FFE14D' 600 260 60 420 3000
 expect "the money blocks carry a paper band" tower '#F3E6A8' 300 300 210 900 3000
-expect "the ending screen has a headline" ending '#FFE14D' 640 90 40 330 3000
-expect "the player's row is in the middle of the list" ending '#FF8A2E' 500 80 110 690 10000
-expect "a row stands above the player" ending '#FFFFFF' 400 60 160 560 8000
-expect "rows stand below the player" ending '#FFFFFF' 400 200 160 810 15000
-expect "the scene behind the cards is dimmed" ending '#0B1026' 60 300 0 700 12000
+expect "the ending screen has a headline" ending '#FFE14D' 640 90 40 290 3000
+expect "the player's row is in the middle of the list" ending '#FF8A2E' 500 80 110 650 10000
+expect "a row stands above the player" ending '#FFFFFF' 400 60 160 520 8000
+expect "rows stand below the player" ending '#FFFFFF' 400 200 160 770 15000
+expect "the scene behind the cards is dimmed" ending '#0B1026' 60 300 0 660 12000
+# The ad banner takes the bottom 110 pixels: the button stands whole above it.
+expect "the next button stands clear above the ad banner" ending '#58D26B' 400 50 160 1045 12000
 exit $failed

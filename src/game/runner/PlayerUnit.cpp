@@ -71,6 +71,8 @@ void PlayerUnit::GameStart() {
 
 void PlayerUnit::GameEnd() {
   if (engine::Rigidbody* body = rb.Get()) body->SetKinematic(true);
+  // The finish walks the runner from wherever it is; a jump still in the air would fight it.
+  itemJumpTween.Kill();
 }
 
 void PlayerUnit::Clear() {

@@ -52,7 +52,7 @@ class PlayerUnit : public engine::Component {
   void Init(engine::PathCreator* stagePath);
   // The run starts: "Run", facing along the path, physics on.
   void GameStart();
-  // The finish takes over: physics off.
+  // The finish takes over: physics off, a jump in the air ends where it is.
   void GameEnd();
   // The stage is cleaned: every police unit under the police root goes back to the pool.
   void Clear();

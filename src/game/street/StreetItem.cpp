@@ -79,14 +79,20 @@ engine::Tween StreetItem::JumpInit(engine::Transform& runner) {
   jumpStartPos = runner.GetPosition();
   jumpEndPos = jumpStartPos + runner.Forward() * GetSpeed() * jumpDuration;
   engine::Ref<engine::Transform> target(&runner);
+  // The path root the runner hangs under: the arc comes down on the street where the root
+  // stands when the jump ends, however the road climbs or drops under the flight, so the
+  // runner lands on it and goes on following it.
+  engine::Ref<engine::Transform> carrier(runner.GetParent());
   engine::Vec3 start = jumpStartPos;
   engine::Vec3 end = jumpEndPos;
   float height = jumpHeight;
   return Util::ManualTo(
-             [target, start, end, height](float t) {
+             [target, carrier, start, end, height](float t) {
                if (!target) return;
+               engine::Vec3 landing = end;
+               if (carrier) landing.y = carrier->GetPosition().y;
                engine::Vec3 p = target->GetPosition();
-               p.y = Util::CalcJumpPos(t, start, end, height).y;
+               p.y = Util::CalcJumpPos(t, start, landing, height).y;
                target->SetPosition(p);
              },
              JUMP_TIME)

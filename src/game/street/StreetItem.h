@@ -36,7 +36,8 @@ class StreetItem : public StreetObject {
   // The burst, the shrink or the spring, and the pickup is spent.
   void Use();
   // Starts the jump of `runner` along this pad's arc; only its height is driven, the path root
-  // carries it on. The caller keeps the tween to stop it.
+  // carries it on, and it lands on the root's height (the street under the landing point).
+  // The caller keeps the tween to stop it.
   engine::Tween JumpInit(engine::Transform& runner);
 
   // Level tools.

@@ -147,14 +147,15 @@ engine::Routine GameCanvas::EndingRoutine() {
   ClimbRanking(s0, s1, p, c);
 }
 
-// "Stage N Clear!" and the run's income counting up from nothing.
+// "Stage N Clear!" and the run's income counting up from nothing, in whole dollars cut as the
+// tower's climb and the saved best cut it, so the screen and the tower's top agree.
 void GameCanvas::ShowEndingHeadline() {
   const GameManager* manager = GameManager::Instance;
   if (engine::Text* title = endingTitleText.Get()) {
     engine::FormatInto(title->text, "Stage {0} Clear!", {manager ? manager->GetCurrentStage() : 1});
   }
   if (engine::Text* income = endingIncomeText.Get()) {
-    const int earned = manager ? engine::RoundHalfEven(manager->GetStageIncome()) : 0;
+    const int earned = manager ? static_cast<int>(manager->GetStageIncome()) : 0;
     incomeCount_ = CountInto(*income, 0, earned, 0.6f, "+${0}");
   }
 }

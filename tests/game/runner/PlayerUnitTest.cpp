@@ -1,8 +1,9 @@
 // The runner on its path: distance per frame, the strict end of the path, heading-only turning
-// of the runner and the camera, the lobby and run facings, the stage start and clean, and the
-// ground ray inside split areas.
+// of the runner and the camera, the lobby and run facings, the stage start and clean, the
+// ground ray inside split areas, and the landing of a jump where the road climbs or drops.
 #include "game/runner/PlayerUnit.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
 #include "game/services/ObjectPool.h"
+#include "game/street/StreetItem.h"
 #include "game/street/StreetSplitArea.h"
 #include "game/support/GameTest.h"
 #include "platform/physics/BoxCollider.h"
@@ -199,3 +201,45 @@ TEST_F(PlayerUnitTest, InsideASplitAreaTheRunnerKeepsToGroundWithinTheRaysReach)
 }
 
 }  // namespace
+
+// A jump over a road that climbs or drops under the flight comes down on the street at the
+// landing point, and the runner keeps to the road from there on.
+TEST_F(PlayerUnitTest, AJumpLandsOnTheRoadWhereverItClimbsOrDropsUnderTheFlight) {
+  struct Case {
+    const char* name;
+    float rise;  // over the 600 units of the path
+  };
+  const Case cases[] = {{"climbing", 60.0f}, {"dropping", -60.0f}, {"level", 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run(MakePath({{{0, 0, 0}, {}, {}}, {{0, c.rise, 600}, {}, {}}}));
+    auto* pad = scene().CreateObject("Pad")->AddComponent<game::StreetItem>();
+    pad->itemType = game::StreetItemType::JUMP;
+    pad->jumpHeight = 20.0f;
+    Player().itemJumpTween = pad->JumpInit(Player().transform());
+    const float startHeight = Player().transform().GetPosition().y;
+    Step(39);  // 0.65 s: the top of the arc, above the street wherever it went
+    EXPECT_GT(Player().transform().GetPosition().y - PathRoot().GetPosition().y, 15.0f);
+    Step(40);  // past the 1.3 s of the flight
+    EXPECT_NEAR(std::abs(PathRoot().GetPosition().y - startHeight), std::abs(c.rise) * 0.13f, 1.0f)
+        << "the road's height under the flight moved by the slope";
+    EXPECT_NEAR(Player().transform().GetPosition().y, PathRoot().GetPosition().y, 1e-3f) << "landed on the road";
+    Step(120);
+    EXPECT_NEAR(Player().transform().GetPosition().y, PathRoot().GetPosition().y, 1e-3f) << "follows it on";
+    engine::DestroyImmediate(&pad->gameObject());
+  }
+}
+
+// The finish walks the runner from where it is: a jump still in the air leaves it alone.
+TEST_F(PlayerUnitTest, TheFinishTakesTheRunnerOutOfAJumpStillInTheAir) {
+  Run(Straight(1000));
+  auto* pad = scene().CreateObject("Pad")->AddComponent<game::StreetItem>();
+  pad->itemType = game::StreetItemType::JUMP;
+  Player().itemJumpTween = pad->JumpInit(Player().transform());
+  Step(20);
+  Player().GameEnd();
+  const float height = Player().transform().GetPosition().y;
+  EXPECT_GT(height, 5.0f) << "in the air";
+  Step(30);
+  EXPECT_EQ(Player().transform().GetPosition().y, height);
+}

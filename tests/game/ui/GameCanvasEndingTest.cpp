@@ -69,6 +69,25 @@ TEST_F(GameCanvasEndingTest, TheMadeUpRowsSitOnePointAndOneRankApartAroundThePla
   EXPECT_EQ(high[2].Score, 7);
 }
 
+// The headline names the stage, and the earnings count up to the same whole dollars as the top
+// of the tower's climb (an income of x.5 comes from a jump bonus with an odd upgrade level).
+TEST_F(GameCanvasEndingTest, TheHeadlineNamesTheStageAndTheEarningsMatchTheTowersTop) {
+  struct Case {
+    float income;
+    const char* shown;
+  };
+  const Case cases[] = {{160.0f, "+$160"}, {499.5f, "+$499"}, {498.5f, "+$498"}, {0.0f, "+$0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.income);
+    GameManager::Instance->Restart();
+    ShowEndingAfter(c.income);
+    Step(40);
+    EXPECT_EQ(canvas->endingTitleText->text,
+              "Stage " + std::to_string(GameManager::Instance->GetCurrentStage()) + " Clear!");
+    EXPECT_EQ(canvas->endingIncomeText->text, c.shown);
+  }
+}
+
 TEST_F(GameCanvasEndingTest, ALowIncomeShowsNoStarAndTheNextButtonAtOnce) {
   const int rank = Save().GetRanking();
   ShowEndingAfter(19);

@@ -45,23 +45,40 @@ void ContactList::Erase(uint64_t key) {
 }
 
 bool ContactList::TakeOneOf(int32_t id, Contact& taken, size_t& from) {
-  // Contacts naming `id` second all come before the block of those naming it first.
+  // Contacts naming `id` second lie one in each block of a lower first id, all before the
+  // block of those naming it first: each earlier block is looked into, not walked.
   auto index = static_cast<size_t>(id);
-  if (index >= asSecond_.size() || asSecond_[index] == 0) {
-    uint64_t blockKey = static_cast<uint64_t>(static_cast<uint32_t>(id)) << 32;
-    auto block = std::lower_bound(contacts_.begin(), contacts_.end(), blockKey, KeyBefore);
-    from = std::max(from, static_cast<size_t>(block - contacts_.begin()));
+  while (index < asSecond_.size() && asSecond_[index] > 0 && from < contacts_.size()) {
+    int32_t first = FirstId(contacts_[from].key);
+    if (first >= id) break;
+    auto blockEnd = FirstAtOrAfter(BlockKey(first + 1), from);
+    auto it = std::lower_bound(contacts_.begin() + static_cast<std::ptrdiff_t>(from), blockEnd,
+                               BlockKey(first) | static_cast<uint32_t>(id), KeyBefore);
+    from = static_cast<size_t>(blockEnd - contacts_.begin());
+    if (it != blockEnd && SecondId(it->key) == id && !it->ended) {
+      taken = *it;
+      End(*it);
+      return true;
+    }
   }
-  for (; from < contacts_.size(); ++from) {
+  from = std::max(from, static_cast<size_t>(FirstAtOrAfter(BlockKey(id), 0) - contacts_.begin()));
+  for (; from < contacts_.size() && FirstId(contacts_[from].key) == id; ++from) {
     Contact& c = contacts_[from];
-    if (FirstId(c.key) > id) break;
-    if (c.ended || (FirstId(c.key) != id && SecondId(c.key) != id)) continue;
+    if (c.ended) continue;
     taken = c;
     End(c);
     ++from;
     return true;
   }
   return false;
+}
+
+uint64_t ContactList::BlockKey(int32_t first) {
+  return static_cast<uint64_t>(static_cast<uint32_t>(first)) << 32;
+}
+
+std::vector<ContactList::Contact>::iterator ContactList::FirstAtOrAfter(uint64_t key, size_t from) {
+  return std::lower_bound(contacts_.begin() + static_cast<std::ptrdiff_t>(from), contacts_.end(), key, KeyBefore);
 }
 
 void ContactList::Compact() {

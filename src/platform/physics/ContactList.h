@@ -49,6 +49,10 @@ class ContactList {
 
  private:
   void End(Contact& contact);
+  // The lowest key of the contacts whose first id is `first`.
+  static uint64_t BlockKey(int32_t first);
+  // The first contact at or after index `from` whose key is not below `key`.
+  std::vector<Contact>::iterator FirstAtOrAfter(uint64_t key, size_t from);
 
   std::vector<Contact> contacts_;
   size_t ended_ = 0;

@@ -1,8 +1,10 @@
 // Physics costs on a street-sized scene: a step over 300 volumes of which 60 move every frame
-// (trigger events included), and one ground ray over the same scene.
+// (trigger events included), and one ground ray over the same scene; and a pile of trigger
+// volumes at one spot (goods dropped in one place), where every two of them touch.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "platform/core/Engine.h"
@@ -116,6 +118,35 @@ void BM_GroundRayOver300Volumes(benchmark::State& state) {
   meter.Finish();
 }
 BENCHMARK(BM_GroundRayOver300Volumes)->Unit(benchmark::kMicrosecond);
+
+// N trigger boxes appear at one spot: one step tells every pair of them about the touch
+// (N(N-1)/2 contacts), then they are switched off, which ends every touch at once.
+void BM_TriggersPiledAtOneSpot(benchmark::State& state) {
+  engine::Engine engine;
+  std::vector<engine::GameObject*> pile;
+  std::vector<TouchCounter*> counters;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    engine::GameObject* o = engine.GetScene().CreateObject("Good");
+    o->transform().SetPosition({0.01f * static_cast<float>(i % 7), 0.01f * static_cast<float>(i % 5), 0});
+    auto* box = o->AddComponent<engine::BoxCollider>();
+    box->SetSize({2, 2, 2});
+    box->SetTrigger(true);
+    counters.push_back(o->AddComponent<TouchCounter>());
+    pile.push_back(o);
+  }
+  size_t contacts = 0;
+  for (auto _ : state) {
+    for (engine::GameObject* o : pile) o->SetActive(true);
+    engine::Physics::Current().Step(kDt);
+    contacts = engine::Physics::Current().ContactCount();
+    for (engine::GameObject* o : pile) o->SetActive(false);
+  }
+  long touches = 0;
+  for (const TouchCounter* c : counters) touches += c->touches;
+  state.counters["contacts"] = static_cast<double>(contacts);
+  state.counters["touches/iter"] = benchmark::Counter(static_cast<double>(touches), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TriggersPiledAtOneSpot)->Arg(128)->Arg(512)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -152,6 +152,28 @@ void BM_FrameWithCarriedGoods(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithCarriedGoods)->Arg(10)->Arg(150)->Arg(600)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// 512 goods dropped at one spot beside the street (a stage file that piles them up): every two
+// of them touch. Each iteration is two frames: in the first they all appear and start touching,
+// before the second they are all switched off, which ends every touch.
+void BM_GoodsPiledAtOneSpot(benchmark::State& state) {
+  StealingRun run;
+  std::vector<game::Stuff*> pile;
+  for (int64_t i = 0; i < state.range(0); ++i) pile.push_back(&run.MakeStuff(static_cast<int>(i)));
+  for (game::Stuff* good : pile) good->gameObject().SetActive(false);
+  run.Frames(2);
+  size_t contacts = 0;
+  for (auto _ : state) {
+    for (game::Stuff* good : pile) good->gameObject().SetActive(true);
+    run.Frame();
+    contacts = engine::Physics::Current().ContactCount();
+    for (game::Stuff* good : pile) good->gameObject().SetActive(false);
+    run.Frame();
+  }
+  state.counters["goods"] = static_cast<double>(pile.size());
+  state.counters["contacts"] = static_cast<double>(contacts);
+}
+BENCHMARK(BM_GoodsPiledAtOneSpot)->Arg(512)->Unit(benchmark::kMillisecond);
+
 // A whole run of stage 30 in a fresh game, from the start to the ending screen, as the game
 // plays it without steering (saved progress on disk): the run's speed against real time, its
 // worst frame, and the heap allocations of its frames after the first.

@@ -1,6 +1,8 @@
 // The object pool: pre-created pools, handing out, returning now or later, and the sweep.
 #include "game/services/ObjectPool.h"
 
+#include <algorithm>
+
 #include "game/services/ObjectPoolTag.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -15,9 +17,15 @@ SS_DEFINE_TYPE(ObjectPool);
 
 ObjectPool* ObjectPool::Instance = nullptr;
 
+namespace {
+// A designer's count beyond this is a typo, not a plan: it would stall the start.
+constexpr int kMostCopiesAtStart = 500;
+}  // namespace
+
 void ObjectPool::PoolData::Fields(engine::FieldVisitor& v) {
   v("Ignore", Ignore);
   v("Path", Path);
+  v("Count", Count);
 }
 
 ObjectPool::ObjectPool() { receivesFrameUpdates_ = false; }
@@ -39,7 +47,7 @@ void ObjectPool::OnDestroy() {
 void ObjectPool::OnStart() {
   poolTempRoot = engine::Engine::Current().GetScene().CreateObject("Temp", &transform());
   for (const PoolData& data : createPools) {
-    if (!data.Ignore) CreatePool(data.Path, 30);
+    if (!data.Ignore) CreatePool(data.Path, std::clamp(data.Count, 0, kMostCopiesAtStart));
   }
 }
 

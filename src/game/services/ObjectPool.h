@@ -31,6 +31,8 @@ class ObjectPool : public engine::Component {
   struct PoolData {
     bool Ignore = false;
     std::string Path;
+    // Copies made at start: as many as can be out at once, so handing out never builds one.
+    int Count = 30;
     void Fields(engine::FieldVisitor& v);
   };
 
@@ -69,7 +71,7 @@ class ObjectPool : public engine::Component {
     engine::Vec3 scale = engine::Vec3::One();
   };
 
-  void CreatePool(const std::string& path, int count = 30);
+  void CreatePool(const std::string& path, int count);
   const Template& Load(std::string_view path);
   engine::GameObject* MakeCopy(std::string_view path, const Template& source, engine::Transform* parent);
   void Return(engine::GameObject* obj);

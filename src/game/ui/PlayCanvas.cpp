@@ -34,6 +34,9 @@ constexpr float kLabelRise = 100.0f;
 // A big payment shows as a shower of icons, not one per two units: 200,000 money would
 // otherwise make 100,000 animated objects and stall the game for many seconds.
 constexpr int kMostIconsPerPayment = 40;
+// Payments that come close together (a sale of many goods) share one shower: icons still in
+// the air count against it, so the pool's copies always suffice and a sale allocates nothing.
+constexpr int kMostIconsInFlight = 40;
 constexpr engine::Color kEarnedColor{0.486f, 1.0f, 0.42f, 1.0f};  // the label template's green
 constexpr engine::Color kLostColor{1.0f, 0.294f, 0.243f, 1.0f};
 
@@ -60,7 +63,7 @@ void PlayCanvas::OnDestroy() {
 }
 
 void PlayCanvas::CreateMoney(int value) {
-  int count = std::clamp(value / 2, 1, kMostIconsPerPayment);
+  int count = std::min(std::clamp(value / 2, 1, kMostIconsPerPayment), kMostIconsInFlight - iconsInFlight_);
   engine::Vec3 target = moneyTransform ? moneyTransform->GetPosition() : engine::Vec3::Zero();
   target.x -= kIconLandLeft;
   for (int i = 0; i < count; ++i) CreateMoneyIcon(target);
@@ -81,11 +84,16 @@ void PlayCanvas::CreateMoneyIcon(engine::Vec3 target) {
   t.SetPosition(ToScreen(runner + engine::Vec3{rx, ry + kIconRise, 0.0f}));
   t.SetLocalScale(engine::Vec3::Zero());
   engine::Ref<engine::GameObject> copy(icon);
+  engine::Ref<PlayCanvas> self(this);
+  ++iconsInFlight_;
   engine::Sequence::Create()
       .Append(engine::Tweens::Scale(t, engine::Vec3::One(), 0.6f))
       .Join(engine::Tweens::Jump(t, target, 10.0f, 1, 0.6f))
       .Append(engine::Tweens::Scale(t, engine::Vec3::Zero(), 0.2f))
-      .OnComplete([copy] { ReturnToPool(copy); });
+      .OnComplete([copy, self] {
+        if (PlayCanvas* canvas = self.Get()) --canvas->iconsInFlight_;
+        ReturnToPool(copy);
+      });
 }
 
 void PlayCanvas::CreateStuffPrice(engine::Vec3 worldPos, float value) { ShowPriceLabel(worldPos, value, false); }

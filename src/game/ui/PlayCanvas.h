@@ -30,7 +30,8 @@ class PlayCanvas : public engine::Component {
   void Fields(engine::FieldVisitor& v) override;
 
   // One icon per two units of money (at least one, at most 40), flying to the money counter;
-  // only a picture of the payment, which is made elsewhere.
+  // only a picture of the payment, which is made elsewhere. At most 40 icons fly at once, so a
+  // payment close behind another may show fewer (or none).
   void CreateMoney(int value);
   // One label "+{value}$" rising 100 pixels from `worldPos` on the screen.
   void CreateStuffPrice(engine::Vec3 worldPos, float value);
@@ -63,6 +64,7 @@ class PlayCanvas : public engine::Component {
   };
   std::array<LabelSpot, 8> labelSpots_{};
   size_t nextLabelSpot_ = 0;
+  int iconsInFlight_ = 0;
 };
 
 }  // namespace game

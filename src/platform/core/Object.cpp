@@ -5,12 +5,14 @@
 
 namespace engine {
 
+namespace detail {
+const ObjectSlot* objectSlots = nullptr;
+uint32_t objectSlotCount = 0;
+}  // namespace detail
+
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 struct Registry {
   std::vector<Slot> slots{Slot{nullptr, 0xffffffffu}};  // slot 0 is the null reference
@@ -19,8 +21,9 @@ struct Registry {
 };
 
 Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
+  // Never destroyed: objects released by statics at exit still find their slots.
+  static Registry* registry = new Registry;
+  return *registry;
 }
 
 }  // namespace
@@ -35,6 +38,8 @@ Object::Object() {
   if (r.freeSlots.empty()) {
     slot_ = static_cast<uint32_t>(r.slots.size());
     r.slots.push_back({this, 1});
+    detail::objectSlots = r.slots.data();
+    detail::objectSlotCount = static_cast<uint32_t>(r.slots.size());
   } else {
     slot_ = r.freeSlots.back();
     r.freeSlots.pop_back();
@@ -54,13 +59,6 @@ Object::~Object() {
 }
 
 void Object::Fields(FieldVisitor&) {}
-
-Object* ResolveSlot(uint32_t index, uint32_t generation) {
-  const Registry& r = TheRegistry();
-  if (index >= r.slots.size()) return nullptr;
-  const Slot& s = r.slots[index];
-  return s.generation == generation ? s.object : nullptr;
-}
 
 size_t LiveObjectCount() { return TheRegistry().live; }
 

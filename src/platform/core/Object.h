@@ -32,8 +32,23 @@ class Object {
   uint32_t generation_;
 };
 
+namespace detail {
+// The registry's slot table as handles read it: kept here so that resolving a handle, which
+// the game does millions of times a run, is a few inlined instructions.
+struct ObjectSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+extern const ObjectSlot* objectSlots;
+extern uint32_t objectSlotCount;
+}  // namespace detail
+
 // Resolves a slot to its live object, or none when the generation no longer matches.
-Object* ResolveSlot(uint32_t index, uint32_t generation);
+inline Object* ResolveSlot(uint32_t index, uint32_t generation) {
+  if (index >= detail::objectSlotCount) return nullptr;
+  const detail::ObjectSlot& s = detail::objectSlots[index];
+  return s.generation == generation ? s.object : nullptr;
+}
 // Number of live objects (for tests and leak checks).
 size_t LiveObjectCount();
 

@@ -5,16 +5,21 @@
 
 namespace engine {
 
-Quat Quat::AngleAxis(float degrees, Vec3 axis) {
-  Vec3 n = Normalize(axis);
+namespace {
+// A turn about an axis of unit length. Euler angles, read every frame by animation tracks and
+// tweens, turn about the three world axes, which need no normalising.
+Quat TurnAboutUnitAxis(float degrees, Vec3 n) {
   float half = degrees * kDeg2Rad * 0.5f;
   float s = std::sin(half);
   return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
+}  // namespace
+
+Quat Quat::AngleAxis(float degrees, Vec3 axis) { return TurnAboutUnitAxis(degrees, Normalize(axis)); }
 
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
-  return AngleAxis(yDeg, Vec3::Up()) * AngleAxis(xDeg, Vec3::Right()) *
-         AngleAxis(zDeg, Vec3::Forward());
+  return TurnAboutUnitAxis(yDeg, Vec3::Up()) * TurnAboutUnitAxis(xDeg, Vec3::Right()) *
+         TurnAboutUnitAxis(zDeg, Vec3::Forward());
 }
 
 namespace {

@@ -1,16 +1,10 @@
 // Movie decoding with libavformat, libavcodec and libswscale.
 #include "platform/media/VideoDecoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
-
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/media/LibAv.h"
 
 namespace engine {
 
@@ -22,6 +16,8 @@ bool& Enabled() {
 }  // namespace
 
 struct VideoDecoder::Streams {
+  explicit Streams(const LibAv& libraries) : av(libraries) {}
+  const LibAv& av;
   AVFormatContext* format = nullptr;
   AVCodecContext* codec = nullptr;
   SwsContext* scale = nullptr;
@@ -34,11 +30,11 @@ struct VideoDecoder::Streams {
   bool ended = false;
 
   ~Streams() {
-    sws_freeContext(scale);
-    av_frame_free(&decoded);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
+    av.sws_freeContext(scale);
+    av.av_frame_free(&decoded);
+    av.av_packet_free(&packet);
+    av.avcodec_free_context(&codec);
+    av.avformat_close_input(&format);
   }
 };
 
@@ -46,27 +42,30 @@ void VideoDecoder::SetEnabled(bool enabled) { Enabled() = enabled; }
 bool VideoDecoder::IsEnabled() { return Enabled(); }
 
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& file, int width, int height) {
-  auto s = std::make_unique<Streams>();
-  if (avformat_open_input(&s->format, file.c_str(), nullptr, nullptr) < 0 ||
-      avformat_find_stream_info(s->format, nullptr) < 0) {
+  const LibAv* libraries = LibAv::Get();
+  if (!libraries) return nullptr;
+  const LibAv& av = *libraries;
+  auto s = std::make_unique<Streams>(av);
+  if (av.avformat_open_input(&s->format, file.c_str(), nullptr, nullptr) < 0 ||
+      av.avformat_find_stream_info(s->format, nullptr) < 0) {
     Log::Error("[Video] " + file + " cannot be read");
     return nullptr;
   }
   const AVCodec* codec = nullptr;
-  s->stream = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+  s->stream = av.av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
   if (s->stream < 0 || !codec) {
     Log::Error("[Video] " + file + " has no video this build can decode");
     return nullptr;
   }
   AVStream* stream = s->format->streams[s->stream];
-  s->codec = avcodec_alloc_context3(codec);
-  if (!s->codec || avcodec_parameters_to_context(s->codec, stream->codecpar) < 0 || avcodec_open2(s->codec, codec, nullptr) < 0) {
+  s->codec = av.avcodec_alloc_context3(codec);
+  if (!s->codec || av.avcodec_parameters_to_context(s->codec, stream->codecpar) < 0 || av.avcodec_open2(s->codec, codec, nullptr) < 0) {
     Log::Error("[Video] " + file + ": the decoder cannot be started");
     return nullptr;
   }
   s->timeBase = av_q2d(stream->time_base);
-  s->decoded = av_frame_alloc();
-  s->packet = av_packet_alloc();
+  s->decoded = av.av_frame_alloc();
+  s->packet = av.av_packet_alloc();
   auto decoder = std::unique_ptr<VideoDecoder>(new VideoDecoder(std::move(s)));
   decoder->frame_.width = width > 0 ? width : decoder->s_->codec->width;
   decoder->frame_.height = height > 0 ? height : decoder->s_->codec->height;
@@ -101,7 +100,7 @@ bool VideoDecoder::DecodeTo(double seconds) {
 // One more picture into `decoded`; false at the end of the file.
 bool VideoDecoder::DecodeNext() {
   while (true) {
-    int got = avcodec_receive_frame(s_->codec, s_->decoded);
+    int got = s_->av.avcodec_receive_frame(s_->codec, s_->decoded);
     if (got == 0) {
       const int64_t pts = s_->decoded->best_effort_timestamp;
       s_->decodedAt = pts == AV_NOPTS_VALUE ? s_->decodedAt + 1.0 / 30.0 : static_cast<double>(pts) * s_->timeBase;
@@ -109,33 +108,33 @@ bool VideoDecoder::DecodeNext() {
     }
     if (got == AVERROR_EOF) return false;
     if (s_->ended) {
-      avcodec_send_packet(s_->codec, nullptr);  // drain what is left
+      s_->av.avcodec_send_packet(s_->codec, nullptr);  // drain what is left
       continue;
     }
-    if (av_read_frame(s_->format, s_->packet) < 0) {
+    if (s_->av.av_read_frame(s_->format, s_->packet) < 0) {
       s_->ended = true;
       continue;
     }
-    if (s_->packet->stream_index == s_->stream) avcodec_send_packet(s_->codec, s_->packet);
-    av_packet_unref(s_->packet);
+    if (s_->packet->stream_index == s_->stream) s_->av.avcodec_send_packet(s_->codec, s_->packet);
+    s_->av.av_packet_unref(s_->packet);
   }
 }
 
 void VideoDecoder::Rewind() {
-  av_seek_frame(s_->format, s_->stream, 0, AVSEEK_FLAG_BACKWARD);
-  avcodec_flush_buffers(s_->codec);
+  s_->av.av_seek_frame(s_->format, s_->stream, 0, AVSEEK_FLAG_BACKWARD);
+  s_->av.avcodec_flush_buffers(s_->codec);
   s_->ended = false;
   s_->decodedAt = -1.0;
 }
 
 void VideoDecoder::Convert() {
   AVFrame* f = s_->decoded;
-  s_->scale = sws_getCachedContext(s_->scale, f->width, f->height, static_cast<AVPixelFormat>(f->format), frame_.width,
+  s_->scale = s_->av.sws_getCachedContext(s_->scale, f->width, f->height, static_cast<AVPixelFormat>(f->format), frame_.width,
                                    frame_.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!s_->scale) return;
   uint8_t* planes[4] = {frame_.pixels.data(), nullptr, nullptr, nullptr};
   int strides[4] = {frame_.width * 4, 0, 0, 0};
-  sws_scale(s_->scale, f->data, f->linesize, 0, f->height, planes, strides);
+  s_->av.sws_scale(s_->scale, f->data, f->linesize, 0, f->height, planes, strides);
   ++frame_.revision;
 }
 

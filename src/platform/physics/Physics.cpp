@@ -70,7 +70,8 @@ void Physics::RemoveVolume(Collider& collider) {
   volumes_[static_cast<size_t>(id)] = Volume{};
   // One contact at a time: a handler may end other contacts of this volume meanwhile.
   ContactList::Contact c;
-  while (contacts_.TakeOneOf(id, c)) {
+  size_t from = 0;
+  while (contacts_.TakeOneOf(id, c, from)) {
     bool leavingFirst = ContactList::FirstId(c.key) == id;
     const Ref<Collider>& leaving = leavingFirst ? c.first : c.second;
     const Ref<Collider>& staying = leavingFirst ? c.second : c.first;
@@ -155,6 +156,7 @@ void Physics::FindOverlaps() {
 
 void Physics::GatherChanges() {
   changes_.clear();
+  contacts_.Compact();
   const std::vector<ContactList::Contact>& touching = contacts_.All();
   size_t i = 0;
   size_t j = 0;
@@ -221,11 +223,7 @@ void Physics::Tell(const Ref<Collider>& self, const Ref<Collider>& other, Trigge
 
 bool Physics::AreTouching(const Collider& a, const Collider& b) const {
   if (a.volumeId_ < 0 || b.volumeId_ < 0) return false;
-  uint64_t key = ContactList::Key(a.volumeId_, b.volumeId_);
-  for (const ContactList::Contact& c : contacts_.All()) {
-    if (c.key == key) return true;
-  }
-  return false;
+  return contacts_.IsTouching(ContactList::Key(a.volumeId_, b.volumeId_));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -47,6 +47,19 @@ TEST_F(PlayCanvasTest, MoneyBringsOneIconPerTwoUnitsAtLeastOneAndAtMostForty) {
   }
 }
 
+TEST_F(PlayCanvasTest, PaymentsCloseTogetherShareFortyIconsInFlightAndLandedIconsFreeTheirPlaces) {
+  StartGame();
+  PlayCanvas::Instance->CreateMoney(60);
+  PlayCanvas::Instance->CreateMoney(60);
+  PlayCanvas::Instance->CreateMoney(60);
+  EXPECT_EQ(Live().size(), 40u);
+  Step(60);
+  EXPECT_TRUE(Live().empty());
+  PlayCanvas::Instance->CreateMoney(80);
+  EXPECT_EQ(Live().size(), 40u);
+  EXPECT_EQ(game::ObjectPool::Instance->IdleCount(PlayCanvas::MONEY_PATH), 0u);
+}
+
 TEST_F(PlayCanvasTest, IconsStartAroundTheRunnerLandLeftOfTheCounterAndAreBackInThePoolAfterPointEightSeconds) {
   StartGame();
   // The screen box around the projected corners of the 10-by-10 square 2 units above the runner.
@@ -82,7 +95,7 @@ TEST_F(PlayCanvasTest, IconsStartAroundTheRunnerLandLeftOfTheCounterAndAreBackIn
   EXPECT_EQ(Live().size(), 20u);
   Step(1, 0.06f);
   EXPECT_TRUE(Live().empty());
-  EXPECT_EQ(game::ObjectPool::Instance->IdleCount(PlayCanvas::MONEY_PATH), 30u);
+  EXPECT_EQ(game::ObjectPool::Instance->IdleCount(PlayCanvas::MONEY_PATH), 40u);
 }
 
 TEST_F(PlayCanvasTest, APriceLabelShowsTheWholeValueRisesAHundredPixelsAndIsBackAfterHalfASecond) {

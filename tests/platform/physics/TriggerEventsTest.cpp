@@ -192,6 +192,38 @@ TEST_F(TriggerEventsTest, AVolumeSwitchedOffAndOnWhileOverlappingEndsAtOnceAndBe
   EXPECT_EQ(Run(), Heard{});
 }
 
+TEST_F(TriggerEventsTest, AVolumeInAPileEndsEveryTouchWhenSwitchedOffWhateverItsPlaceAmongTheIds) {
+  const std::vector<std::string> names = {"A", "B", "C", "D", "E"};
+  std::vector<GameObject*> pile;
+  for (const std::string& name : names) pile.push_back(Box(name, {0, 0, 0}, true));
+  Run();
+  ASSERT_EQ(physics().ContactCount(), 10u);
+  // Each one off and on again (the ids are reused in another order), then all off from the last.
+  for (size_t k = 0; k < pile.size(); ++k) {
+    SCOPED_TRACE(names[k]);
+    pile[k]->SetActive(false);
+    Heard got = TakeHeard();
+    std::sort(got.begin(), got.end());
+    Heard expected;
+    for (size_t i = 0; i < pile.size(); ++i) {
+      if (i != k) expected.push_back(names[i] + "-" + names[k]);
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(physics().ContactCount(), 6u);
+    pile[k]->SetActive(true);
+    EXPECT_EQ(Run().size(), 8u);
+    EXPECT_EQ(physics().ContactCount(), 10u);
+  }
+  size_t ended = 0;
+  for (size_t k = pile.size(); k-- > 0;) {
+    pile[k]->SetActive(false);
+    ended += TakeHeard().size();
+  }
+  EXPECT_EQ(ended, 10u);
+  EXPECT_EQ(physics().ContactCount(), 0u);
+  EXPECT_EQ(Run(), Heard{});
+}
+
 TEST_F(TriggerEventsTest, ADeactivatedObjectIsLeftSilentlyAndReturnsAtTheNextStep) {
   Box("A", {0, 0, 0}, true);
   GameObject* parent = scene().CreateObject("Parent");

@@ -230,9 +230,9 @@ SceneRenderer::~SceneRenderer() {
   glDeleteVertexArrays(2, arrays);
 }
 
-bool SceneRenderer::Init() {
-  if (!meshShader_.Build("mesh", kMeshVertex, kMeshFragment) || !skyShader_.Build("sky", kSkyVertex, kSkyFragment) ||
-      !particleShader_.Build("particle", kParticleVertex, kParticleFragment)) {
+bool SceneRenderer::Init(const GlProgramCache& programs) {
+  if (!meshShader_.Build("mesh", kMeshVertex, kMeshFragment, programs) || !skyShader_.Build("sky", kSkyVertex, kSkyFragment, programs) ||
+      !particleShader_.Build("particle", kParticleVertex, kParticleFragment, programs)) {
     return false;
   }
   glGenBuffers(1, &instanceBuffer_);

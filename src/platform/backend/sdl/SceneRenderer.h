@@ -28,6 +28,8 @@
 
 namespace engine {
 
+class GlProgramCache;
+
 class Camera;
 class GlTextureCache;
 class Material;
@@ -43,7 +45,7 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   // Builds the shaders and buffers; false (logged) when the driver refuses them.
-  bool Init();
+  bool Init(const GlProgramCache& programs);
   // Draws the scene from `camera` (none: only the sky) into the current framebuffer.
   void Draw(const Camera* camera, GlTextureCache& textures);
   // Forgets meshes not drawn for a while.

@@ -125,8 +125,8 @@ UiRenderer::~UiRenderer() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-bool UiRenderer::Init() {
-  if (!shader_.Build("ui", kUiVertex, kUiFragment)) return false;
+bool UiRenderer::Init(const GlProgramCache& programs) {
+  if (!shader_.Build("ui", kUiVertex, kUiFragment, programs)) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vertexBuffer_);
   glGenBuffers(1, &indexBuffer_);

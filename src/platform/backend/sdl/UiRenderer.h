@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class GlProgramCache;
+
 class Camera;
 class Canvas;
 class GlTextureCache;
@@ -30,7 +32,7 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
-  bool Init();
+  bool Init(const GlProgramCache& programs);
   // The world-space canvases, seen from `camera`, farthest first.
   void DrawWorldCanvases(const Camera& camera, GlTextureCache& textures);
   // The screen canvases over a screen of this size in pixels.

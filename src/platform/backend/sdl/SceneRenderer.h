@@ -95,6 +95,11 @@ class SceneRenderer {
     Color color;
   };
 
+  static constexpr int kLightingKinds = 3;
+
+  bool BuildMeshShaders(const GlProgramCache& programs);
+  // The mesh program of a lighting kind, with or without a texture.
+  GlShader& MeshShader(int lighting, bool textured) { return meshShaders_[lighting * 2 + (textured ? 1 : 0)]; }
   GlMesh* Upload(Mesh& mesh);
   // Finds the shared built-in meshes again (after assets were unloaded).
   void ResolveLowDetail();
@@ -106,7 +111,7 @@ class SceneRenderer {
   void DrawSky(const Camera* camera);
   void DrawParticles(const Camera& camera, const Mat4& viewProjection);
 
-  GlShader meshShader_;
+  std::array<GlShader, kLightingKinds * 2> meshShaders_;
   GlShader skyShader_;
   GlShader particleShader_;
   GLuint instanceBuffer_ = 0;

@@ -7,6 +7,7 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <vector>
 
 #include "platform/backend/sdl/GlShader.h"
@@ -51,8 +52,12 @@ class UiRenderer {
     float halfSize[2];
     float params[4];
   };
+  // Sizes of the shader, by the shapes it can cut (see the shader).
+  static constexpr int kShapeSizes = 3;
+
   struct Batch {
     const TexturePixels* texture = nullptr;
+    int shapes = 0;
     size_t firstQuad = 0;
     size_t quadCount = 0;
   };
@@ -63,7 +68,7 @@ class UiRenderer {
   static Mat4 ScreenProjection(Vec2 screen);
   void Flush(const Mat4& projection, GlTextureCache& textures);
 
-  GlShader shader_;
+  std::array<GlShader, kShapeSizes> shaders_;
   GLuint vao_ = 0;
   GLuint vertexBuffer_ = 0;
   GLuint indexBuffer_ = 0;

@@ -1,14 +1,19 @@
 // Frames of the window backend under the machine's OpenGL (Mesa's software renderer under
-// Xvfb here): the whole of the last stage seen from above, and the chase camera on a run. Each
+// Xvfb here): the whole of the last stage seen from above, and the chase camera on a run, also
+// at grade 5 with the whole police force on the street. Each
 // iteration is one frame as the game runs it: a step, the drawing and the buffer swap at the
 // portrait 720 x 1280. Without a display (run under xvfb-run) the benchmarks say so and skip.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -104,11 +109,31 @@ class WindowGame {
   fs::path data_;
 };
 
+// Processor time of the whole process (the renderer's threads too), in milliseconds.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// Each iteration is one frame. Besides the mean, the median frame and the processor time a
+// frame over all threads (less swayed by a loaded machine than wall time) are reported.
 void MeasureFrames(benchmark::State& state, WindowGame& game) {
   game.Frames(30);  // past the first uploads
+  std::vector<double> millis;
+  millis.reserve(1 << 16);
   bench::AllocationMeter meter(state);
-  for (auto _ : state) game.Frame();
+  double cpuStart = ProcessCpuMs();
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    game.Frame();
+    millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  double cpu = ProcessCpuMs() - cpuStart;
   meter.Finish();
+  std::sort(millis.begin(), millis.end());
+  state.counters["median_ms"] = millis[millis.size() / 2];
+  state.counters["cpu_ms"] = cpu / static_cast<double>(millis.size());
   // What the frames really drew.
   engine::DrawStats drawn = game.Drawn();
   state.counters["instances"] = drawn.instances;
@@ -132,6 +157,26 @@ void BM_WindowFrameChaseCamera(benchmark::State& state) {
   MeasureFrames(state, game);
 }
 BENCHMARK(BM_WindowFrameChaseCamera)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The chase camera at grade 5, reached one grade at a time, once the whole force (16 officers,
+// 9 cars, 6 helicopters) is on the street.
+void BM_WindowFrameChaseCameraAtGradeFive(benchmark::State& state) {
+  WindowGame game;
+  if (!game.Open(state)) return;
+  game::GameManager& manager = *game::GameManager::Instance;
+  manager.GameStart();
+  for (float stars : {20.0f, 80.0f, 100.0f, 100.0f, 100.0f}) {
+    manager.AddStar(stars);
+    game.Frames(30);
+  }
+  game.Frames(150);  // the last of the force arriving
+  MeasureFrames(state, game);
+  state.counters["grade"] = manager.GetStarGrade();
+  state.counters["officers"] = static_cast<double>(manager.PoliceCount(game::PoliceType::HUMAN));
+  state.counters["cars"] = static_cast<double>(manager.PoliceCount(game::PoliceType::CAR));
+  state.counters["helicopters"] = static_cast<double>(manager.PoliceCount(game::PoliceType::HELICOPTER));
+}
+BENCHMARK(BM_WindowFrameChaseCameraAtGradeFive)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

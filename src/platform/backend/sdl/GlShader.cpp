@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/backend/sdl/GlProgramCache.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -15,8 +16,9 @@ const char* Header() {
                                : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 }
 
-GLuint Compile(GLenum kind, std::string_view name, std::string_view body) {
-  std::string source = std::string(Header()) + std::string(body);
+std::string WithHeader(std::string_view body) { return std::string(Header()) + std::string(body); }
+
+GLuint Compile(GLenum kind, std::string_view name, const std::string& source) {
   GLuint shader = glCreateShader(kind);
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
@@ -40,15 +42,29 @@ GlShader::~GlShader() {
   if (program_) glDeleteProgram(program_);
 }
 
-bool GlShader::Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody) {
-  GLuint vertex = Compile(GL_VERTEX_SHADER, name, vertexBody);
-  GLuint fragment = Compile(GL_FRAGMENT_SHADER, name, fragmentBody);
+bool GlShader::Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
+                     const GlProgramCache& cache) {
+  std::string vertexSource = WithHeader(vertexBody);
+  std::string fragmentSource = WithHeader(fragmentBody);
+  GLuint program = cache.Load(vertexSource, fragmentSource);
+  if (!program) program = Link(name, vertexSource, fragmentSource, cache);
+  if (!program) return false;
+  if (program_) glDeleteProgram(program_);
+  program_ = program;
+  return true;
+}
+
+GLuint GlShader::Link(std::string_view name, const std::string& vertexSource, const std::string& fragmentSource,
+                      const GlProgramCache& cache) {
+  GLuint vertex = Compile(GL_VERTEX_SHADER, name, vertexSource);
+  GLuint fragment = Compile(GL_FRAGMENT_SHADER, name, fragmentSource);
   if (!vertex || !fragment) {
     if (vertex) glDeleteShader(vertex);
     if (fragment) glDeleteShader(fragment);
-    return false;
+    return 0;
   }
   GLuint program = glCreateProgram();
+  cache.PrepareForStore(program);
   glAttachShader(program, vertex);
   glAttachShader(program, fragment);
   glLinkProgram(program);
@@ -63,11 +79,10 @@ bool GlShader::Build(std::string_view name, std::string_view vertexBody, std::st
     glGetProgramInfoLog(program, length, nullptr, log.data());
     Log::Error(Format("[Render] The shader '{0}' does not link: {1}", name, log.data()));
     glDeleteProgram(program);
-    return false;
+    return 0;
   }
-  if (program_) glDeleteProgram(program_);
-  program_ = program;
-  return true;
+  cache.Store(vertexSource, fragmentSource, program);
+  return program;
 }
 
 }  // namespace engine

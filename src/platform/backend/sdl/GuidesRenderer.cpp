@@ -52,8 +52,8 @@ GuidesRenderer::~GuidesRenderer() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-bool GuidesRenderer::Init() {
-  if (!shader_.Build("guides", kLineVertex, kLineFragment)) return false;
+bool GuidesRenderer::Init(const GlProgramCache& programs) {
+  if (!shader_.Build("guides", kLineVertex, kLineFragment, programs)) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);

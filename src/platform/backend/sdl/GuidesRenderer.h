@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class GlProgramCache;
+
 class Camera;
 class GlTextureCache;
 class UiRenderer;
@@ -28,7 +30,7 @@ class GuidesRenderer {
   GuidesRenderer(const GuidesRenderer&) = delete;
   GuidesRenderer& operator=(const GuidesRenderer&) = delete;
 
-  bool Init();
+  bool Init(const GlProgramCache& programs);
   void Draw(const Guides& guides, const Camera& camera, Vec2 screen, UiRenderer& ui, GlTextureCache& textures);
 
  private:

@@ -7,6 +7,7 @@
 
 #include "platform/backend/sdl/GlTextureCache.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/data/Resources.h"
 #include "platform/render/Camera.h"
@@ -66,7 +67,10 @@ void main() {
 }
 )";
 
-// Lighting kinds: 0 toon (two tones with a soft edge and a rim), 1 unlit, 2 plain diffuse.
+// Lighting kinds: 0 toon (two tones with a soft edge and a rim), 1 unlit, 2 plain diffuse. Each
+// kind, with and without a texture, is a program of its own (LIGHTING and TEXTURED are defined
+// in front): a software renderer runs every branch of a shader for every pixel, so one shader
+// that picks its kind at run time pays for all of them.
 constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec3 vToCamera;
@@ -76,28 +80,27 @@ flat in vec4 vShadow;
 flat in vec4 vSolid;
 in float vFog;
 uniform sampler2D uTexture;
-uniform bool uTextured;
-uniform int uLighting;
 uniform vec3 uLightDirection;
 uniform vec3 uFogColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
+#if LIGHTING == 0
   vec3 n = normalize(vNormal);
-  float light = dot(n, uLightDirection);
-  vec4 color;
-  if (uLighting == 0) {
-    float lit = smoothstep(-0.02, 0.08, light);
-    vec3 shade = mix(vMain.rgb * vShadow.rgb, vMain.rgb, lit);
-    float facing = 1.0 - max(dot(n, normalize(vToCamera)), 0.0);
-    facing *= facing;
-    float rim = facing * facing * 0.25 * lit;
-    color = vec4(shade + rim, vMain.a);
-  } else if (uLighting == 1) {
-    color = vMain;
-  } else {
-    color = vec4(vMain.rgb * (0.55 + 0.45 * max(light, 0.0)), vMain.a);
-  }
-  if (uTextured) color *= texture(uTexture, vUv);
+  float lit = smoothstep(-0.02, 0.08, dot(n, uLightDirection));
+  vec3 shade = mix(vMain.rgb * vShadow.rgb, vMain.rgb, lit);
+  float facing = 1.0 - max(dot(n, normalize(vToCamera)), 0.0);
+  facing *= facing;
+  float rim = facing * facing * 0.25 * lit;
+  vec4 color = vec4(shade + rim, vMain.a);
+#elif LIGHTING == 1
+  vec4 color = vMain;
+#else
+  float light = dot(normalize(vNormal), uLightDirection);
+  vec4 color = vec4(vMain.rgb * (0.55 + 0.45 * max(light, 0.0)), vMain.a);
+#endif
+#if TEXTURED
+  color *= texture(uTexture, vUv);
+#endif
   color.rgb = mix(color.rgb, vSolid.rgb, clamp(vSolid.a, 0.0, 1.0));
   color.rgb = mix(color.rgb, uFogColor, vFog);
   fragColor = color;
@@ -230,9 +233,9 @@ SceneRenderer::~SceneRenderer() {
   glDeleteVertexArrays(2, arrays);
 }
 
-bool SceneRenderer::Init() {
-  if (!meshShader_.Build("mesh", kMeshVertex, kMeshFragment) || !skyShader_.Build("sky", kSkyVertex, kSkyFragment) ||
-      !particleShader_.Build("particle", kParticleVertex, kParticleFragment)) {
+bool SceneRenderer::Init(const GlProgramCache& programs) {
+  if (!BuildMeshShaders(programs) || !skyShader_.Build("sky", kSkyVertex, kSkyFragment, programs) ||
+      !particleShader_.Build("particle", kParticleVertex, kParticleFragment, programs)) {
     return false;
   }
   glGenBuffers(1, &instanceBuffer_);
@@ -248,10 +251,23 @@ bool SceneRenderer::Init() {
     glVertexAttribDivisor(i, 1);
   }
   glBindVertexArray(0);
-  meshShader_.Use();
-  glUniform1i(meshShader_.Uniform("uTexture"), 0);
   lowDetail_ = {LowDetail{PrimitiveType::SPHERE, {}, PrimitiveMesh::BuildSphere(12, 8)},
                 LowDetail{PrimitiveType::CAPSULE, {}, PrimitiveMesh::BuildCapsule(12, 4)}};
+  return true;
+}
+
+bool SceneRenderer::BuildMeshShaders(const GlProgramCache& programs) {
+  for (int lighting = 0; lighting < kLightingKinds; ++lighting) {
+    for (int textured = 0; textured < 2; ++textured) {
+      GlShader& shader = MeshShader(lighting, textured == 1);
+      std::string fragment = Format("#define LIGHTING {0}\n#define TEXTURED {1}\n", lighting, textured) + kMeshFragment;
+      if (!shader.Build(Format("mesh {0}{1}", lighting, textured ? " textured" : ""), kMeshVertex, fragment, programs)) {
+        return false;
+      }
+      shader.Use();
+      glUniform1i(shader.Uniform("uTexture"), 0);
+    }
+  }
   return true;
 }
 
@@ -350,13 +366,16 @@ void SceneRenderer::Draw(const Camera* camera, GlTextureCache& textures) {
   float pixelsPerUnit = camera->GetProjectionMatrix().At(1, 1) * static_cast<float>(Screen::Height()) * 0.5f;
   Collect(viewProjection, eye, camera->transform().Forward(), pixelsPerUnit);
 
-  meshShader_.Use();
-  SetMatrix(meshShader_, "uViewProjection", viewProjection);
-  SetVec3(meshShader_, "uLightDirection", LightDirection(camera->transform().Forward()));
-  SetVec3(meshShader_, "uCameraPosition", eye);
   Color fog = camera->backgroundColor;
-  SetVec3(meshShader_, "uFogColor", Vec3{fog.r, fog.g, fog.b} * 0.5f + Vec3{0.5f, 0.5f, 0.5f} * 0.5f);
-  glUniform2f(meshShader_.Uniform("uFogRange"), kFogStart, std::max(kFogEnd, kFogStart + 1.0f));
+  Vec3 light = LightDirection(camera->transform().Forward());
+  for (GlShader& shader : meshShaders_) {
+    shader.Use();
+    SetMatrix(shader, "uViewProjection", viewProjection);
+    SetVec3(shader, "uLightDirection", light);
+    SetVec3(shader, "uCameraPosition", eye);
+    SetVec3(shader, "uFogColor", Vec3{fog.r, fog.g, fog.b} * 0.5f + Vec3{0.5f, 0.5f, 0.5f} * 0.5f);
+    glUniform2f(shader.Uniform("uFogRange"), kFogStart, std::max(kFogEnd, kFogStart + 1.0f));
+  }
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -373,8 +392,6 @@ void SceneRenderer::Draw(const Camera* camera, GlTextureCache& textures) {
   // The sky goes behind what was drawn, so only the pixels it shows are shaded.
   DrawSky(camera);
 
-  // The sky left its own shader bound; the see-through meshes need theirs back.
-  meshShader_.Use();
   glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -458,8 +475,7 @@ void SceneRenderer::DrawItems(std::vector<DrawItem>& items, GlTextureCache& text
     for (GLuint a = 0; a < 8; ++a) {
       glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + a * 16));
     }
-    glUniform1i(meshShader_.Uniform("uLighting"), first.lighting);
-    glUniform1i(meshShader_.Uniform("uTextured"), first.texture ? 1 : 0);
+    MeshShader(first.lighting, first.texture != nullptr).Use();
     glBindTexture(GL_TEXTURE_2D, textures.Get(first.texture, true));
     glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
     ++stats_.drawCalls;

@@ -28,6 +28,8 @@
 
 namespace engine {
 
+class GlProgramCache;
+
 class Camera;
 class GlTextureCache;
 class Material;
@@ -43,7 +45,7 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   // Builds the shaders and buffers; false (logged) when the driver refuses them.
-  bool Init();
+  bool Init(const GlProgramCache& programs);
   // Draws the scene from `camera` (none: only the sky) into the current framebuffer.
   void Draw(const Camera* camera, GlTextureCache& textures);
   // Forgets meshes not drawn for a while.
@@ -93,6 +95,11 @@ class SceneRenderer {
     Color color;
   };
 
+  static constexpr int kLightingKinds = 3;
+
+  bool BuildMeshShaders(const GlProgramCache& programs);
+  // The mesh program of a lighting kind, with or without a texture.
+  GlShader& MeshShader(int lighting, bool textured) { return meshShaders_[lighting * 2 + (textured ? 1 : 0)]; }
   GlMesh* Upload(Mesh& mesh);
   // Finds the shared built-in meshes again (after assets were unloaded).
   void ResolveLowDetail();
@@ -104,7 +111,7 @@ class SceneRenderer {
   void DrawSky(const Camera* camera);
   void DrawParticles(const Camera& camera, const Mat4& viewProjection);
 
-  GlShader meshShader_;
+  std::array<GlShader, kLightingKinds * 2> meshShaders_;
   GlShader skyShader_;
   GlShader particleShader_;
   GLuint instanceBuffer_ = 0;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/backend/sdl/GlProgramCache.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -87,7 +88,8 @@ bool SdlBackend::Open(const BackendOptions& options) {
   scene_ = std::make_unique<SceneRenderer>();
   ui_ = std::make_unique<UiRenderer>();
   guides_ = std::make_unique<GuidesRenderer>();
-  if (!scene_->Init() || !ui_->Init() || !guides_->Init()) {
+  GlProgramCache programs(GlProgramCache::DefaultFolder());
+  if (!scene_->Init(programs) || !ui_->Init(programs) || !guides_->Init(programs)) {
     Log::Error("[Backend] The renderer's shaders cannot be built; see the lines above");
     Close();
     return false;

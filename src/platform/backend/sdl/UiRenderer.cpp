@@ -6,10 +6,12 @@
 
 #include "platform/backend/sdl/GlTextureCache.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ui/Canvas.h"
 #include "platform/render/ui/Graphic.h"
+#include "platform/render/ui/UiMesh.h"
 
 namespace engine {
 
@@ -40,7 +42,9 @@ void main() {
 
 // vShape: position from the shape's centre and its half size. vParams: kind (0 box, 1 rounded
 // box, 2 ellipse, 3 star, 4 glyph), corner radius or outline width, radial fill, unused.
-// Output is premultiplied by alpha.
+// Output is premultiplied by alpha. A software renderer runs every branch for every pixel, so
+// the shader comes in three sizes (SHAPES defined in front): 0 boxes and glyphs, 1 also rounded
+// boxes and ellipses, 2 also stars and radial fills.
 constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -102,8 +106,11 @@ void main() {
   }
   vec4 color = texel * vColor;
   float coverage = 1.0;
+#if SHAPES >= 1
   if (kind > 0.5 && kind < 1.5) coverage = Coverage(RoundedBox(vShape.xy, vShape.zw, vParams.y));
   else if (kind > 1.5 && kind < 2.5) coverage = Coverage(Ellipse(vShape.xy, vShape.zw));
+#endif
+#if SHAPES >= 2
   else if (kind > 2.5) coverage = Coverage(Star(vShape.xy, vShape.zw));
   if (vParams.z < 1.0) {
     // Radial fill clockwise from the top.
@@ -111,11 +118,22 @@ void main() {
     if (turn < 0.0) turn += 1.0;
     if (turn > vParams.z) coverage = 0.0;
   }
+#endif
   float alpha = color.a * coverage;
   if (alpha <= 0.0) discard;
   fragColor = vec4(color.rgb * alpha, alpha);
 }
 )";
+
+// The smallest shader size that draws every vertex of `mesh`.
+int ShapesOf(const UiMesh& mesh) {
+  int shapes = 0;
+  for (const UiVertex& v : mesh.Vertices()) {
+    if (v.fill < 1.0f || (v.kind > 2.5f && v.kind < 3.5f)) return 2;
+    if (v.kind > 0.5f && v.kind < 2.5f) shapes = 1;
+  }
+  return shapes;
+}
 
 }  // namespace
 
@@ -125,8 +143,13 @@ UiRenderer::~UiRenderer() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-bool UiRenderer::Init() {
-  if (!shader_.Build("ui", kUiVertex, kUiFragment)) return false;
+bool UiRenderer::Init(const GlProgramCache& programs) {
+  for (int shapes = 0; shapes < kShapeSizes; ++shapes) {
+    std::string fragment = Format("#define SHAPES {0}\n", shapes) + kUiFragment;
+    if (!shaders_[shapes].Build(Format("ui {0}", shapes), kUiVertex, fragment, programs)) return false;
+    shaders_[shapes].Use();
+    glUniform1i(shaders_[shapes].Uniform("uTexture"), 0);
+  }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vertexBuffer_);
   glGenBuffers(1, &indexBuffer_);
@@ -145,8 +168,6 @@ bool UiRenderer::Init() {
   attribute(5, 4, offsetof(Vertex, params));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   glBindVertexArray(0);
-  shader_.Use();
-  glUniform1i(shader_.Uniform("uTexture"), 0);
   return true;
 }
 
@@ -161,8 +182,9 @@ void UiRenderer::AddGraphic(const CanvasSystem::DrawnGraphic& drawn) {
 }
 
 void UiRenderer::AddMesh(const UiMesh& mesh, const Mat4& toWorld, Color color, const TexturePixels* texture) {
-  if (batches_.empty() || batches_.back().texture != texture) {
-    batches_.push_back({texture, vertices_.size() / 4, 0});
+  int shapes = ShapesOf(mesh);
+  if (batches_.empty() || batches_.back().texture != texture || batches_.back().shapes != shapes) {
+    batches_.push_back({texture, shapes, vertices_.size() / 4, 0});
   }
   batches_.back().quadCount += mesh.QuadCount();
   for (const UiVertex& v : mesh.Vertices()) {
@@ -221,13 +243,16 @@ void UiRenderer::Flush(const Mat4& projection, GlTextureCache& textures) {
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                GL_STREAM_DRAW);
-  shader_.Use();
-  glUniformMatrix4fv(shader_.Uniform("uProjection"), 1, GL_FALSE, projection.m.data());
+  for (GlShader& shader : shaders_) {
+    shader.Use();
+    glUniformMatrix4fv(shader.Uniform("uProjection"), 1, GL_FALSE, projection.m.data());
+  }
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
   for (const Batch& b : batches_) {
+    shaders_[b.shapes].Use();
     glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture, false));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(uint32_t)));

@@ -7,6 +7,7 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <vector>
 
 #include "platform/backend/sdl/GlShader.h"
@@ -16,6 +17,8 @@
 #include "platform/render/ui/CanvasSystem.h"
 
 namespace engine {
+
+class GlProgramCache;
 
 class Camera;
 class Canvas;
@@ -30,7 +33,7 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
-  bool Init();
+  bool Init(const GlProgramCache& programs);
   // The world-space canvases, seen from `camera`, farthest first.
   void DrawWorldCanvases(const Camera& camera, GlTextureCache& textures);
   // The screen canvases over a screen of this size in pixels.
@@ -49,8 +52,12 @@ class UiRenderer {
     float halfSize[2];
     float params[4];
   };
+  // Sizes of the shader, by the shapes it can cut (see the shader).
+  static constexpr int kShapeSizes = 3;
+
   struct Batch {
     const TexturePixels* texture = nullptr;
+    int shapes = 0;
     size_t firstQuad = 0;
     size_t quadCount = 0;
   };
@@ -61,7 +68,7 @@ class UiRenderer {
   static Mat4 ScreenProjection(Vec2 screen);
   void Flush(const Mat4& projection, GlTextureCache& textures);
 
-  GlShader shader_;
+  std::array<GlShader, kShapeSizes> shaders_;
   GLuint vao_ = 0;
   GLuint vertexBuffer_ = 0;
   GLuint indexBuffer_ = 0;

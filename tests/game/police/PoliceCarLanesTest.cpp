@@ -1,5 +1,5 @@
 // Police cars, officers and pedestrians keep out of one another: the rules on places (a table),
-// and a chase at grade 5 where no officer is ever inside a car.
+// a chase at grade 5 where no officer is ever inside a car, and cars going round pedestrians.
 #include "game/police/PoliceCarLanes.h"
 
 #include <cmath>
@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "game/police/PoliceObject.h"
+#include "game/police/PoliceSightLine.h"
+#include "game/street/StreetFixture.h"
+#include "game/street/StreetHuman.h"
 #include "game/support/StealingTest.h"
 
 namespace {
@@ -109,6 +112,44 @@ TEST_F(PoliceCarOfficerTest, AtGradeFiveNoOfficerRunsThroughACar) {
   }
   EXPECT_GT(checked, 0);
   EXPECT_GT(Game().GetCarLanes().Count(), 0u) << "the cars are there";
+}
+
+class PoliceCarPedestrianTest : public street_testing::StreetTest {};
+
+// Pedestrians standing in the cars' lanes ahead: every car goes round its pedestrian, none
+// drives through one.
+TEST_F(PoliceCarPedestrianTest, AtGradeThreeTheCarsSwerveRoundPedestriansInTheirLanes) {
+  Run();
+  for (float stars : {20.0f, 80.0f, 100.0f}) Game().AddStar(stars);
+  StepSeconds(1.5f);  // the cars close in to their places
+  const auto& cars = Game().GetPoliceList(game::PoliceType::CAR);
+  ASSERT_EQ(cars.size(), 3u);
+  engine::Transform* frame = Player().GetPoliceRoot();
+  ASSERT_NE(frame, nullptr);
+  std::vector<game::StreetHuman*> people;
+  for (const auto& car : cars) {
+    Vec3 at = car->transform().GetLocalPosition() + Vec3{0, 0, 40};
+    people.push_back(MakePedestrian(frame->TransformPoint({at.x, 0, at.z})));
+  }
+  const Vec3 half = Game().stageSetting->GetCarBound().Extents();
+  constexpr float kBodyRadius = 1.0f;
+  float widest = 0.0f;
+  for (int f = 0; f < 90; ++f) {
+    Step(1);
+    for (const auto& car : cars) {
+      Vec3 c = car->transform().GetLocalPosition();
+      for (const game::StreetHuman* person : people) {
+        Vec3 d = frame->InverseTransformPoint(person->transform().GetPosition()) - c;
+        ASSERT_FALSE(std::abs(d.x) < half.x + kBodyRadius && std::abs(d.z) < half.z)
+            << "a car at " << c.x << " drives through the pedestrian at " << c.x + d.x << ", frame " << f;
+      }
+    }
+    for (size_t i = 0; i < cars.size(); ++i) {
+      Vec3 lane = game::PoliceSightLine::Now().Clear(Game().CalcPoliceCarPos(static_cast<int>(i)) + Game().GetSellOffset());
+      widest = std::max(widest, std::abs(cars[i]->transform().GetLocalPosition().x - lane.x));
+    }
+  }
+  EXPECT_GT(widest, half.x) << "the cars did swerve";
 }
 
 }  // namespace

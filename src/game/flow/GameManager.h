@@ -9,12 +9,15 @@
 // first load raises LOBBY.
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "game/ending/EndingObject.h"
 #include "game/flow/GameState.h"
+#include "game/police/PoliceCarLanes.h"
 #include "game/police/PoliceObject.h"
 #include "game/police/StageSetting.h"
 #include "game/runner/PlayerUnit.h"
@@ -124,6 +127,8 @@ class GameManager : public engine::Component {
   // Where an officer on foot runs to, in the police frame: beside and a little behind the
   // runner, one each side per pair, and never in the camera's sight line to him.
   engine::Vec3 GetOfficerPlace(const PoliceObject& officer) const;
+  // Where this frame's cars stand, so the officers keep out of them.
+  const PoliceCarLanes& GetCarLanes() const { return carLanes; }
   // At the finish the cars and helicopters give up the chase and shrink away, so that none
   // stands in the finish views.
   void DismissPoliceVehicles();
@@ -155,6 +160,13 @@ class GameManager : public engine::Component {
   PoliceObject* SpawnOfficer(PlayerUnit& player, ObjectPool& pool);
   PoliceObject* SpawnVehicle(PoliceType type, int index, PlayerUnit& player, ObjectPool& pool);
   void PlaceVehicles(PoliceType type);
+  // The sideways swerve of car `index` round the pedestrians ahead of it this frame.
+  float SwerveCar(int index, engine::Vec3 lane, std::span<const engine::Vec3> people);
+  // An officer whom a car has come up on steps out beside it (after the cars have moved, so
+  // that no frame shows him inside one).
+  void KeepOfficersOffCars();
+  // The active pedestrians near the formation, in the police frame; how many were written.
+  size_t PeopleNearFormation(std::span<engine::Vec3> out) const;
   // The finish (GameManagerFinish.cpp).
   void BuildFinish();
   void FinishComplete();
@@ -181,6 +193,8 @@ class GameManager : public engine::Component {
   bool isSellArea = false;
   std::vector<engine::Ref<Stuff>> stuffList;
   std::map<PoliceType, std::vector<engine::Ref<PoliceObject>>> policeDic;
+  PoliceCarLanes carLanes;
+  std::array<float, PoliceCarLanes::MAX_CARS> carSwerve{};
   float crimeStar = 0.0f;
   int endStuffCount = 0;
   GameState _state = GameState::LOBBY;

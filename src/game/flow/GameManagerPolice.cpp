@@ -8,6 +8,7 @@
 #include "game/police/Police.h"
 #include "game/police/PoliceSightLine.h"
 #include "game/services/ObjectPool.h"
+#include "game/street/StreetHuman.h"
 #include "platform/time/Time.h"
 
 namespace game {
@@ -26,6 +27,10 @@ constexpr float kEntrySpeedFactor = 3.0f;
 constexpr float kOfficerSide = 8.0f;
 constexpr float kOfficerBehind = 5.0f;
 constexpr float kOfficerPairStep = 3.0f;
+// Pedestrians this far ahead of or behind the runner can be in a car's way (the formation
+// reaches about 40 units either way); at most this many are looked at.
+constexpr float kPeopleNearRange = 60.0f;
+constexpr size_t kMaxPeopleNear = 48;
 
 const char* PolicePath(PoliceType type) {
   switch (type) {
@@ -100,7 +105,7 @@ engine::Vec3 GameManager::GetOfficerPlace(const PoliceObject& officer) const {
   float side = index % 2 == 0 ? -1.0f : 1.0f;
   engine::Vec3 place{side * (kOfficerSide + kOfficerPairStep * static_cast<float>(pair)), 0.0f,
                      -(kOfficerBehind + kOfficerPairStep * static_cast<float>(pair))};
-  return PoliceSightLine::Now().Clear(place);
+  return carLanes.KeepOff(PoliceSightLine::Now().Clear(place));
 }
 
 void GameManager::DismissPoliceVehicles() {
@@ -126,25 +131,68 @@ void GameManager::UpdatePoliceObject() {
   UpdateSellAreaOffset();
   PlaceVehicles(PoliceType::CAR);
   PlaceVehicles(PoliceType::HELICOPTER);
+  KeepOfficersOffCars();
+}
+
+void GameManager::KeepOfficersOffCars() {
+  const PlayerUnit* player = playerObject.Get();
+  const engine::Transform* frame = player ? player->GetPoliceRoot() : nullptr;
+  if (!frame || carLanes.Count() == 0) return;
+  for (const engine::Ref<PoliceObject>& unit : policeDic[PoliceType::HUMAN]) {
+    auto* officer = dynamic_cast<Police*>(unit.Get());
+    if (!officer) continue;
+    engine::Vec3 local = frame->InverseTransformPoint(officer->transform().GetPosition());
+    if (carLanes.Covers(local)) officer->Init(frame->TransformPoint(carLanes.KeepOff(local)));
+  }
 }
 
 void GameManager::PlaceVehicles(PoliceType type) {
   float step = moveSpeed * engine::Time::DeltaTime() * kEntrySpeedFactor;
   const PoliceSightLine sight = PoliceSightLine::Now();
   const std::vector<engine::Ref<PoliceObject>>& units = policeDic[type];
+  bool cars = type == PoliceType::CAR;
+  std::array<engine::Vec3, kMaxPeopleNear> near{};
+  size_t people = 0;
+  if (cars) {
+    carLanes.Clear();
+    if (const StageSetting* setting = stageSetting.Get()) carLanes.SetCarHalfSize(setting->GetCarBound().Extents());
+    if (!units.empty()) people = PeopleNearFormation(near);
+  }
   for (size_t i = 0; i < units.size(); ++i) {
     PoliceObject* unit = units[i].Get();
     if (!unit) continue;
     int index = static_cast<int>(i);
-    engine::Vec3 target =
-        sight.Clear((type == PoliceType::CAR ? CalcPoliceCarPos(index) : CalcPoliceHelicopterPos(index)) + sellOffset);
+    engine::Vec3 target = sight.Clear((cars ? CalcPoliceCarPos(index) : CalcPoliceHelicopterPos(index)) + sellOffset);
+    if (cars) target.x += SwerveCar(index, target, std::span(near.data(), people));
     engine::Transform& t = unit->transform();
     if (unit->IsReady()) {
       t.SetLocalPosition(target);
-      continue;
+    } else {
+      t.SetLocalPosition(sight.Clear(engine::MoveTowards(t.GetLocalPosition(), target, step)));
     }
-    t.SetLocalPosition(sight.Clear(engine::MoveTowards(t.GetLocalPosition(), target, step)));
+    if (cars) carLanes.Add(t.GetLocalPosition());
   }
+}
+
+float GameManager::SwerveCar(int index, engine::Vec3 lane, std::span<const engine::Vec3> people) {
+  if (static_cast<size_t>(index) >= carSwerve.size()) return 0.0f;
+  float& swerve = carSwerve[static_cast<size_t>(index)];
+  swerve = PoliceCarLanes::EaseSwerve(swerve, carLanes.SwerveFor(lane, people), engine::Time::DeltaTime());
+  return swerve;
+}
+
+size_t GameManager::PeopleNearFormation(std::span<engine::Vec3> out) const {
+  const PlayerUnit* player = playerObject.Get();
+  const engine::Transform* frame = player ? player->GetPoliceRoot() : nullptr;
+  if (!frame) return 0;
+  float runnerZ = player->transform().GetLocalPosition().z;
+  size_t count = 0;
+  for (const StreetHuman* human : StreetHuman::Active()) {
+    if (count == out.size()) break;
+    engine::Vec3 local = frame->InverseTransformPoint(human->transform().GetPosition());
+    if (std::abs(local.z - runnerZ) <= kPeopleNearRange) out[count++] = local;
+  }
+  return count;
 }
 
 engine::Vec3 GameManager::CalcPoliceCarPos(int index) const {

@@ -52,18 +52,36 @@ void Police::Chase(engine::NavMeshAgent& navigation, const PlayerUnit& player, e
   KeepOutOfSightLine(player, place);
   navigation.speed = speed;
   navigation.acceleration = ACCELERATION_FACTOR * speed;
-  navigation.SetDestination(target);
+  navigation.SetDestination(frame ? AroundCars(*frame, place, speed) : target);
+}
+
+// Where to run this frame: to his place, or, when a police car stands on the way there, to the
+// clear side of it first.
+engine::Vec3 Police::AroundCars(const engine::Transform& frame, engine::Vec3 place, float speed) const {
+  const GameManager* game = GameManager::Instance;
+  engine::Vec3 target = frame.TransformPoint(place);
+  if (!game || game->GetCarLanes().Count() == 0) return target;
+  engine::Vec3 local = frame.InverseTransformPoint(transform().GetPosition());
+  engine::Vec3 way = place - local;
+  float length = engine::Length(way);
+  if (length < 1e-3f) return target;
+  engine::Vec3 next = local + way * (std::min(length, speed * LOOK_AHEAD_TIME) / length);
+  const PoliceCarLanes& cars = game->GetCarLanes();
+  return cars.Covers(next) ? frame.TransformPoint(cars.KeepOff(next)) : target;
 }
 
 // An officer who has run into the camera's sight line to the runner steps aside at once, to
-// the side of his place.
+// the side of his place, clear of the cars.
 void Police::KeepOutOfSightLine(const PlayerUnit& player, engine::Vec3 place) {
   const engine::Transform* frame = player.GetPathRoot();
   if (!frame) return;
   engine::Vec3 local = frame->InverseTransformPoint(transform().GetPosition());
   const PoliceSightLine sight = PoliceSightLine::Now();
   if (!sight.Blocks(local)) return;
-  if (engine::NavMeshAgent* navigation = agent.Get()) navigation->Warp(frame->TransformPoint(sight.Clear(local, place.x)));
+  engine::Vec3 clear = sight.Clear(local, place.x);
+  // Not into a police car that stands beside the line.
+  if (const GameManager* game = GameManager::Instance) clear = game->GetCarLanes().KeepOff(clear);
+  if (engine::NavMeshAgent* navigation = agent.Get()) navigation->Warp(frame->TransformPoint(clear));
 }
 
 }  // namespace game

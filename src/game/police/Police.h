@@ -42,6 +42,9 @@ class Police : public PoliceObject {
  private:
   void Chase(engine::NavMeshAgent& navigation, const PlayerUnit& player, engine::Vec3 place, float gameSpeed);
   void KeepOutOfSightLine(const PlayerUnit& player, engine::Vec3 place);
+  engine::Vec3 AroundCars(const engine::Transform& frame, engine::Vec3 place, float speed) const;
+  // How far ahead along his way an officer looks for a car to go round, in seconds of running.
+  static constexpr float LOOK_AHEAD_TIME = 0.05f;
 };
 
 }  // namespace game

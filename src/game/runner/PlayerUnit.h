@@ -115,7 +115,8 @@ class PlayerUnit : public engine::Component {
   // Contacts, pickups and selling (PlayerUnitContacts.cpp).
   void OnStreetContact(StreetObject& street, engine::GameObject& touched);
   void ContactHuman(StreetHuman& human, engine::GameObject& touched);
-  void ContactObstacle();
+  void ContactObstacle(engine::GameObject& touched);
+  void KnockDown(engine::GameObject& obstacle);
   void ContactItem(StreetItem& item);
   void ContactSellArea(StreetSellArea& area);
   void ContactSelect(StreetSelectObject& pane);

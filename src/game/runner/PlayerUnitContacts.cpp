@@ -39,6 +39,10 @@ constexpr float kBoostTime = 2.0f;
 constexpr float kSellInterval = 0.1f;
 // An obstacle costs this share of the carried goods, at least one.
 constexpr float kObstacleShare = 0.33f;
+// A broken-through obstacle tips forward by this many degrees while it shrinks away.
+constexpr float kKnockDownTilt = 80.0f;
+// Quick: the camera, 33 or more units behind the runner, reaches it in about a third of a second.
+constexpr float kKnockDownTime = 0.2f;
 
 void Haptic(engine::HapticType kind) {
   if (SaveManager::Instance) SaveManager::Instance->Haptic(kind);
@@ -134,7 +138,7 @@ void PlayerUnit::OnStreetContact(StreetObject& street, engine::GameObject& touch
       if (auto* human = As<StreetHuman>(street)) ContactHuman(*human, touched);
       break;
     case StreetType::OBSTACLE:
-      ContactObstacle();
+      ContactObstacle(touched);
       break;
     case StreetType::ITEM:
       if (auto* item = As<StreetItem>(street)) ContactItem(*item);
@@ -178,7 +182,7 @@ void PlayerUnit::ContactHuman(StreetHuman& human, engine::GameObject& touched) {
   }
 }
 
-void PlayerUnit::ContactObstacle() {
+void PlayerUnit::ContactObstacle(engine::GameObject& touched) {
   GameManager& game = *GameManager::Instance;
   Haptic(engine::HapticType::WARNING);
   float carried = static_cast<float>(game.GetStuffList().size());
@@ -193,9 +197,20 @@ void PlayerUnit::ContactObstacle() {
   }
   ShowLostValue(lost);
   DropLostStuff(lost);
+  KnockDown(touched);
   PlayHitFlash();
   PlaySFX("HIT", 1.0f);
   if (CameraFraming::Instance) CameraFraming::Instance->Shake();
+}
+
+// The part the runner broke through tips forward and shrinks away, so that it does not stand
+// between the camera and him while the camera passes it.
+void PlayerUnit::KnockDown(engine::GameObject& obstacle) {
+  engine::Transform& t = obstacle.transform();
+  engine::Tweens::Rotate(t, t.GetEulerAngles() + engine::Vec3{kKnockDownTilt, 0.0f, 0.0f}, kKnockDownTime)
+      .SetEase(engine::Ease::OUT_QUAD)
+      .SetLink(&obstacle);
+  engine::Tweens::Scale(t, engine::Vec3::Zero(), kKnockDownTime).SetEase(engine::Ease::OUT_QUAD).SetLink(&obstacle);
 }
 
 // The value lost over the runner's head, in red.

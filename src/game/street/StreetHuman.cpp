@@ -34,6 +34,12 @@ void StreetHuman::Fields(engine::FieldVisitor& v) {
   v("moveDirection", moveDirection);
 }
 
+std::vector<StreetHuman*> StreetHuman::active_;
+
+void StreetHuman::OnEnable() { active_.push_back(this); }
+
+void StreetHuman::OnDisable() { std::erase(active_, this); }
+
 void StreetHuman::OnStart() {
   if ((stuffType == StuffType::PHONE || stuffType == StuffType::GOLD) && anim) anim->SetInteger("Idle", 1);
   if (isMove) {

@@ -9,6 +9,8 @@
 // pedestrian's destruction cancels that routine.
 #pragma once
 
+#include <vector>
+
 #include "game/runner/Stuff.h"
 #include "game/runner/StuffType.h"
 #include "game/street/MoveDirection.h"
@@ -37,6 +39,8 @@ class StreetHuman : public StreetObject {
   bool IsTrigger() const { return isTrigger; }
   Stuff* GetStuff() const { return stuff.Get(); }
   bool IsWalking() const { return moveTween.IsActive(); }
+  // The pedestrians active now (the police cars swerve round them).
+  static const std::vector<StreetHuman*>& Active() { return active_; }
 
   // Hands the good to the ledger; `isMagnet` pulls the pedestrian in instead of knocking it away.
   // Does nothing for a pedestrian robbed before or holding no good.
@@ -54,6 +58,8 @@ class StreetHuman : public StreetObject {
   MoveDirection moveDirection = MoveDirection::FORWARD;
 
  protected:
+  void OnEnable() override;
+  void OnDisable() override;
   void OnStart() override;
   void OnDestroy() override;
 
@@ -70,6 +76,7 @@ class StreetHuman : public StreetObject {
   engine::CancellationSource moveToken;
   engine::Tween moveTween;
   bool isTrigger = false;
+  static std::vector<StreetHuman*> active_;
 };
 
 }  // namespace game

@@ -8,6 +8,8 @@
 #include "platform/core/Log.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 #include "platform/time/Time.h"
 
 namespace engine {
@@ -25,24 +27,48 @@ void Animation::Track::Fields(FieldVisitor& v) {
   v("keys", keys);
 }
 
+void Animation::ColorKey::Fields(FieldVisitor& v) {
+  v("time", time);
+  v("value", value);
+}
+
+void Animation::ColorTrack::Fields(FieldVisitor& v) {
+  v("path", path);
+  v("property", property);
+  v("keys", keys);
+}
+
 void Animation::Clip::Fields(FieldVisitor& v) {
   v("name", name);
   v("length", length);
   v("loop", loop);
   v("tracks", tracks);
+  v("colorTracks", colorTracks);
 }
 
-Vec3 Animation::Sample(const std::vector<Key>& keys, float time) {
-  if (keys.empty()) return Vec3::Zero();
+namespace {
+
+// Straight from key to key; the ends hold.
+template <class Keys, class Value>
+Value SampleKeys(const Keys& keys, float time, Value none) {
+  if (keys.empty()) return none;
   if (time <= keys.front().time) return keys.front().value;
   for (size_t i = 1; i < keys.size(); ++i) {
-    const Key& a = keys[i - 1];
-    const Key& b = keys[i];
+    const auto& a = keys[i - 1];
+    const auto& b = keys[i];
     if (time > b.time) continue;
     float span = b.time - a.time;
-    return span > 0.0f ? LerpUnclamped(a.value, b.value, (time - a.time) / span) : b.value;
+    return span > 0.0f ? Lerp(a.value, b.value, (time - a.time) / span) : b.value;
   }
   return keys.back().value;
+}
+
+}  // namespace
+
+Vec3 Animation::Sample(const std::vector<Key>& keys, float time) { return SampleKeys(keys, time, Vec3::Zero()); }
+
+Color Animation::Sample(const std::vector<ColorKey>& keys, float time) {
+  return SampleKeys(keys, time, Color::Clear());
 }
 
 void Animation::Fields(FieldVisitor& v) {
@@ -75,9 +101,16 @@ bool Animation::Play(std::string_view clipName) {
   for (const Track& track : found->tracks) {
     trackTargets_.emplace_back(track.path.empty() ? &transform() : transform().Find(track.path));
     if (!trackTargets_.back()) {
-      Log::Warning("[Animation] '" + gameObject().GetName() + "' has nothing at '" + track.path + "' for clip '" +
-                   found->name + "'");
+      WarnMissing(track.path, found->name);
     }
+  }
+  colorTargets_.clear();
+  for (const ColorTrack& track : found->colorTracks) {
+    Transform* at = track.path.empty() ? &transform() : transform().Find(track.path);
+    Renderer* renderer = at ? at->gameObject().GetComponent<Renderer>() : nullptr;
+    // The renderer's own copy, so a flash on one object leaves the shared asset alone.
+    colorTargets_.emplace_back(renderer ? renderer->GetMaterial() : nullptr);
+    if (!colorTargets_.back()) WarnMissing(track.path, found->name);
   }
   length_ = found->length;
   loop_ = found->loop;
@@ -88,6 +121,11 @@ bool Animation::Play(std::string_view clipName) {
   if (length_ <= 0.0f) playing_ = false;
   ApplyTracks();
   return true;
+}
+
+void Animation::WarnMissing(const std::string& path, const std::string& clipName) const {
+  Log::Warning("[Animation] '" + gameObject().GetName() + "' has nothing at '" + path + "' for clip '" + clipName +
+               "'");
 }
 
 void Animation::Stop() { playing_ = false; }
@@ -119,6 +157,12 @@ void Animation::ApplyTracks() {
       case AnimatedProperty::LOCAL_POSITION: target->SetLocalPosition(value); break;
       case AnimatedProperty::LOCAL_EULER_ANGLES: target->SetLocalEulerAngles(value); break;
       case AnimatedProperty::LOCAL_SCALE: target->SetLocalScale(value); break;
+    }
+  }
+  const std::vector<ColorTrack>& colorTracks = clips[trackClip_].colorTracks;
+  for (size_t i = 0; i < colorTracks.size() && i < colorTargets_.size(); ++i) {
+    if (Material* material = colorTargets_[i].Get()) {
+      material->SetColor(colorTracks[i].property, Sample(colorTracks[i].keys, time_));
     }
   }
 }

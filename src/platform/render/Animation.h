@@ -3,14 +3,17 @@
 // length, so the player knows when it ends, and keyframe tracks: each moves one transform of
 // the object or below it (by path; empty for the object itself), its local position, rotation
 // (Euler angles) or scale, through keys at times within the clip, straight from key to key,
-// holding the first key's value before it and the last key's after it. An Animator on the same
-// object plays the clip named like each state it enters, and its playback speed is the clips'.
+// holding the first key's value before it and the last key's after it. Colour tracks do the same
+// for a named colour of a renderer's own material (a flash, a glow fading out). An Animator on
+// the same object plays the clip named like each state it enters, and its playback speed is the
+// clips'.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vec3.h"
@@ -18,6 +21,7 @@
 
 namespace engine {
 
+class Material;
 class Transform;
 
 enum class AnimatedProperty { LOCAL_POSITION, LOCAL_EULER_ANGLES, LOCAL_SCALE };
@@ -38,17 +42,31 @@ class Animation : public Component {
     std::vector<Key> keys;  // in time order
     void Fields(FieldVisitor& v);
   };
+  struct ColorKey {
+    float time = 0.0f;
+    Color value;
+    void Fields(FieldVisitor& v);
+  };
+  struct ColorTrack {
+    std::string path;                 // the renderer's object below the animated one; empty: itself
+    std::string property = "_Color";  // the material's colour name
+    std::vector<ColorKey> keys;       // in time order
+    void Fields(FieldVisitor& v);
+  };
   struct Clip {
     std::string name;
     float length = 1.0f;  // seconds
     bool loop = false;
     std::vector<Track> tracks;
+    std::vector<ColorTrack> colorTracks;
     void Fields(FieldVisitor& v);
   };
 
   // The value of `keys` at `time`: straight between the keys around it, the first key's value
   // before it and the last key's after it; zero without keys.
   static Vec3 Sample(const std::vector<Key>& keys, float time);
+  // The same for colour keys (clear without keys).
+  static Color Sample(const std::vector<ColorKey>& keys, float time);
 
   Animation() = default;
 
@@ -84,13 +102,15 @@ class Animation : public Component {
 
  private:
   const Clip* FindClip(std::string_view clipName) const;
-  // Puts the current clip's tracks at the clip time on their transforms.
+  // Puts the current clip's tracks at the clip time on their transforms and materials.
   void ApplyTracks();
+  void WarnMissing(const std::string& path, const std::string& clipName) const;
 
   // The clip of the tracks playing, by its place in `clips`, and where each track's transform is.
   size_t trackClip_ = 0;
   bool hasTracks_ = false;
   std::vector<Ref<Transform>> trackTargets_;
+  std::vector<Ref<Material>> colorTargets_;
 
   std::string current_;
   float time_ = 0.0f;

@@ -44,6 +44,7 @@ void ParticleSystem::EmissionModule::Fields(FieldVisitor& v) {
 void ParticleSystem::ShapeModule::Fields(FieldVisitor& v) {
   v("angle", angle);
   v("radius", radius);
+  v("edge", edge);
 }
 
 ParticleSystem::ParticleSystem() = default;
@@ -157,7 +158,7 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::EmitOne() {
   // A direction inside the cone around up, spread evenly over the cone's cap.
   float cosMax = std::cos(Clamp(shape.angle, 0.0f, 180.0f) * kDeg2Rad);
-  float cosTheta = LerpUnclamped(cosMax, 1.0f, NextRandom());
+  float cosTheta = shape.edge ? cosMax : LerpUnclamped(cosMax, 1.0f, NextRandom());
   float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
   float phi = 2.0f * kPi * NextRandom();
   Vec3 direction{sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi)};

@@ -49,10 +49,12 @@ class ParticleSystem : public Component {
     void Fields(FieldVisitor& v);
   };
   // Particles leave from a sphere of `radius` around the origin, along directions within
-  // `angle` degrees of the system's up axis (180: every direction).
+  // `angle` degrees of the system's up axis (180: every direction), or exactly at `angle` on
+  // its edge (90 on the edge: a ring spreading out flat around the up axis).
   struct ShapeModule {
     float angle = 25.0f;
     float radius = 0.0f;
+    bool edge = false;
     void Fields(FieldVisitor& v);
   };
   struct Particle {

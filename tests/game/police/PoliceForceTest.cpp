@@ -64,6 +64,7 @@ TEST_F(PoliceForceTest, GradeOneBringsFourReadyOfficersFiftyBehindWhoRunFasterWh
 
 TEST_F(PoliceForceTest, CarsEnterFromAHundredBehindAtThreeTimesTheGameSpeedThenHoldTheirSwayingPlaces) {
   StartGame();
+  ClearStreetContent();  // no pedestrian for a car to swerve round
   Game().GameStart();
   ClimbTo(3);
   std::vector<PoliceObject*> cars = Units(PoliceType::CAR);

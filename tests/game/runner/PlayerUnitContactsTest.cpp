@@ -76,13 +76,14 @@ TEST_F(PlayerUnitContactsTest, AnObstacleKnocksAThirdOfTheStackOffOrEndsTheRunWh
     LoadClean();
     Run();
     std::vector<game::Stuff*> goods = Carry(c.carried);
-    MakeObstacle(RunnerPos() + Vec3{0, 0, 10});
+    game::StreetObstacle* obstacle = MakeObstacle(RunnerPos() + Vec3{0, 0, 10});
     Step(kReachFrames);
     EXPECT_EQ(static_cast<int>(Game().GetStuffList().size()), c.carried - c.lost);
     if (c.carried == 0) {
       EXPECT_EQ(Game().GetState(), GameState::DEATH);
       EXPECT_EQ(Player().GetAnimator()->LastTrigger(), "Death");
       EXPECT_EQ(SolidAlpha(), 0.0f) << "no flash when the run ends";
+      EXPECT_EQ(obstacle->transform().GetLocalScale(), Vec3::One()) << "the obstacle that stopped him stands";
       continue;
     }
     EXPECT_EQ(Game().GetState(), GameState::GAME);
@@ -96,6 +97,8 @@ TEST_F(PlayerUnitContactsTest, AnObstacleKnocksAThirdOfTheStackOffOrEndsTheRunWh
       EXPECT_EQ(goods[static_cast<size_t>(i)]->gameObject().GetActiveSelf(), i >= c.lost) << i;
     }
     EXPECT_NEAR(SolidAlpha(), 0.0f, 1e-4f) << "the flash is over";
+    EXPECT_NEAR(engine::Length(obstacle->transform().GetLocalScale()), 0.0f, 1e-4f)
+        << "the obstacle broken through has shrunk away, out of the camera's way";
   }
 }
 

@@ -70,7 +70,7 @@ game::StreetItem* StreetTest::MakeItem(engine::Vec3 pos, game::StreetItemType ty
   auto* item = object->AddComponent<game::StreetItem>();
   item->itemType = type;
   auto* spring = object->AddComponent<engine::Animation>();
-  spring->clips.push_back({"Spring", 0.5f, false, {}});
+  spring->clips.push_back({"Spring", 0.5f, false, {}, {}});
   item->jumpAnim = spring;
   return item;
 }

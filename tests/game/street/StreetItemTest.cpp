@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "game/services/Util.h"
+#include "game/street/EffectBurst.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
 #include "game/street/StreetFixture.h"
 
 namespace {
@@ -76,6 +81,40 @@ TEST_F(StreetItemTest, AMagnetBobsWhileItWaitsAndShrinksAwayOnceUsedWhileABoostP
   EXPECT_EQ(boost->transform().GetLocalScale(), Vec3::One());
   EXPECT_TRUE(magnet->IsUse());
   EXPECT_TRUE(boost->IsUse());
+}
+
+}  // namespace
+
+namespace {
+
+// A pick-up's burst reads in 3D: a ring of sparks spread flat across the view, sparkles that
+// rise, and a glow that pops up and fades through its colour track.
+TEST_F(StreetItemTest, APickupBurstsIntoARingFacingTheCameraRisingSparklesAndAFadingGlow) {
+  engine::GameObject* burst = game::EffectBurst::Play("Prefabs/Effect/Pickup");
+  ASSERT_NE(burst, nullptr);
+  burst->transform().SetPosition(RunnerPos() + Vec3{6, 4, 20});
+  const engine::Camera* camera = engine::Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  Step(2);
+  engine::Transform* ring = burst->transform().Find("Ring");
+  engine::Transform* sparkles = burst->transform().Find("Sparkles");
+  engine::Transform* pop = burst->transform().Find("Pop");
+  ASSERT_TRUE(ring && sparkles && pop);
+  Vec3 toCamera = engine::Normalize(camera->transform().GetPosition() - ring->GetPosition());
+  EXPECT_NEAR(engine::Dot(ring->Up(), toCamera), 1.0f, 1e-3f) << "the ring turns to the camera";
+  const auto* ringParticles = ring->gameObject().GetComponent<engine::ParticleSystem>();
+  ASSERT_GT(ringParticles->ParticleCount(), 0u);
+  for (const auto& p : ringParticles->Particles()) {
+    EXPECT_NEAR(engine::Dot(engine::Normalize(p.velocity), toCamera), 0.0f, 0.05f) << "flat across the view";
+  }
+  const engine::Material* glow = pop->gameObject().GetComponent<engine::Renderer>()->GetMaterial();
+  float early = glow->GetColor("_Color").a;
+  EXPECT_GT(pop->GetLocalScale().x, 1.0f) << "the glow pops up";
+  StepSeconds(0.15f);
+  EXPECT_LT(glow->GetColor("_Color").a, early) << "and fades";
+  const auto* rising = sparkles->gameObject().GetComponent<engine::ParticleSystem>();
+  ASSERT_GT(rising->ParticleCount(), 0u);
+  for (const auto& p : rising->Particles()) EXPECT_GT(p.velocity.y, 0.0f) << "sparkles rise";
 }
 
 }  // namespace

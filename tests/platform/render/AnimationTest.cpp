@@ -8,6 +8,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "support/EngineTest.h"
 #include "support/VectorExpect.h"
 
@@ -23,7 +25,7 @@ class AnimationTest : public testing_support::EngineTest {
     engine::GameObject* object = scene().CreateObject("Drawer");
     object->SetActive(false);
     auto* animation = object->AddComponent<Animation>();
-    animation->clips = {{"Setting Open", 0.5f, false, {}}, {"Setting Close", 0.25f, false, {}}, {"Spin", 1.0f, true, {}}};
+    animation->clips = {{"Setting Open", 0.5f, false, {}, {}}, {"Setting Close", 0.25f, false, {}, {}}, {"Spin", 1.0f, true, {}, {}}};
     animation->clip = "Setting Open";
     animation->playAutomatically = playAutomatically;
     object->SetActive(true);
@@ -92,15 +94,69 @@ TEST(AnimationKeysTest, ATrackHasItsKeysValuesAtTheirTimesAndStraightLinesBetwee
   for (const Case& c : cases) {
     testing_support::ExpectNear(Animation::Sample(keys, c.time), c.expected, ("t " + std::to_string(c.time)).c_str());
   }
-  testing_support::ExpectNear(Animation::Sample({{0.3f, {1, 2, 3}}}, 0.0f), {1, 2, 3}, "a single key holds");
-  testing_support::ExpectNear(Animation::Sample({}, 0.5f), {0, 0, 0}, "no keys");
+  testing_support::ExpectNear(Animation::Sample(std::vector<Animation::Key>{{0.3f, {1, 2, 3}}}, 0.0f), {1, 2, 3}, "a single key holds");
+  testing_support::ExpectNear(Animation::Sample(std::vector<Animation::Key>{}, 0.5f), {0, 0, 0}, "no keys");
+}
+
+TEST(AnimationKeysTest, AColourTrackHasItsKeysColoursAtTheirTimesAndStraightLinesBetween) {
+  const std::vector<Animation::ColorKey> keys = {{0.1f, {1, 1, 1, 0}}, {0.2f, {1, 0.5f, 0, 1}}, {0.6f, {1, 0.5f, 0, 0}}};
+  struct Case {
+    float time;
+    engine::Color expected;
+  };
+  const Case cases[] = {
+      {0.0f, {1, 1, 1, 0}},        // before the first key
+      {0.1f, {1, 1, 1, 0}},        // at the keys
+      {0.2f, {1, 0.5f, 0, 1}},
+      {0.6f, {1, 0.5f, 0, 0}},
+      {0.15f, {1, 0.75f, 0.5f, 0.5f}},  // between: every channel, alpha included
+      {0.5f, {1, 0.5f, 0, 0.25f}},
+      {2.0f, {1, 0.5f, 0, 0}},     // after the last
+  };
+  for (const Case& c : cases) {
+    engine::Color got = Animation::Sample(keys, c.time);
+    std::string at = "t " + std::to_string(c.time);
+    EXPECT_NEAR(got.r, c.expected.r, 1e-5f) << at;
+    EXPECT_NEAR(got.g, c.expected.g, 1e-5f) << at;
+    EXPECT_NEAR(got.b, c.expected.b, 1e-5f) << at;
+    EXPECT_NEAR(got.a, c.expected.a, 1e-5f) << at;
+  }
+  EXPECT_EQ(Animation::Sample(std::vector<Animation::ColorKey>{}, 0.5f).a, 0.0f) << "no keys: clear";
+}
+
+// A glow fading out on a child's renderer: its own material copy changes, the shared one stays.
+TEST_F(AnimationTest, AColourTrackFadesTheRenderersOwnMaterialAndLeavesTheSharedOne) {
+  engine::GameObject* burst = scene().CreateObject("Burst");
+  engine::GameObject* glow = scene().CreateObject("Glow", &burst->transform());
+  auto* renderer = glow->AddComponent<engine::MeshRenderer>();
+  engine::Material shared("Transparent");
+  renderer->SetSharedMaterial(&shared);
+  auto* anim = burst->AddComponent<Animation>();
+  Animation::Clip pop{"Pop", 0.4f, false, {}, {}};
+  pop.colorTracks.push_back({"Glow", "_Color", {{0.0f, {1, 1, 0, 1}}, {0.4f, {1, 1, 0, 0}}}});
+  anim->clips.push_back(pop);
+  anim->Play("Pop");
+  const engine::Material* own = renderer->GetMaterial();
+  ASSERT_NE(own, &shared);
+  EXPECT_FLOAT_EQ(own->GetColor("_Color").a, 1.0f) << "the first key at once";
+  Step(1, 0.1f);
+  EXPECT_NEAR(own->GetColor("_Color").a, 0.75f, 1e-4f);
+  Step(5, 0.1f);
+  EXPECT_FLOAT_EQ(own->GetColor("_Color").a, 0.0f) << "ends on its last key";
+  EXPECT_FLOAT_EQ(shared.GetColor("_Color").a, 1.0f) << "the shared asset is untouched";
+  engine::LogCapture log;
+  Animation::Clip lost{"Lost", 0.4f, false, {}, {}};
+  lost.colorTracks.push_back({"Nowhere", "_Color", {{0.0f, {1, 1, 1, 1}}}});
+  anim->clips.push_back(lost);
+  anim->Play("Lost");
+  EXPECT_TRUE(log.Contains("nothing at 'Nowhere'"));
 }
 
 TEST_F(AnimationTest, AClipMovesTheTransformsOfItsTracksAndAnAnimatorPlaysItForItsState) {
   engine::GameObject* runner = scene().CreateObject("Runner");
   engine::GameObject* leg = scene().CreateObject("Leg", &runner->transform());
   auto* clips = runner->AddComponent<Animation>();
-  Animation::Clip run{"Run", 0.4f, true, {}};
+  Animation::Clip run{"Run", 0.4f, true, {}, {}};
   run.tracks.push_back({"Leg", engine::AnimatedProperty::LOCAL_EULER_ANGLES, {{0.0f, {30, 0, 0}}, {0.2f, {-30, 0, 0}}, {0.4f, {30, 0, 0}}}});
   run.tracks.push_back({"", engine::AnimatedProperty::LOCAL_POSITION, {{0.0f, {0, 0, 0}}, {0.1f, {0, 1, 0}}, {0.2f, {0, 0, 0}}}});
   clips->clips.push_back(run);
@@ -128,10 +184,10 @@ namespace {
 // ends on its last key; a clip without tracks leaves the scale alone.
 TEST_F(AnimationTest, AClipsOwnScaleTrackEndsOnItsLastKeyAndATracklessClipLeavesIt) {
   Animation& anim = Make();
-  Animation::Clip fold{"Fold Out", 0.5f, false};
+  Animation::Clip fold{"Fold Out", 0.5f, false, {}, {}};
   fold.tracks.push_back({"", engine::AnimatedProperty::LOCAL_SCALE, {{0.0f, {0, 0, 1}}, {0.5f, {1, 2, 1}}}});
   anim.clips.push_back(fold);
-  anim.clips.push_back({"Idle", 0.5f, false});
+  anim.clips.push_back({"Idle", 0.5f, false, {}, {}});
   const engine::Transform& t = anim.transform();
   anim.Play("Fold Out");
   EXPECT_FLOAT_EQ(t.GetLocalScale().y, 0.0f) << "starts where the clip starts";

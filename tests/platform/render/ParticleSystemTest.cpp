@@ -1,6 +1,9 @@
 // Particle systems: how long a play lasts, what happens at its end, emission and motion.
 #include "platform/render/ParticleSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
@@ -172,6 +175,38 @@ TEST_F(ParticleSystemTest, ParticlesMoveInTheirSimulationSpace) {
   const ParticleSystem::Particle& p = ps.Particles()[0];
   EXPECT_NEAR(p.position.x, 10.0f, 1e-4f) << "world particles stay where they were born";
   EXPECT_NEAR(p.velocity.y, 4.0f - 9.81f * kDt, 1e-4f);
+}
+
+// A ring: on the edge of a 90° cone every particle leaves flat around the system's up axis,
+// at full speed; without `edge` the directions fill the cone.
+TEST_F(ParticleSystemTest, EdgeEmissionSpreadsARingAroundTheUpAxis) {
+  ParticleSystem& ps = Burst();
+  ps.Clear();
+  ps.main.maxParticles = 24;
+  ps.emission.burstCount = 24;
+  ps.shape.angle = 90.0f;
+  ps.shape.edge = true;
+  ps.transform().SetEulerAngles({90, 0, 0});  // up turned to face forward
+  ps.Play();
+  Step(1, kDt);
+  ASSERT_EQ(ps.ParticleCount(), 24u);
+  float spreadX = 0.0f;
+  for (const ParticleSystem::Particle& p : ps.Particles()) {
+    Vec3 v = ps.transform().TransformDirection(p.velocity);
+    EXPECT_NEAR(v.z, 0.0f, 1e-4f) << "flat across the turned up axis";
+    EXPECT_NEAR(engine::Length(v), ps.main.startSpeed, 1e-3f);
+    spreadX = std::max(spreadX, std::abs(v.x));
+  }
+  EXPECT_GT(spreadX, 0.5f * ps.main.startSpeed) << "all the way round";
+
+  ps.Clear();
+  ps.shape.edge = false;
+  ps.transform().SetEulerAngles({0, 0, 0});
+  ps.Play();
+  Step(1, kDt);
+  float highest = 0.0f;
+  for (const ParticleSystem::Particle& p : ps.Particles()) highest = std::max(highest, p.velocity.y);
+  EXPECT_GT(highest, 0.5f * ps.main.startSpeed) << "inside the cone, not only on its edge";
 }
 
 }  // namespace

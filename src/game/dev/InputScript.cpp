@@ -20,8 +20,12 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The screen buttons a script may press, by the names of their objects.
-constexpr const char* kButtons[] = {"start", "income", "speed", "setting", "sound", "haptic", "retry", "next"};
+// The screen buttons a script may press, by the names of their objects: the game's own, then
+// the publisher's (the cross-promotion button, an ad's close, the offline retry, the ad test panel).
+constexpr const char* kButtons[] = {"start",         "income",      "speed",     "setting",           "sound",
+                                    "haptic",        "retry",       "next",      "promo",             "close-ad",
+                                    "retry-network", "test-interstitial",        "test-rewarded",     "test-banner",
+                                    "test-try",      "test-clear"};
 
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -31,6 +35,14 @@ bool SameName(std::string_view a, std::string_view b) {
 
 bool IsButton(std::string_view name) {
   return std::any_of(std::begin(kButtons), std::end(kButtons), [&](const char* b) { return SameName(b, name); });
+}
+
+// "start, income, …, test-try or test-clear", for the message about an unknown button.
+std::string ButtonList() {
+  std::string list;
+  const size_t count = std::size(kButtons);
+  for (size_t i = 0; i < count; ++i) list += std::string(i == 0 ? "" : i + 1 == count ? " or " : ", ") + kButtons[i];
+  return list;
 }
 
 // A key by its name ("E", "R", "1"); digits name the number row.
@@ -96,7 +108,7 @@ std::string ReadAction(const Json& j, InputScript::Action& a) {
     }
     a.name = name->get<std::string>();
     if (press && !IsButton(a.name)) {
-      return "unknown button \"" + a.name + "\" (start, income, speed, setting, sound, haptic, retry or next)";
+      return "unknown button \"" + a.name + "\" (" + ButtonList() + ")";
     }
     if (!press) {
       std::optional<engine::KeyCode> key = KeyOf(a.name);

@@ -33,6 +33,18 @@ TEST(InputScriptTest, ReadsTheFourActionsInOrderSkippingBlankLines) {
   EXPECT_FLOAT_EQ(a[3].t, 9.0f);
 }
 
+TEST(InputScriptTest, EveryButtonOnTheGamesAndThePublishersScreensCanBePressed) {
+  for (const char* button : {"start", "income", "speed", "setting", "sound", "haptic", "retry", "next", "promo",
+                             "close-ad", "retry-network", "test-interstitial", "test-rewarded", "test-banner",
+                             "test-try", "test-clear"}) {
+    InputScript script;
+    std::string error;
+    EXPECT_TRUE(script.Parse(std::string("{\"t\": 1, \"do\": \"press\", \"button\": \"") + button + "\"}",
+                             "play.jsonl", error))
+        << button << ": " << error;
+  }
+}
+
 TEST(InputScriptTest, ABadLineIsReportedWithItsNumberAndNothingIsKept) {
   struct Case {
     const char* second;

@@ -2,7 +2,7 @@
 #include "game/services/ObjectPool.h"
 
 #include "game/services/ObjectPoolTag.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/data/Resources.h"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks that #include lines point the way the layers do: platform <- game <- publisher <- app,
 # with the server apart (it may use the platform only); that inside the platform layer its
-# folders point one way too (PLATFORM_LEVELS); and that SDL and OpenGL are included only by the
-# SDL backend's sources (and the window tests that drive it), whose headers others reach
-# through its factory only. Prints each offending file and line; exits 1 when there is one.
+# folders point one way too (PLATFORM_LEVELS); that a folder's detail/ headers are included by
+# that folder only; and that SDL and OpenGL are included only by the SDL backend's sources (and
+# the window tests that drive it), whose headers others reach through its factory only. Prints
+# each offending file and line; exits 1 when there is one.
 #   tools/check-layers.sh [repository root]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
@@ -88,6 +89,16 @@ check_platform_direction() {
   fi
 }
 
+# A header under a folder's detail/ is that folder's implementation: only the folder's own
+# sources (and its tests) include it.
+check_detail() {
+  local file=$1 line=$2 target=$3
+  [[ $target == */detail/* ]] || return 0
+  local owner=${target%%/detail/*}
+  [[ $file == "src/$owner/"* || $file == "tests/$owner/"* ]] ||
+    report "$file" "$line" "includes \"$target\": a detail/ header is for $owner only"
+}
+
 while IFS= read -r file; do
   layer=$(layer_of "$file")
   [[ -n $layer && -n ${ALLOWED[$layer]+set} ]] || continue
@@ -100,6 +111,7 @@ while IFS= read -r file; do
       report "$file" "$line" "includes \"$target\": outside the SDL backend use $SDL_BACKEND_FACTORY"
       continue
     fi
+    check_detail "$file" "$line" "$target"
     [[ $file == src/platform/* && $target == platform/* ]] && check_platform_direction "$file" "$line" "$target"
     # A test may borrow another layer's test fixtures (a real server to talk to, say): they
     # live under tests/<layer>/support/ and never reach the shipped code.

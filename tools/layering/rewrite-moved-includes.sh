@@ -12,6 +12,15 @@ cd "${1:-$(dirname "$0")/../..}"
 # Old path -> new path, one header a line.
 MOVED=(
   "platform/core/Engine.h platform/engine/Engine.h"
+  "platform/audio/WavDecoder.h platform/audio/detail/WavDecoder.h"
+  "platform/motion/RoutineFrames.h platform/motion/detail/RoutineFrames.h"
+  "platform/motion/TweenActions.h platform/motion/detail/TweenActions.h"
+  "platform/motion/TweenApplier.h platform/motion/detail/TweenApplier.h"
+  "platform/motion/TweenRecord.h platform/motion/detail/TweenRecord.h"
+  "platform/physics/BroadPhase.h platform/physics/detail/BroadPhase.h"
+  "platform/physics/ContactList.h platform/physics/detail/ContactList.h"
+  "platform/sdk/AnalyticsOutbox.h platform/sdk/detail/AnalyticsOutbox.h"
+  "platform/services/KeyValueSyncer.h platform/services/detail/KeyValueSyncer.h"
 )
 ENGINE_INCLUDE='#include "platform/engine/Engine.h"'
 

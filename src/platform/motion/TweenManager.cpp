@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MathUtil.h"
 #include "platform/motion/OwnerGone.h"
-#include "platform/motion/TweenApplier.h"
+#include "platform/motion/detail/TweenApplier.h"
 #include "platform/motion/TweenShapes.h"
 #include "platform/time/Time.h"
 

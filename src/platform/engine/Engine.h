@@ -14,8 +14,8 @@
 
 namespace engine {
 
-// The resources and the scene files sit above the core (they read objects from files), so the
-// engine holds them by pointer and names them only here.
+// Held by pointer so that this header, which much of the game includes, does not bring in
+// the data headers with them.
 class Resources;
 class SceneManager;
 

@@ -17,7 +17,7 @@
 #include "game/bot/BotRun.h"
 #include "game/flow/GameManager.h"
 #include "game/runner/PlayerUnit.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"
 #include "platform/core/Log.h"

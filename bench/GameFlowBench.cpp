@@ -14,7 +14,7 @@
 #include "game/flow/Callback.h"
 #include "game/flow/GameManager.h"
 #include "game/runner/PlayerUnit.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AllocationCounter.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/data/Prefab.h"
 

@@ -19,7 +19,7 @@
 #include "game/flow/GameManager.h"
 #include "game/runner/PlayerUnit.h"
 #include "game/runner/Stuff.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/data/Prefab.h"

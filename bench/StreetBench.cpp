@@ -13,7 +13,7 @@
 #include "game/flow/GameManager.h"
 #include "game/runner/PlayerUnit.h"
 #include "game/runner/Stuff.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"

@@ -7,7 +7,7 @@
 
 #include "AllocationCounter.h"
 #include "TweenLoad.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/motion/Sequence.h"
 #include "platform/motion/TweenManager.h"
 #include "platform/motion/Tweens.h"

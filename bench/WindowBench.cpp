@@ -21,7 +21,7 @@
 #include "game/flow/GameManager.h"
 #include "game/runner/PlayerUnit.h"
 #include "platform/backend/sdl/SdlBackendFactory.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/SceneManager.h"
 #include "platform/render/Camera.h"

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "platform/backend/Backend.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 
 namespace app {

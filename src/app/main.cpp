@@ -14,7 +14,7 @@
 #include "game/dev/InputScriptPlayer.h"
 #include "game/dev/RunTrace.h"
 #include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/SceneManager.h"
 #include "platform/render/Guides.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "game/dev/RunTrace.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldVisitor.h"

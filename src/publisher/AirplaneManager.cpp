@@ -2,7 +2,7 @@
 #include "publisher/AirplaneManager.h"
 
 #include "game/dev/RunTrace.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/services/Network.h"
 #include "platform/time/Time.h"

@@ -1,7 +1,7 @@
 // Survival across scene loads.
 #include "publisher/DontDestroyObj.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace publisher {
 

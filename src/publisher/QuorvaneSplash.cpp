@@ -2,7 +2,7 @@
 #include "publisher/QuorvaneSplash.h"
 
 #include "game/dev/RunTrace.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/FieldVisitor.h"
 
 namespace publisher {

@@ -1,7 +1,7 @@
 // The interval between ad breaks, on real time.
 #include "publisher/TimeInterstitialShower.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldVisitor.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/Prefab.h"
 #include "platform/services/Network.h"
 #include "platform/time/Time.h"

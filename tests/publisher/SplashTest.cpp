@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/support/GameTest.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "publisher/AsyncSceneTransfer.h"
 #include "publisher/DontDestroyObj.h"

@@ -8,23 +8,27 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 namespace testing_support {
 
 class LoopbackSocket {
  public:
+  // Throws (the test then fails, saying which call and why) when the port cannot be had.
   explicit LoopbackSocket(bool listening) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    Check(fd_, "socket");
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    Check(bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), "bind");
     socklen_t length = sizeof address;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    Check(getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length), "getsockname");
     port_ = ntohs(address.sin_port);
-    if (listening) listen(fd_, 4);
+    if (listening) Check(listen(fd_, 4), "listen");
   }
   ~LoopbackSocket() { close(fd_); }
   LoopbackSocket(const LoopbackSocket&) = delete;
@@ -35,6 +39,13 @@ class LoopbackSocket {
   std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
  private:
+  void Check(int result, const char* call) {
+    if (result >= 0) return;
+    int error = errno;
+    if (fd_ >= 0) close(fd_);
+    throw std::system_error(error, std::generic_category(), std::string("loopback test socket: ") + call);
+  }
+
   int fd_ = -1;
   uint16_t port_ = 0;
 };

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "game/services/Util.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextFormat.h"

@@ -11,7 +11,7 @@
 #include "LevelTool.h"
 #include "StageVerify.h"
 #include "game/flow/GameManager.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/Resources.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "game/flow/GameManager.h"
 #include "game/runner/PlayerUnit.h"
 #include "platform/backend/sdl/SdlBackendFactory.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"

@@ -34,7 +34,7 @@
 #include "game/ending/EndingObject.h"
 #include "game/ending/StageHelper.h"
 #include "game/services/Util.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/data/JsonFile.h"

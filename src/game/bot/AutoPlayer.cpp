@@ -8,7 +8,7 @@
 #include "game/runner/PlayerUnit.h"
 #include "game/dev/InputScriptPlayer.h"
 #include "game/dev/RunTrace.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"

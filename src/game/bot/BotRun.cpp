@@ -15,7 +15,7 @@
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
 #include "game/dev/RunTrace.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"

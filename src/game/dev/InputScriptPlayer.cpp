@@ -7,7 +7,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/runner/PlayerUnit.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchDrag.h"

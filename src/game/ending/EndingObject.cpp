@@ -8,7 +8,7 @@
 #include "game/police/StageSetting.h"
 #include "game/services/SaveManager.h"
 #include "game/services/Util.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/TextFormat.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/data/Resources.h"

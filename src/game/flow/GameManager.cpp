@@ -13,7 +13,7 @@
 #include "game/services/SaveManager.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/GameCanvas.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/data/Prefab.h"

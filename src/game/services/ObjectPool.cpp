@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "game/services/ObjectPoolTag.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/data/Resources.h"

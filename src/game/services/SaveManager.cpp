@@ -9,7 +9,7 @@
 #include "game/services/PublisherLink.h"
 #include "game/dev/RunTrace.h"
 #include "game/services/SoundManager.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextFormat.h"
 #include "platform/data/FieldVisitor.h"

@@ -5,7 +5,7 @@
 
 #include "game/dev/RunTrace.h"
 #include "game/services/SaveManager.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/motion/RoutineWait.h"
 

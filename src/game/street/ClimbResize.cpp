@@ -1,7 +1,7 @@
 // The climb layout.
 #include "game/street/ClimbResize.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/MathUtil.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/data/Prefab.h"

@@ -4,7 +4,7 @@
 #include "game/flow/GameManager.h"
 #include "game/services/Util.h"
 #include "game/street/EffectBurst.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/TextFormat.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/motion/Tweens.h"

@@ -2,7 +2,7 @@
 #include "game/ui/FollowUI.h"
 
 #include "game/flow/CameraManager.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/data/FieldVisitor.h"
 

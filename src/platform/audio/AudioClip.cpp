@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/audio/WavDecoder.h"
+#include "platform/audio/detail/WavDecoder.h"
 #include "platform/core/Log.h"
 #include "platform/data/Resources.h"
 #include "platform/data/WholeFile.h"

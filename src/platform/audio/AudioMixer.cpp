@@ -4,12 +4,13 @@
 #include <algorithm>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Systems.h"
+#include "platform/time/Time.h"
 #include "platform/core/MathUtil.h"
 
 namespace engine {
 
-AudioMixer& AudioMixer::Current() { return Engine::Current().System<AudioMixer>(); }
+AudioMixer& AudioMixer::Current() { return Systems::Current().Get<AudioMixer>(); }
 
 void AudioMixer::Add(AudioSource& source) {
   Ref<AudioSource> ref(&source);
@@ -17,7 +18,7 @@ void AudioMixer::Add(AudioSource& source) {
 }
 
 void AudioMixer::RunPhase() {
-  float seconds = Engine::Current().GetClock().UnscaledDeltaTime();
+  float seconds = Clock::Current().UnscaledDeltaTime();
   for (const Ref<AudioSource>& ref : playing_) {
     if (AudioSource* source = ref.Get()) source->Advance(seconds);
   }

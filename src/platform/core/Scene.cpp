@@ -4,8 +4,15 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/core/Running.h"
 
 namespace engine {
+
+Scene& Scene::Current() { return Running<Scene>::Get(); }
+
+void Destroy(GameObject* object) { Scene::Current().Destroy(object); }
+void Destroy(Component* component) { Scene::Current().Destroy(component); }
+void DestroyImmediate(GameObject* object) { Scene::Current().DestroyImmediate(object); }
 
 Scene::~Scene() {
   for (auto& root : roots_) root->TearDown();

@@ -19,6 +19,9 @@ class Scene {
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
+  // The running engine's scene; asserts that an engine is running.
+  static Scene& Current();
+
   // A new, empty, live object under `parent` (none: a root).
   GameObject* CreateObject(std::string name, Transform* parent = nullptr);
   // Puts a tree that was built off-scene under `parent` and runs its lifecycle: every
@@ -91,5 +94,10 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
   }
   return nullptr;
 }
+
+// Removal at the end of the frame (or now), in the running scene, as game code says it.
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+void DestroyImmediate(GameObject* object);
 
 }  // namespace engine

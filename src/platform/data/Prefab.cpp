@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/Resources.h"
 #include "platform/data/TemplateReader.h"
@@ -56,14 +56,14 @@ std::unique_ptr<GameObject> Prefab::Build() const {
 GameObject* Prefab::Instantiate(Transform* parent) const {
   std::unique_ptr<GameObject> tree = Build();
   if (!tree) return nullptr;
-  return Engine::Current().GetScene().Adopt(std::move(tree), parent);
+  return Scene::Current().Adopt(std::move(tree), parent);
 }
 
 GameObject* Prefab::Instantiate(Vec3 position, Quat rotation, Transform* parent) const {
   std::unique_ptr<GameObject> tree = Build();
   if (!tree) return nullptr;
   tree->transform().SetLocalPositionAndRotation(position, rotation);
-  GameObject* object = Engine::Current().GetScene().Adopt(std::move(tree), parent);
+  GameObject* object = Scene::Current().Adopt(std::move(tree), parent);
   // The position and rotation given are world values.
   object->transform().SetPositionAndRotation(position, rotation);
   return object;
@@ -76,7 +76,7 @@ GameObject* Instantiate(const GameObject& original, Transform* parent) {
   std::unique_ptr<GameObject> tree = reader.Build(data);
   if (!tree) return nullptr;
   tree->SetLinkPath(original.GetLinkPath());
-  return Engine::Current().GetScene().Adopt(std::move(tree), parent);
+  return Scene::Current().Adopt(std::move(tree), parent);
 }
 
 }  // namespace engine

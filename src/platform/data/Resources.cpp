@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Running.h"
 #include "platform/data/AssetRef.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/JsonReadVisitor.h"
@@ -117,7 +117,7 @@ void Resources::FindLoaded(const TypeInfo& type, std::vector<Object*>& out) cons
   }
 }
 
-Resources& Resources::Current() { return Engine::Current().GetResources(); }
+Resources& Resources::Current() { return Running<Resources>::Get(); }
 
 void Resources::RegisterLoader(const TypeInfo& type, std::string extension, Loader loader) {
   Loaders().push_back({&type, std::move(extension), std::move(loader)});

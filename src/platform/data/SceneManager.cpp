@@ -1,9 +1,10 @@
 // Loading scene files.
 #include "platform/data/SceneManager.h"
 
-#include "platform/core/Engine.h"
 #include "platform/data/AsyncOperation.h"
 #include "platform/core/Log.h"
+#include "platform/core/Running.h"
+#include "platform/core/Scene.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/Resources.h"
 #include "platform/data/TemplateReader.h"
@@ -75,6 +76,6 @@ void SceneManager::ActivateLoaded() {
   }
 }
 
-SceneManager& SceneManager::Current() { return Engine::Current().GetSceneManager(); }
+SceneManager& SceneManager::Current() { return Running<SceneManager>::Get(); }
 
 }  // namespace engine

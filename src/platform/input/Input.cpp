@@ -1,12 +1,12 @@
 // The frame's input state: edges latched at the start of the frame, scripted events played.
 #include "platform/input/Input.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/Systems.h"
 #include "platform/core/MathUtil.h"
 
 namespace engine {
 
-Input& Input::Current() { return Engine::Current().System<Input>(); }
+Input& Input::Current() { return Systems::Current().Get<Input>(); }
 
 // ---------------------------------------------------------------------------------------------
 // Buttons

@@ -38,7 +38,7 @@
 #include <type_traits>
 
 #include "platform/core/Object.h"
-#include "platform/motion/RoutineFrames.h"
+#include "platform/motion/detail/RoutineFrames.h"
 
 namespace engine {
 

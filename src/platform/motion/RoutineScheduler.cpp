@@ -2,7 +2,8 @@
 #include "platform/motion/RoutineScheduler.h"
 
 #include "platform/core/Assert.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Systems.h"
+#include "platform/time/Time.h"
 #include "platform/core/Log.h"
 #include "platform/motion/OwnerGone.h"
 #include "platform/motion/Routine.h"
@@ -15,7 +16,7 @@ constexpr double kDelayTolerance = 1e-5;
 constexpr size_t kInitialCapacity = 64;
 }  // namespace
 
-RoutineScheduler::RoutineScheduler() : clock_(&Engine::Current().GetClock()) {
+RoutineScheduler::RoutineScheduler() : clock_(&Clock::Current()) {
   nodes_.reserve(kInitialCapacity);
   nodes_.emplace_back();  // slot 0 stands for "no routine"
   freeNodes_.reserve(kInitialCapacity);
@@ -24,7 +25,7 @@ RoutineScheduler::RoutineScheduler() : clock_(&Engine::Current().GetClock()) {
 
 RoutineScheduler::~RoutineScheduler() { EndEverything(); }
 
-RoutineScheduler& RoutineScheduler::Current() { return Engine::Current().System<RoutineScheduler>(); }
+RoutineScheduler& RoutineScheduler::Current() { return Systems::Current().Get<RoutineScheduler>(); }
 
 // ---- Slots -------------------------------------------------------------------------------
 

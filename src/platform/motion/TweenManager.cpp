@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Systems.h"
 #include "platform/core/Log.h"
 #include "platform/core/MathUtil.h"
 #include "platform/motion/OwnerGone.h"
-#include "platform/motion/TweenApplier.h"
+#include "platform/motion/detail/TweenApplier.h"
 #include "platform/motion/TweenShapes.h"
 #include "platform/time/Time.h"
 
@@ -25,9 +25,9 @@ TweenManager::TweenManager() { AddChunk(); }
 
 TweenManager::~TweenManager() = default;
 
-TweenManager& TweenManager::Current() { return Engine::Current().System<TweenManager>(); }
+TweenManager& TweenManager::Current() { return Systems::Current().Get<TweenManager>(); }
 
-TweenManager* TweenManager::Find() { return Engine::HasCurrent() ? &Current() : nullptr; }
+TweenManager* TweenManager::Find() { return Systems::HasCurrent() ? &Current() : nullptr; }
 
 void TweenManager::AddChunk() {
   chunks_.push_back(std::make_unique<Chunk>());

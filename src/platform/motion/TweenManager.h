@@ -20,8 +20,8 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/motion/Tween.h"
-#include "platform/motion/TweenActions.h"
-#include "platform/motion/TweenRecord.h"
+#include "platform/motion/detail/TweenActions.h"
+#include "platform/motion/detail/TweenRecord.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // Joining and leaving the physics world, and the fields every volume shares.
 #include "platform/physics/Collider.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/Systems.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/physics/Physics.h"
 
@@ -16,11 +16,11 @@ void Collider::Fields(FieldVisitor& v) {
 }
 
 void Collider::OnEnable() {
-  if (Engine::HasCurrent()) Physics::Current().AddVolume(*this);
+  if (Systems::HasCurrent()) Physics::Current().AddVolume(*this);
 }
 
 void Collider::OnDisable() {
-  if (volumeId_ >= 0 && Engine::HasCurrent()) Physics::Current().RemoveVolume(*this);
+  if (volumeId_ >= 0 && Systems::HasCurrent()) Physics::Current().RemoveVolume(*this);
 }
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/Assert.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Systems.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -26,7 +26,7 @@ bool GoingAway(const GameObject& object) {
 
 }  // namespace
 
-Physics& Physics::Current() { return Engine::Current().System<Physics>(); }
+Physics& Physics::Current() { return Systems::Current().Get<Physics>(); }
 
 void Physics::RunPhase() { Step(Time::DeltaTime()); }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Systems.h"
 #include "platform/core/GameObject.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/physics/Collider.h"
@@ -61,11 +61,11 @@ void Rigidbody::Fields(FieldVisitor& v) {
 }
 
 void Rigidbody::OnEnable() {
-  if (Engine::HasCurrent()) Physics::Current().AddBody(*this);
+  if (Systems::HasCurrent()) Physics::Current().AddBody(*this);
 }
 
 void Rigidbody::OnDisable() {
-  if (bodyId_ >= 0 && Engine::HasCurrent()) Physics::Current().RemoveBody(*this);
+  if (bodyId_ >= 0 && Systems::HasCurrent()) Physics::Current().RemoveBody(*this);
 }
 
 void Rigidbody::Advance(float dt, const Physics& world) {

@@ -1,7 +1,8 @@
 // The frame's guide list and the asking of components to draw theirs.
 #include "platform/render/Guides.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Systems.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/VolumeShape.h"
@@ -15,7 +16,7 @@ constexpr Color kTriggerColor{0.25f, 1.0f, 0.45f, 0.9f};
 constexpr Color kSolidColor{1.0f, 0.85f, 0.2f, 0.9f};
 }  // namespace
 
-Guides* Guides::Current() { return Engine::HasCurrent() ? &Engine::Current().System<Guides>() : nullptr; }
+Guides* Guides::Current() { return Systems::HasCurrent() ? &Systems::Current().Get<Guides>() : nullptr; }
 
 void Guides::SetShown(bool shown) {
   if (Guides* g = Current()) g->shown_ = shown;
@@ -71,7 +72,7 @@ void Guides::BeginFrameIfNew() {
 void Guides::RunPhase() {
   BeginFrameIfNew();
   if (!shown_) return;
-  for (const auto& root : Engine::Current().GetScene().Roots()) AskComponents(*root);
+  for (const auto& root : Scene::Current().Roots()) AskComponents(*root);
 }
 
 void Guides::AskComponents(const GameObject& object) {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/GameObject.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/render/RenderWorld.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Systems.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
@@ -29,7 +29,7 @@ RenderWorld::RenderWorld() {
 
 RenderWorld::~RenderWorld() = default;
 
-RenderWorld& RenderWorld::Current() { return Engine::Current().System<RenderWorld>(); }
+RenderWorld& RenderWorld::Current() { return Systems::Current().Get<RenderWorld>(); }
 
 VirtualCamera* RenderWorld::LiveVirtualCamera() const {
   VirtualCamera* live = nullptr;

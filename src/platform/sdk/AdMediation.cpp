@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Systems.h"
 #include "platform/core/Log.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/Resources.h"
@@ -32,7 +33,7 @@ bool IsUrlSafeBase64(char c) {
 
 }  // namespace
 
-AdMediation& AdMediation::Current() { return Engine::Current().System<AdMediation>(); }
+AdMediation& AdMediation::Current() { return Systems::Current().Get<AdMediation>(); }
 
 bool AdMediation::IsWellFormedSdkKey(std::string_view key) {
   return key.size() == SDK_KEY_LENGTH && std::all_of(key.begin(), key.end(), IsUrlSafeBase64);
@@ -188,11 +189,11 @@ AdCreative* AdMediation::PlaceCreative(AdFormat format) {
   GameObject* object = prefab ? prefab->Instantiate(nullptr) : nullptr;
   if (!object) return nullptr;
   // The overlay belongs to the SDK, not to the game's scenes.
-  Engine::Current().GetScene().MarkSurvive(object);
+  Scene::Current().MarkSurvive(object);
   AdCreative* creative = object->GetComponent<AdCreative>();
   if (!creative) {
     Log::Error(std::string("[AdNetwork] ") + CreativePath(format) + " has no AdCreative");
-    Engine::Current().GetScene().DestroyImmediate(object);
+    Scene::Current().DestroyImmediate(object);
   }
   return creative;
 }
@@ -214,7 +215,7 @@ AdCreative::Setup AdMediation::SetupFor(AdFormat format, const AdInfo& info) {
 }
 
 void AdMediation::EndShow(AdFormat format, AdInfo info) {
-  if (AdCreative* creative = shown_.Get()) Engine::Current().GetScene().Destroy(&creative->gameObject());
+  if (AdCreative* creative = shown_.Get()) Scene::Current().Destroy(&creative->gameObject());
   shown_ = nullptr;
   EventsOf(format).hidden.Raise(info.adUnitIdentifier, info);
 }

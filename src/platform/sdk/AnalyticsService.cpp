@@ -3,12 +3,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Systems.h"
 #include "platform/core/Log.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/PublisherServer.h"
+#include "platform/time/Time.h"
 
 namespace engine {
 
@@ -29,7 +30,7 @@ AnalyticsService::~AnalyticsService() {
   if (worker_.joinable()) worker_.join();
 }
 
-AnalyticsService& AnalyticsService::Current() { return Engine::Current().System<AnalyticsService>(); }
+AnalyticsService& AnalyticsService::Current() { return Systems::Current().Get<AnalyticsService>(); }
 
 void AnalyticsService::CheckAndFixDependenciesAsync(DependencyCallback done) {
   if (worker_.joinable()) worker_.join();

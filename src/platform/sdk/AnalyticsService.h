@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
-#include "platform/sdk/AnalyticsOutbox.h"
+#include "platform/sdk/detail/AnalyticsOutbox.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // Haptic requests: counted per engine, passed to the backend's device.
 #include "platform/services/Haptics.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/Systems.h"
 
 namespace engine {
 
@@ -15,18 +15,18 @@ Haptics::Device& CurrentDevice() {
 void Haptics::Play(HapticType type) {
   size_t index = static_cast<size_t>(type);
   if (index >= kTypeCount) return;
-  ++Engine::Current().System<Haptics>().counts_[index];
+  ++Systems::Current().Get<Haptics>().counts_[index];
   if (CurrentDevice()) CurrentDevice()(type);
 }
 
 int Haptics::Count(HapticType type) {
   size_t index = static_cast<size_t>(type);
-  return index < kTypeCount ? Engine::Current().System<Haptics>().counts_[index] : 0;
+  return index < kTypeCount ? Systems::Current().Get<Haptics>().counts_[index] : 0;
 }
 
 int Haptics::TotalCount() {
   int total = 0;
-  for (int count : Engine::Current().System<Haptics>().counts_) total += count;
+  for (int count : Systems::Current().Get<Haptics>().counts_) total += count;
   return total;
 }
 

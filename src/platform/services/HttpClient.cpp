@@ -6,7 +6,7 @@
 
 #include <curl/curl.h>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Systems.h"
 #include "platform/core/Log.h"
 #include "platform/services/Network.h"
 
@@ -61,7 +61,7 @@ HttpClient::~HttpClient() {
   if (multi_) curl_multi_cleanup(Multi(multi_));
 }
 
-HttpClient& HttpClient::Current() { return Engine::Current().System<HttpClient>(); }
+HttpClient& HttpClient::Current() { return Systems::Current().Get<HttpClient>(); }
 
 void HttpClient::SetTimeouts(long connectMs, long totalMs) {
   connectTimeoutMs_ = connectMs;

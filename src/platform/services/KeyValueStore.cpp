@@ -11,7 +11,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Systems.h"
 #include "platform/core/Log.h"
 #include "platform/services/DataDirectory.h"
 
@@ -98,7 +98,7 @@ KeyValueStore::~KeyValueStore() {
   if (lockFd_ >= 0) close(lockFd_);
 }
 
-KeyValueStore& KeyValueStore::Current() { return Engine::Current().System<KeyValueStore>(); }
+KeyValueStore& KeyValueStore::Current() { return Systems::Current().Get<KeyValueStore>(); }
 
 // ---------------------------------------------------------------------------------------------
 // Reads, from the cache

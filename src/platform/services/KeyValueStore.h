@@ -18,7 +18,7 @@
 #include <variant>
 
 #include "platform/core/EngineSystem.h"
-#include "platform/services/KeyValueSyncer.h"
+#include "platform/services/detail/KeyValueSyncer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -9,6 +9,9 @@ namespace engine {
 class RandomGenerator {
  public:
   explicit RandomGenerator(uint64_t seed = 0x853c49e6748fea9bULL) { Seed(seed); }
+  // The running engine's generator, the one Random draws from; asserts that an engine is running.
+  static RandomGenerator& Current();
+
   void Seed(uint64_t seed);
   uint32_t NextU32();
   // Uniform in [0, 1).

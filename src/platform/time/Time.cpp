@@ -1,7 +1,7 @@
 // The frame clock.
 #include "platform/time/Time.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/Running.h"
 
 namespace engine {
 
@@ -16,14 +16,16 @@ void Clock::BeginFrame(float realDelta) {
   ++frameCount_;
 }
 
-float Time::DeltaTime() { return Engine::Current().GetClock().DeltaTime(); }
-float Time::UnscaledDeltaTime() { return Engine::Current().GetClock().UnscaledDeltaTime(); }
-float Time::GameTime() { return Engine::Current().GetClock().GameTime(); }
-float Time::RealTime() { return Engine::Current().GetClock().RealTime(); }
-float Time::TimeScale() { return Engine::Current().GetClock().TimeScale(); }
-void Time::SetTimeScale(float scale) { Engine::Current().GetClock().SetTimeScale(scale); }
-int Time::TargetFrameRate() { return Engine::Current().GetClock().TargetFrameRate(); }
-void Time::SetTargetFrameRate(int fps) { Engine::Current().GetClock().SetTargetFrameRate(fps); }
-int64_t Time::FrameCount() { return Engine::Current().GetClock().FrameCount(); }
+Clock& Clock::Current() { return Running<Clock>::Get(); }
+
+float Time::DeltaTime() { return Clock::Current().DeltaTime(); }
+float Time::UnscaledDeltaTime() { return Clock::Current().UnscaledDeltaTime(); }
+float Time::GameTime() { return Clock::Current().GameTime(); }
+float Time::RealTime() { return Clock::Current().RealTime(); }
+float Time::TimeScale() { return Clock::Current().TimeScale(); }
+void Time::SetTimeScale(float scale) { Clock::Current().SetTimeScale(scale); }
+int Time::TargetFrameRate() { return Clock::Current().TargetFrameRate(); }
+void Time::SetTargetFrameRate(int fps) { Clock::Current().SetTargetFrameRate(fps); }
+int64_t Time::FrameCount() { return Clock::Current().FrameCount(); }
 
 }  // namespace engine

@@ -9,6 +9,9 @@ namespace engine {
 
 class Clock {
  public:
+  // The running engine's clock; asserts that an engine is running.
+  static Clock& Current();
+
   // Starts a new frame that took `realDelta` seconds of real time.
   void BeginFrame(float realDelta);
 

@@ -2,7 +2,7 @@
 #include "publisher/access/Accessor.h"
 
 #include "game/dev/RunTrace.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/motion/RoutineWait.h"
 #include "platform/services/DeviceInfo.h"

@@ -3,7 +3,7 @@
 
 #include <exception>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/IntegratedServices.h"
 

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "game/bot/BotRun.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/data/Prefab.h"

@@ -13,7 +13,7 @@
 #include "game/services/SaveManager.h"
 #include "game/support/StealingTest.h"
 #include "game/ui/GameCanvas.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/motion/PathCreator.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "game/street/StreetFixture.h"
 #include "game/street/StreetSplitArea.h"
 #include "game/ui/PlayCanvas.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/ui/Text.h"
 #include "platform/services/Haptics.h"

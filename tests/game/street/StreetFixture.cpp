@@ -1,7 +1,7 @@
 // The street test fixture.
 #include "game/street/StreetFixture.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/Prefab.h"
 #include "platform/motion/PathCreator.h"
 #include "platform/physics/BoxCollider.h"

@@ -8,7 +8,7 @@
 #include "game/services/SaveManager.h"
 #include "game/services/SoundManager.h"
 #include "game/support/GameTest.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/ui/Button.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "game/services/SaveManager.h"
 #include "game/support/GameTest.h"
 #include "game/ui/GameCanvas.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/ui/CanvasGroup.h"
 #include "platform/render/ui/Text.h"
 

@@ -5,7 +5,7 @@
 #include "game/flow/GameManager.h"
 #include "game/support/StealingTest.h"
 #include "game/ui/GameCanvas.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/services/SaveManager.h"
 #include "game/support/GameTest.h"
 #include "game/support/RecordingPublisher.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/services/KeyValueStore.h"
 

@@ -6,7 +6,7 @@
 
 #include "game/flow/CameraManager.h"
 #include "game/support/StealingTest.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ui/RectTransform.h"
 

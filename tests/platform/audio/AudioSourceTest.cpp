@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioMixer.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "support/EngineTest.h"
 

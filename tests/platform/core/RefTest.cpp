@@ -1,7 +1,7 @@
 // Weak references: they read as none once the target is gone, even when its slot is reused.
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "support/EngineTest.h"
 
 namespace {

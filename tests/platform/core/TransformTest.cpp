@@ -1,7 +1,7 @@
 // Transforms: world and local values, re-parenting, paths and sibling order.
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "support/EngineTest.h"
 #include "support/VectorExpect.h"
 

@@ -1,7 +1,7 @@
 // Scene files: roots referring to each other, the build order, and survivors.
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/SceneManager.h"
 #include "support/EngineTest.h"
 #include "support/FieldSample.h"

@@ -1,7 +1,7 @@
 // Templates on disk: loading, linked copies with overrides, references, and writing back.
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/TemplateReader.h"
 #include "platform/data/TemplateWriter.h"

@@ -2,7 +2,7 @@
 // gives, and rebuilding when the data or the object's placement changes.
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/Prefab.h"
 #include "platform/motion/PathCreator.h"
 #include "support/EngineTest.h"

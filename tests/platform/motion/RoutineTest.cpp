@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/motion/CancellationSource.h"
 #include "platform/motion/Routine.h"
 #include "platform/motion/RoutineScheduler.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/motion/Sequence.h"
 #include "platform/motion/TweenManager.h"

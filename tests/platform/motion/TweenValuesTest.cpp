@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/motion/TweenManager.h"
 #include "platform/motion/Tweens.h"
 #include "platform/render/Material.h"

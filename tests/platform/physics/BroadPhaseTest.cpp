@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/physics/BroadPhase.h"
+#include "platform/physics/detail/BroadPhase.h"
 
 namespace {
 

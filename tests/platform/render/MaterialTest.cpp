@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/Prefab.h"
 #include "platform/render/AssetFolder.h"
 #include "platform/render/MeshFilter.h"

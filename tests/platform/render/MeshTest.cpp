@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/AssetFolder.h"
 #include "support/EngineTest.h"

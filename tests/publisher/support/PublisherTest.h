@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/support/GameTest.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/data/Resources.h"
 #include "platform/sdk/AdMediation.h"
 #include "platform/services/Network.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/backend/sdl/GlProgramCache.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/media/VideoDecoder.h"

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Systems.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ui/Canvas.h"
 #include "platform/render/ui/CanvasGroup.h"
@@ -14,7 +15,7 @@
 
 namespace engine {
 
-CanvasSystem& CanvasSystem::Current() { return Engine::Current().System<CanvasSystem>(); }
+CanvasSystem& CanvasSystem::Current() { return Systems::Current().Get<CanvasSystem>(); }
 
 void CanvasSystem::RunPhase() {
   FitScreens();

@@ -1,7 +1,7 @@
 // Hit testing of presses against the screen canvases.
 #include "platform/render/ui/EventSystem.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/Systems.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/ui/Button.h"
@@ -17,7 +17,7 @@ EventSystem::EventSystem() {
   Input::GetPointer();
 }
 
-EventSystem& EventSystem::Current() { return Engine::Current().System<EventSystem>(); }
+EventSystem& EventSystem::Current() { return Systems::Current().Get<EventSystem>(); }
 
 Button* EventSystem::GetPressedButton() const { return pressed_.Get(); }
 

@@ -1,22 +1,21 @@
-// The running engine: the clock, the random generator, the scene and the resource cache, and
-// the frame that drives them. One engine is current at a time (the game's, or a test's); game
-// code reaches it through the static facades (Time, Random, Resources) and the free functions
-// below.
+// The running engine: the clock, the random generator, the scene, the resource cache and the
+// systems, and the frame that drives them. It is the composition root: it makes its parts and
+// makes them the running ones (Running<T>), so the folders below it reach them through their
+// own accessors (Time, Random, Scene::Current(), Resources::Current(), Systems::Current()) and
+// never include this header. One engine is current at a time (the game's, or a test's).
 #pragma once
 
 #include <memory>
-#include <typeindex>
-#include <vector>
 
-#include "platform/core/EngineSystem.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Systems.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 
 namespace engine {
 
-// The resources and the scene files sit above the core (they read objects from files), so the
-// engine holds them by pointer and names them only here.
+// Held by pointer so that this header, which much of the game includes, does not bring in
+// the data headers with them.
 class Resources;
 class SceneManager;
 
@@ -40,13 +39,7 @@ class Engine {
   // The engine's instance of a system, made on first use.
   template <class T>
   T& System() {
-    for (const SystemEntry& entry : systems_) {
-      if (entry.type == typeid(T)) return static_cast<T&>(*entry.system);
-    }
-    auto made = std::make_unique<T>();
-    T& system = *made;
-    systems_.push_back({typeid(T), std::move(made)});
-    return system;
+    return systems_.Get<T>();
   }
 
   // One frame that took `realDelta` seconds: clock, input, physics, starts and updates,
@@ -54,24 +47,16 @@ class Engine {
   void Step(float realDelta);
 
  private:
-  struct SystemEntry {
-    std::type_index type;
-    std::unique_ptr<EngineSystem> system;
-  };
-  void RunSystems(FramePhase phase);
+  // Makes `engine`'s parts the running ones (none: no engine runs).
+  static void MakeRunning(Engine* engine);
 
   Clock clock_;
   RandomGenerator random_;
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<SceneManager> sceneManager_;
-  std::vector<SystemEntry> systems_;
+  Systems systems_;
   Engine* previous_ = nullptr;
 };
-
-// Removal at the end of the frame, as game code says it.
-void Destroy(GameObject* object);
-void Destroy(Component* component);
-void DestroyImmediate(GameObject* object);
 
 }  // namespace engine

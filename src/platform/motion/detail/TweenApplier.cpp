@@ -1,5 +1,5 @@
 // Start values and per-step writes, one case per tween kind.
-#include "platform/motion/TweenApplier.h"
+#include "platform/motion/detail/TweenApplier.h"
 
 #include "platform/core/Transform.h"
 #include "platform/motion/TweenShapes.h"

@@ -1,5 +1,5 @@
 // The band axis, the cutting of the bands and the sort inside each band.
-#include "platform/physics/BroadPhase.h"
+#include "platform/physics/detail/BroadPhase.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The WAV reader: walks the RIFF chunks, takes the format and the sample data.
-#include "platform/audio/WavDecoder.h"
+#include "platform/audio/detail/WavDecoder.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Syncing the store's log and checkpointing it, off the game's thread.
-#include "platform/services/KeyValueSyncer.h"
+#include "platform/services/detail/KeyValueSyncer.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Sorted contact storage.
-#include "platform/physics/ContactList.h"
+#include "platform/physics/detail/ContactList.h"
 
 #include <algorithm>
 

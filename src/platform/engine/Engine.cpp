@@ -1,7 +1,8 @@
 // The frame, in the order the architecture gives.
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include "platform/core/Assert.h"
+#include "platform/core/Running.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"
 
@@ -17,14 +18,26 @@ Engine::Engine()
       sceneManager_(std::make_unique<SceneManager>(*scene_, *resources_)),
       previous_(current) {
   current = this;
+  MakeRunning(this);
 }
 
 Engine::~Engine() {
   // The scene goes first: components may still read the clock, the resources or a system
   // while dying.
+  Running<Scene>::Set(nullptr);
   scene_.reset();
-  systems_.clear();
+  systems_.Clear();
   current = previous_;
+  MakeRunning(previous_);
+}
+
+void Engine::MakeRunning(Engine* engine) {
+  Running<Clock>::Set(engine ? &engine->clock_ : nullptr);
+  Running<RandomGenerator>::Set(engine ? &engine->random_ : nullptr);
+  Running<Resources>::Set(engine ? engine->resources_.get() : nullptr);
+  Running<Scene>::Set(engine ? engine->scene_.get() : nullptr);
+  Running<SceneManager>::Set(engine ? engine->sceneManager_.get() : nullptr);
+  Running<Systems>::Set(engine ? &engine->systems_ : nullptr);
 }
 
 Engine& Engine::Current() {
@@ -36,27 +49,16 @@ bool Engine::HasCurrent() { return current != nullptr; }
 
 void Engine::Step(float realDelta) {
   clock_.BeginFrame(realDelta);
-  RunSystems(FramePhase::Input);
-  RunSystems(FramePhase::Physics);
+  systems_.Run(FramePhase::Input);
+  systems_.Run(FramePhase::Physics);
   scene_->RunStarts();
   scene_->RunUpdates();
-  RunSystems(FramePhase::Routines);
-  RunSystems(FramePhase::Tweens);
+  systems_.Run(FramePhase::Routines);
+  systems_.Run(FramePhase::Tweens);
   scene_->RunLateUpdates();
-  RunSystems(FramePhase::EndOfFrame);
+  systems_.Run(FramePhase::EndOfFrame);
   scene_->FlushDestroyed();
   sceneManager_->ActivateLoaded();
 }
-
-void Engine::RunSystems(FramePhase phase) {
-  // Index walk: a system may make another system while it runs.
-  for (size_t i = 0; i < systems_.size(); ++i) {
-    if (systems_[i].system->Phase() == phase) systems_[i].system->RunPhase();
-  }
-}
-
-void Destroy(GameObject* object) { Engine::Current().GetScene().Destroy(object); }
-void Destroy(Component* component) { Engine::Current().GetScene().Destroy(component); }
-void DestroyImmediate(GameObject* object) { Engine::Current().GetScene().DestroyImmediate(object); }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // Size classes of 64 bytes up to 2 KiB, each a list threaded through its free frames.
-#include "platform/motion/RoutineFrames.h"
+#include "platform/motion/detail/RoutineFrames.h"
 
 #include <array>
 #include <new>

@@ -1,5 +1,5 @@
 // The outbox on SQLite: prepared statements, each write its own transaction.
-#include "platform/sdk/AnalyticsOutbox.h"
+#include "platform/sdk/detail/AnalyticsOutbox.h"
 
 #include <sqlite3.h>
 

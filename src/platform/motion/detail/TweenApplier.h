@@ -2,8 +2,8 @@
 // for every kind of tween the pool holds.
 #pragma once
 
-#include "platform/motion/TweenActions.h"
-#include "platform/motion/TweenRecord.h"
+#include "platform/motion/detail/TweenActions.h"
+#include "platform/motion/detail/TweenRecord.h"
 
 namespace engine {
 

@@ -1,17 +1,10 @@
 // A frame while the daily access report and an analytics batch are in flight to a server that
 // accepted the connection and has not answered: the frame polls the network without waiting
 // and allocates nothing beyond the requests themselves (made before the timed loop).
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <system_error>
-
-#include <benchmark/benchmark.h>
-
 #include "AllocationCounter.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/sdk/AnalyticsService.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/HttpClient.h"
@@ -19,6 +12,13 @@
 #include "publisher/access/Tollbeam.h"
 #include "publisher/events/EventsManager.h"
 #include "support/LoopbackSocket.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Counts heap allocations so benchmarks can report allocations per iteration.
 #pragma once
 
-#include <cstddef>
-
 #include <benchmark/benchmark.h>
+
+#include <cstddef>
 
 namespace bench {
 
@@ -14,8 +14,8 @@ class AllocationMeter {
  public:
   explicit AllocationMeter(benchmark::State& state) : state_(state), start_(AllocationCount()) {}
   void Finish() {
-    state_.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(AllocationCount() - start_),
-                                                        benchmark::Counter::kAvgIterations);
+    state_.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(AllocationCount() - start_), benchmark::Counter::kAvgIterations);
   }
 
  private:

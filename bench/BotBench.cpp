@@ -3,25 +3,24 @@
 // with the simulated game time per second of wall time), and the bot's planning of one frame
 // on the last stage (reading the moving street and solving the plan), timed alone while the
 // bot plays the run, with its allocations.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <string>
-
-#include <unistd.h>
-
 #include "AllocationCounter.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/BotRun.h"
 #include "game/flow/GameManager.h"
 #include "game/runner/PlayerUnit.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"
-#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/DataDirectory.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
 
 namespace {
 

@@ -1,24 +1,22 @@
 // Game flow costs: loading a stage the size of a late designed stage, raising an event with
 // ten listeners, and one frame of a run with the game scene's managers active.
-#include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <fstream>
-#include <string>
-
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
-
 #include "AllocationCounter.h"
 #include "game/flow/Callback.h"
 #include "game/flow/GameManager.h"
 #include "game/runner/PlayerUnit.h"
-#include "platform/engine/Engine.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/DataDirectory.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -65,14 +63,17 @@ class BenchAssets {
     nlohmann::json content = {{"name", "Street Content"}, {"children", nlohmann::json::array()}};
     for (int i = 0; i < 250; ++i) {
       nlohmann::json model = {{"name", "Model"},
-                              {"components", {{{"type", "MeshFilter"}, {"mesh", "Primitives/Capsule"}},
-                                              {{"type", "MeshRenderer"}, {"material", "Materials/Default"}},
-                                              {{"type", "Animator"}}}}};
+                              {"components",
+                               {{{"type", "MeshFilter"}, {"mesh", "Primitives/Capsule"}},
+                                {{"type", "MeshRenderer"}, {"material", "Materials/Default"}},
+                                {{"type", "Animator"}}}}};
       nlohmann::json good = {{"name", "Good"},
                              {"position", {0, 2, 0.5}},
-                             {"components", {{{"type", "Stuff"}}, {{"type", "BoxCollider"}, {"isTrigger", true}},
-                                             {{"type", "MeshFilter"}, {"mesh", "Primitives/Cube"}},
-                                             {{"type", "MeshRenderer"}, {"material", "Materials/Ending"}}}}};
+                             {"components",
+                              {{{"type", "Stuff"}},
+                               {{"type", "BoxCollider"}, {"isTrigger", true}},
+                               {{"type", "MeshFilter"}, {"mesh", "Primitives/Cube"}},
+                               {{"type", "MeshRenderer"}, {"material", "Materials/Ending"}}}}};
       nlohmann::json piece = {{"name", "Pedestrian " + std::to_string(i)},
                               {"position", {(i % 5) * 8 - 16, 0, i * 6}},
                               {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {3, 4, 3}}}}},
@@ -117,8 +118,8 @@ void BM_RaiseEventWithTenListeners(benchmark::State& state) {
   auto* bus = engine.GetScene().CreateObject("Bus")->AddComponent<game::Callback>();
   int heard = 0;
   for (int i = 0; i < 10; ++i) {
-    bus->SetListener(game::CallbackType::ON_CHANGE_MONEY, [&heard] { ++heard; },
-                     engine.GetScene().CreateObject("Listener"));
+    bus->SetListener(
+        game::CallbackType::ON_CHANGE_MONEY, [&heard] { ++heard; }, engine.GetScene().CreateObject("Listener"));
   }
   bench::AllocationMeter meter(state);
   for (auto _ : state) bus->Call(game::CallbackType::ON_CHANGE_MONEY);

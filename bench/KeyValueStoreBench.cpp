@@ -1,6 +1,11 @@
 // The key-value store's cost per frame that saves: writes and the end-of-frame commit (target:
 // under 2 ms, worst frame included), and the cached reads. The store lives in the system's
 // temporary folder, which must be on a real disk for the figures to mean anything.
+#include "AllocationCounter.h"
+#include "platform/services/KeyValueStore.h"
+
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -8,11 +13,6 @@
 #include <optional>
 #include <string>
 #include <system_error>
-
-#include <benchmark/benchmark.h>
-
-#include "AllocationCounter.h"
-#include "platform/services/KeyValueStore.h"
 
 namespace {
 
@@ -36,10 +36,9 @@ class BenchStore {
   std::optional<engine::KeyValueStore> store_;
 };
 
-const char* const kSaveKeys[] = {"STAGE",         "BEST_SCORE", "STAR_SCORE",
-                                 "RANKING",       "HAPTICS",    "SOUNDS",
-                                 "REVIEW",        "MONEY",      "UPGRADE_MONEY_LEVEL",
-                                 "UPGRADE_SPEED_LEVEL", "UPGRADE_RV", "LAST_UPGRADE_TYPE"};
+const char* const kSaveKeys[] = {
+    "STAGE", "BEST_SCORE",          "STAR_SCORE",          "RANKING",    "HAPTICS",          "SOUNDS", "REVIEW",
+    "MONEY", "UPGRADE_MONEY_LEVEL", "UPGRADE_SPEED_LEVEL", "UPGRADE_RV", "LAST_UPGRADE_TYPE"};
 
 // One changed value, committed as the end of the frame does. The commit writes the log
 // without syncing; the store's own thread syncs it and checkpoints it, so neither the fsync

@@ -1,12 +1,12 @@
 // Path costs: point and rotation queries on a stage-sized path (each well under 1 µs and
 // allocation-free), the component's world-space access, and building the vertex table.
-#include <benchmark/benchmark.h>
-
-#include <vector>
-
 #include "AllocationCounter.h"
 #include "platform/engine/Engine.h"
 #include "platform/motion/PathCreator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 

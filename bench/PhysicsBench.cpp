@@ -1,17 +1,17 @@
 // Physics costs on a street-sized scene: a step over 300 volumes of which 60 move every frame
 // (trigger events included), and one ground ray over the same scene; and a pile of trigger
 // volumes at one spot (goods dropped in one place), where every two of them touch.
-#include <benchmark/benchmark.h>
-
-#include <cmath>
-#include <vector>
-
 #include "AllocationCounter.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 

@@ -1,7 +1,5 @@
 // Render data costs: refreshing the world bounds of a street's worth of mesh renderers while
 // their parents move, and a frame of twenty busy particle effects. Neither may allocate.
-#include <benchmark/benchmark.h>
-
 #include "AllocationCounter.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/MeshFilter.h"
@@ -9,6 +7,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/RenderWorld.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -1,10 +1,6 @@
 // Routine costs: a frame's pass over 500 waiting routines (which must allocate nothing), a
 // full engine frame with them, the same frame with 2,000 tweens playing as well, and starting
 // a routine (its frame taken from reused storage, so none allocates once warm).
-#include <benchmark/benchmark.h>
-
-#include <vector>
-
 #include "AllocationCounter.h"
 #include "TweenLoad.h"
 #include "platform/engine/Engine.h"
@@ -14,6 +10,10 @@
 #include "platform/motion/RoutineWait.h"
 #include "platform/motion/RoutineWaitUntil.h"
 #include "platform/motion/TweenManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 
@@ -47,7 +47,8 @@ SS_DEFINE_TYPE(BenchWaiter);
 // and conditions, each tied to one of 50 components.
 struct WaitingRoutines {
   explicit WaitingRoutines(engine::Engine& engine) {
-    for (int i = 0; i < 50; ++i) owners.push_back(engine.GetScene().CreateObject("waiter")->AddComponent<BenchWaiter>());
+    for (int i = 0; i < 50; ++i)
+      owners.push_back(engine.GetScene().CreateObject("waiter")->AddComponent<BenchWaiter>());
     sources.resize(50);
     for (int i = 0; i < 500; ++i) {
       BenchWaiter& owner = *owners[static_cast<size_t>(i % 50)];

@@ -1,13 +1,12 @@
 // Scene costs: instantiating a large template, a frame over many idle components, and
 // finding a component by type.
-#include <benchmark/benchmark.h>
-
-#include <nlohmann/json.hpp>
-
 #include "AllocationCounter.h"
-#include "platform/engine/Engine.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/data/Prefab.h"
+#include "platform/engine/Engine.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -35,9 +34,10 @@ SS_DEFINE_TYPE(IdleC);
 // A template of `count` objects (a root with children in groups of ten), 3 components each.
 nlohmann::json MakeTemplate(int count) {
   auto object = [](int i) {
-    return nlohmann::json{{"name", "o" + std::to_string(i)},
-                          {"position", {i, 0, 0}},
-                          {"components", {{{"type", "IdleA"}, {"value", i}}, {{"type", "IdleB"}}, {{"type", "IdleC"}}}}};
+    return nlohmann::json{
+        {"name", "o" + std::to_string(i)},
+        {"position", {i, 0, 0}},
+        {"components", {{{"type", "IdleA"}, {"value", i}}, {{"type", "IdleB"}}, {{"type", "IdleC"}}}}};
   };
   nlohmann::json root = object(0);
   for (int g = 1; g < count; g += 10) {

@@ -3,7 +3,21 @@
 // tower) with its median and worst frame; how a frame grows with the goods carried; and one
 // theft (the ledger, the flight onto the tower, the price label, a star change without a grade
 // change) once the pools are warm. All report allocations per iteration.
+#include "AllocationCounter.h"
+#include "game/flow/GameManager.h"
+#include "game/runner/PlayerUnit.h"
+#include "game/runner/Stuff.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/data/Prefab.h"
+#include "platform/data/Resources.h"
+#include "platform/data/SceneManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/services/DataDirectory.h"
+
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,21 +26,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
-
-#include "AllocationCounter.h"
-#include "game/flow/GameManager.h"
-#include "game/runner/PlayerUnit.h"
-#include "game/runner/Stuff.h"
-#include "platform/engine/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Transform.h"
-#include "platform/data/Prefab.h"
-#include "platform/data/Resources.h"
-#include "platform/data/SceneManager.h"
-#include "platform/physics/Physics.h"
-#include "platform/services/DataDirectory.h"
 
 namespace {
 

@@ -1,25 +1,24 @@
 // Street content costs: a run frame along a street dressed with walking pedestrians, sliding
 // obstacles and bobbing magnets beside the runner's lane, and run frames full of thefts (one
 // pedestrian robbed every fifth frame, its burst taken from the pool).
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <string>
-
-#include <unistd.h>
-
 #include "AllocationCounter.h"
 #include "game/flow/GameManager.h"
 #include "game/runner/PlayerUnit.h"
 #include "game/runner/Stuff.h"
-#include "platform/engine/Engine.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"
+#include "platform/engine/Engine.h"
 #include "platform/motion/PathCreator.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/DataDirectory.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
 
 namespace {
 

@@ -1,16 +1,16 @@
 // Tween costs: one frame's pass over 2,000 live tweens of mixed kinds, and making and
 // completing tweens and sequences once the pool is warm. All report allocations per frame.
 // A whole engine frame with these tweens and 500 waiting routines is in RoutineBench.
-#include <benchmark/benchmark.h>
-
-#include <vector>
-
 #include "AllocationCounter.h"
 #include "TweenLoad.h"
 #include "platform/engine/Engine.h"
 #include "platform/motion/Sequence.h"
 #include "platform/motion/TweenManager.h"
 #include "platform/motion/Tweens.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 
@@ -54,9 +54,9 @@ BENCHMARK(BM_TweenPass2000)->Unit(benchmark::kMicrosecond);
 // played to their end.
 void StartEffects(const std::vector<Transform*>& targets, int* completions) {
   for (int i = 0; i < 50; ++i) {
-    Tweens::Scale(*targets[static_cast<size_t>(i)], 0.0f, 0.5f)
-        .SetEase(Ease::IN_BACK)
-        .OnComplete([completions] { ++*completions; });
+    Tweens::Scale(*targets[static_cast<size_t>(i)], 0.0f, 0.5f).SetEase(Ease::IN_BACK).OnComplete([completions] {
+      ++*completions;
+    });
   }
   for (int i = 50; i < 60; ++i) {
     Transform& t = *targets[static_cast<size_t>(i)];

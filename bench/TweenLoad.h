@@ -3,11 +3,11 @@
 // proportions the game's screens and street use them.
 #pragma once
 
-#include <vector>
-
 #include "platform/engine/Engine.h"
 #include "platform/motion/Sequence.h"
 #include "platform/motion/Tweens.h"
+
+#include <vector>
 
 namespace bench {
 

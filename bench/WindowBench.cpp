@@ -3,32 +3,31 @@
 // at grade 5 with the whole police force on the street. Each
 // iteration is one frame as the game runs it: a step, the drawing and the buffer swap at the
 // portrait 720 x 1280. Without a display (run under xvfb-run) the benchmarks say so and skip.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <ctime>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <unistd.h>
-
 #include "AllocationCounter.h"
 #include "game/flow/GameManager.h"
 #include "game/runner/PlayerUnit.h"
 #include "platform/backend/sdl/SdlBackendFactory.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/SceneManager.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraBrain.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/DataDirectory.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -5,7 +5,24 @@
 // cost of one game-scene activation frame (the background load's main-thread part), and a
 // lobby frame at 720 x 1280 with and without the cross-promotion video playing. The window
 // benchmarks skip without a display (run under xvfb-run).
+#include "AllocationCounter.h"
+#include "game/flow/GameManager.h"
+#include "game/services/PublisherLink.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/SdlBackendFactory.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/data/AsyncOperation.h"
+#include "platform/data/SceneManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/media/VideoDecoder.h"
+#include "platform/services/DataDirectory.h"
+#include "platform/services/Network.h"
+#include "publisher/AsyncSceneTransfer.h"
+#include "publisher/PublisherServices.h"
+
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -13,24 +30,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-
-#include <unistd.h>
-
-#include "AllocationCounter.h"
-#include "game/flow/GameManager.h"
-#include "game/services/PublisherLink.h"
-#include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/backend/sdl/SdlBackendFactory.h"
-#include "platform/engine/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/data/AsyncOperation.h"
-#include "platform/media/VideoDecoder.h"
-#include "platform/services/DataDirectory.h"
-#include "platform/services/Network.h"
-#include "publisher/AsyncSceneTransfer.h"
-#include "publisher/PublisherServices.h"
-#include "platform/data/SceneManager.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Frame timing, pacing and the closing report of frame times.
 #include "AppLoop.h"
 
+#include "platform/backend/Backend.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
-
-#include "platform/backend/Backend.h"
-#include "platform/engine/Engine.h"
-#include "platform/core/Log.h"
 
 namespace app {
 
@@ -37,9 +37,10 @@ void Report(const FrameTimes& times, bool window) {
   float work = times.workSeconds / static_cast<float>(times.frames) * 1000.0f;
   float shownSeconds = Seconds(Clock::now() - times.afterFirst);
   float shown = times.frames > 1 && shownSeconds > 0.0f ? static_cast<float>(times.frames - 1) / shownSeconds : 0.0f;
-  engine::Log::Info(engine::Format("Ran {0} frames: {1:F2} ms of work a frame ({2:F0} frames per second possible), "
-                                   "{3:F1} frames per second shown",
-                                   times.frames, work, work > 0.0f ? 1000.0f / work : 0.0f, shown));
+  engine::Log::Info(
+      engine::Format("Ran {0} frames: {1:F2} ms of work a frame ({2:F0} frames per second possible), "
+                     "{3:F1} frames per second shown",
+                     times.frames, work, work > 0.0f ? 1000.0f / work : 0.0f, shown));
 }
 
 }  // namespace
@@ -52,7 +53,8 @@ int RunLoop(engine::Engine& engine, engine::Backend& backend, const LoopSettings
   while (!settings.frames || count < *settings.frames) {
     Clock::time_point frameStart = Clock::now();
     if (!backend.PumpEvents()) break;
-    float dt = settings.fixedSteps || count == 0 ? settings.fixedStep : std::min(Seconds(frameStart - last), kLongestStep);
+    float dt =
+        settings.fixedSteps || count == 0 ? settings.fixedStep : std::min(Seconds(frameStart - last), kLongestStep);
     last = frameStart;
     bool lastFrame = settings.frames && count + 1 == *settings.frames;
     if (lastFrame && !settings.screenshot.empty()) backend.CaptureNextFrame();

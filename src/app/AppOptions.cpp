@@ -1,6 +1,7 @@
 // Command-line parsing with CLI11.
 #include "AppOptions.h"
 
+#include "game/bot/BotPolicy.h"
 #include "platform/services/PublisherServer.h"
 
 #include <CLI/CLI.hpp>
@@ -8,8 +9,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-
-#include "game/bot/BotPolicy.h"
 
 namespace app {
 
@@ -110,8 +109,9 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& opti
     return ParseOutcome::Error;
   }
   if (!options.publisherUrl.empty() && !engine::PublisherServer::IsValidBaseUrl(options.publisherUrl)) {
-    message = "snatch-street: --publisher-url: expected a scheme, host and port such as http://127.0.0.1:8888, found '" +
-              options.publisherUrl + "' (see --help)";
+    message =
+        "snatch-street: --publisher-url: expected a scheme, host and port such as http://127.0.0.1:8888, found '" +
+        options.publisherUrl + "' (see --help)";
     return ParseOutcome::Error;
   }
   return ParseOutcome::Run;

@@ -1,22 +1,19 @@
 // The game executable: reads the command line, picks the window backend when there is a
 // display (headless otherwise, or when asked), loads the first scene of the build order and
 // runs the frame loop.
-#include <cstdio>
-#include <memory>
-
 #include "AppLoop.h"
 #include "AppOptions.h"
 #include "game/bot/AutoPlayer.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/RunEnd.h"
-#include "game/flow/RunSummary.h"
 #include "game/dev/InputScript.h"
 #include "game/dev/InputScriptPlayer.h"
 #include "game/dev/RunTrace.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/RunEnd.h"
+#include "game/flow/RunSummary.h"
 #include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/SceneManager.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Guides.h"
 #include "platform/sdk/AdMediation.h"
 #include "platform/services/DataDirectory.h"
@@ -24,6 +21,9 @@
 #include "publisher/PublisherServices.h"
 #include "publisher/ReportDrain.h"
 #include "publisher/access/Tollbeam.h"
+
+#include <cstdio>
+#include <memory>
 #ifdef SS_HAVE_SDL
 #include "platform/backend/sdl/SdlBackendFactory.h"
 #endif
@@ -51,14 +51,9 @@ int main(int argc, char** argv) {
   app::AppOptions options;
   std::string message;
   switch (app::ParseAppOptions(argc, argv, options, message)) {
-    case app::ParseOutcome::Done:
-      std::fputs(message.c_str(), stdout);
-      return 0;
-    case app::ParseOutcome::Error:
-      std::fprintf(stderr, "%s\n", message.c_str());
-      return 2;
-    case app::ParseOutcome::Run:
-      break;
+    case app::ParseOutcome::Done: std::fputs(message.c_str(), stdout); return 0;
+    case app::ParseOutcome::Error: std::fprintf(stderr, "%s\n", message.c_str()); return 2;
+    case app::ParseOutcome::Run: break;
   }
   if (!options.dataDir.empty()) engine::DataDirectory::Set(options.dataDir);
   engine::Log::SetFile(engine::DataDirectory::Get() + "/snatch-street.log");
@@ -80,7 +75,8 @@ int main(int argc, char** argv) {
   engine::Guides::SetShown(options.guides);
   if (!options.input.empty()) game::InputScriptPlayer::Install(std::move(script));
   if (!options.autoplay.empty()) {
-    game::AutoPlayer::Install({*game::BotPolicy::ByName(options.autoplay), options.seed.value_or(1), options.input.empty()});
+    game::AutoPlayer::Install(
+        {*game::BotPolicy::ByName(options.autoplay), options.seed.value_or(1), options.input.empty()});
   }
   std::unique_ptr<engine::Backend> backend = PickBackend(options);
   engine::BackendOptions backendOptions;

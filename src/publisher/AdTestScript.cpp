@@ -41,7 +41,9 @@ void AdTestScript::TryStage(int stageNum) { game::PublisherLink::Get().TryStage(
 
 void AdTestScript::ClearStage(int stageNum) { game::PublisherLink::Get().ClearStage(stageNum, "Stage"); }
 
-void AdTestScript::TryCurrentStage() { TryStage(game::GameManager::Instance ? game::GameManager::Instance->GetCurrentStage() : 0); }
+void AdTestScript::TryCurrentStage() {
+  TryStage(game::GameManager::Instance ? game::GameManager::Instance->GetCurrentStage() : 0);
+}
 
 void AdTestScript::ClearCurrentStage() {
   ClearStage(game::GameManager::Instance ? game::GameManager::Instance->GetCurrentStage() : 0);

@@ -1,17 +1,17 @@
 // The ad manager: SDK start-up, the staged bring-up, the load and retry policy and the shows.
 #include "publisher/AdsManager.h"
 
-#include <climits>
-#include <cmath>
-
 #include "game/dev/RunTrace.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/data/Resources.h"
+#include "platform/engine/Engine.h"
 #include "platform/motion/RoutineWait.h"
 #include "publisher/access/Tollbeam.h"
+
+#include <climits>
+#include <cmath>
 
 namespace publisher {
 
@@ -68,7 +68,8 @@ void AdsManager::OnCreate() {
   ValidateAdUnitIDObject();
   Subscribe(Sdk().OnSdkInitializedEvent.Add([this](const engine::SdkConfiguration& c) { OnSdkInitialized(c); }));
   const std::string userId = CustomUserID();
-  if (auto setCustomUserId = engine::AttributionLookup::FindCustomUserIdSetter(ATTRIBUTION_TYPE)) setCustomUserId(userId);
+  if (auto setCustomUserId = engine::AttributionLookup::FindCustomUserIdSetter(ATTRIBUTION_TYPE))
+    setCustomUserId(userId);
   _sendAdDataMethodInfo = engine::AttributionLookup::FindAdDataSender(ATTRIBUTION_AD_DATA_TYPE);
   const engine::AdNetworkSettings& settings = Sdk().Settings();
   Sdk().SetSdkKey(settings.GetSdkKey());
@@ -166,13 +167,15 @@ void AdsManager::InitializeInterstitialAds() {
     retryAttempt_IS = 0;
     TraceAd(kInterstitial, "loaded");
   }));
-  Subscribe(events.loadFailed.Add([this](const std::string&, const engine::AdErrorInfo&) { OnLoadFailed(kInterstitial); }));
+  Subscribe(
+      events.loadFailed.Add([this](const std::string&, const engine::AdErrorInfo&) { OnLoadFailed(kInterstitial); }));
   Subscribe(events.displayFailed.Add([this](const std::string&, const engine::AdErrorInfo&, const engine::AdInfo&) {
     OnInterstitialClosed("display failed");
   }));
   Subscribe(events.displayed.Add([](const std::string&, const engine::AdInfo&) { TraceAd(kInterstitial, "shown"); }));
   Subscribe(events.hidden.Add([this](const std::string&, const engine::AdInfo&) { OnInterstitialClosed("hidden"); }));
-  Subscribe(events.revenuePaid.Add([this](const std::string& id, const engine::AdInfo& info) { OnRevenuePaid(id, info); }));
+  Subscribe(
+      events.revenuePaid.Add([this](const std::string& id, const engine::AdInfo& info) { OnRevenuePaid(id, info); }));
   LoadInterstitial();
 }
 
@@ -197,7 +200,8 @@ void AdsManager::InitializeRewardedAds() {
   Subscribe(events.rewardReceived.Add([this](const std::string&, const engine::AdReward&, const engine::AdInfo&) {
     OnRewardedAdReceivedRewardEvent();
   }));
-  Subscribe(events.revenuePaid.Add([this](const std::string& id, const engine::AdInfo& info) { OnRevenuePaid(id, info); }));
+  Subscribe(
+      events.revenuePaid.Add([this](const std::string& id, const engine::AdInfo& info) { OnRevenuePaid(id, info); }));
   LoadRewardedAd();
 }
 
@@ -206,7 +210,8 @@ void AdsManager::InitializeBannerAds() {
   Sdk().CreateBanner(Ids()->BannerID(), engine::BannerPosition::BOTTOM_CENTER);
   engine::AdMediation::FormatEvents& events = Sdk().Banner;
   Subscribe(events.displayed.Add([](const std::string&, const engine::AdInfo&) { TraceAd(kBanner, "shown"); }));
-  Subscribe(events.revenuePaid.Add([this](const std::string& id, const engine::AdInfo& info) { OnRevenuePaid(id, info); }));
+  Subscribe(
+      events.revenuePaid.Add([this](const std::string& id, const engine::AdInfo& info) { OnRevenuePaid(id, info); }));
   isBannerCreated = true;
   if (showBannerOnLoad) {
     engine::Log::Info("[AdsManager] showBannerOnLoad: True");
@@ -294,7 +299,8 @@ void AdsManager::HideBannder() {
 }
 
 void AdsManager::OnRevenuePaid(const std::string& /*adUnitID*/, const engine::AdInfo& adInfo) {
-  game::RunTrace::Write("ad", {{"kind", KindName(static_cast<int>(adInfo.format))}, {"what", "revenue"},
+  game::RunTrace::Write("ad", {{"kind", KindName(static_cast<int>(adInfo.format))},
+                               {"what", "revenue"},
                                {"revenue", static_cast<float>(adInfo.revenue)}});
   _adInfoParam[0] = adInfo;
   if (_sendAdDataMethodInfo) _sendAdDataMethodInfo(_adInfoParam);

@@ -6,11 +6,6 @@
 // destroys its own object.
 #pragma once
 
-#include <array>
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/data/AssetRef.h"
@@ -19,6 +14,11 @@
 #include "platform/sdk/AttributionLookup.h"
 #include "publisher/AdLoadingOrder.h"
 #include "publisher/QuorvaneAdUnitID.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace publisher {
 

@@ -2,8 +2,8 @@
 #include "publisher/AirplaneManager.h"
 
 #include "game/dev/RunTrace.h"
-#include "platform/engine/Engine.h"
 #include "platform/data/FieldVisitor.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/Network.h"
 #include "platform/time/Time.h"
 

@@ -2,10 +2,10 @@
 // its activation, and lets it become active on `Transfer()`.
 #pragma once
 
-#include <memory>
-
 #include "platform/core/Component.h"
 #include "platform/data/AsyncOperation.h"
+
+#include <memory>
 
 namespace publisher {
 

@@ -1,15 +1,15 @@
 // The cross-promotion button: list clean-up, the weighted pick and the store link.
 #include "publisher/CPButton.h"
 
-#include <algorithm>
-
 #include "game/dev/RunTrace.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldVisitor.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/ui/Button.h"
 #include "platform/services/StoreLinks.h"
+
+#include <algorithm>
 
 namespace publisher {
 
@@ -38,7 +38,8 @@ void CPButton::RemoveIncomplete(std::vector<VideoAndUrl>& list) {
 // 0.8 and 0.8 ties 1.2, but 0.4 does not tie 1.2), which std::sort may not be given. A stable
 // sort by weight gives one of the orders that comparison allows, and always the same one.
 void CPButton::SortByWeight(std::vector<VideoAndUrl>& list) {
-  std::stable_sort(list.begin(), list.end(), [](const VideoAndUrl& a, const VideoAndUrl& b) { return a.weight > b.weight; });
+  std::stable_sort(list.begin(), list.end(),
+                   [](const VideoAndUrl& a, const VideoAndUrl& b) { return a.weight > b.weight; });
 }
 
 void CPButton::OnCreate() {

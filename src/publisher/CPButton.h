@@ -4,10 +4,10 @@
 // none left the button removes itself.
 #pragma once
 
-#include "platform/media/VideoPlayer.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/data/AssetRef.h"
+#include "platform/media/VideoPlayer.h"
 #include "publisher/CPVideoList.h"
 
 namespace publisher {

@@ -2,10 +2,10 @@
 // weights and store links.
 #pragma once
 
-#include <vector>
-
 #include "platform/core/Object.h"
 #include "publisher/VideoAndUrl.h"
+
+#include <vector>
 
 namespace publisher {
 

@@ -3,9 +3,9 @@
 // the AOS fields are the ones read; the iOS fields serve an iOS build the same way.
 #pragma once
 
-#include <string>
-
 #include "platform/core/Object.h"
+
+#include <string>
 
 namespace publisher {
 

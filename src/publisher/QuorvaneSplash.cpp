@@ -2,8 +2,8 @@
 #include "publisher/QuorvaneSplash.h"
 
 #include "game/dev/RunTrace.h"
-#include "platform/engine/Engine.h"
 #include "platform/data/FieldVisitor.h"
+#include "platform/engine/Engine.h"
 
 namespace publisher {
 

@@ -1,10 +1,10 @@
 // The splash's fade steps.
 #include "publisher/SplashFade.h"
 
-#include <algorithm>
-
 #include "platform/data/FieldVisitor.h"
 #include "platform/time/Time.h"
+
+#include <algorithm>
 
 namespace publisher {
 

@@ -1,10 +1,10 @@
 // The interval between ad breaks, on real time.
 #include "publisher/TimeInterstitialShower.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldVisitor.h"
+#include "platform/engine/Engine.h"
 #include "platform/sdk/AdMediation.h"
 #include "platform/time/Time.h"
 #include "publisher/AdsManager.h"
@@ -35,12 +35,11 @@ void TimeInterstitialShower::OnStart() {
   if (instance != this) return;
   lastShown = engine::Time::RealTime();
   engine::AdMediation& sdk = engine::AdMediation::Current();
-  connections_.push_back(sdk.Interstitial.hidden.Add(
-      [this](const std::string& id, const engine::AdInfo& info) { ResetTime(id, info); }));
-  connections_.push_back(sdk.Rewarded.rewardReceived.Add(
-      [this](const std::string& id, const engine::AdReward& reward, const engine::AdInfo& info) {
-        ResetTime(id, reward, info);
-      }));
+  connections_.push_back(
+      sdk.Interstitial.hidden.Add([this](const std::string& id, const engine::AdInfo& info) { ResetTime(id, info); }));
+  connections_.push_back(
+      sdk.Rewarded.rewardReceived.Add([this](const std::string& id, const engine::AdReward& reward,
+                                             const engine::AdInfo& info) { ResetTime(id, reward, info); }));
 }
 
 void TimeInterstitialShower::CheckTimeAndShowInterstitial() {
@@ -52,7 +51,9 @@ void TimeInterstitialShower::CheckTimeAndShowInterstitial() {
 
 void TimeInterstitialShower::ResetTime() { lastShown = engine::Time::RealTime(); }
 
-void TimeInterstitialShower::ResetTime(const std::string& /*adUnitId*/, const engine::AdInfo& /*adInfo*/) { ResetTime(); }
+void TimeInterstitialShower::ResetTime(const std::string& /*adUnitId*/, const engine::AdInfo& /*adInfo*/) {
+  ResetTime();
+}
 
 void TimeInterstitialShower::ResetTime(const std::string& /*adUnitId*/, const engine::AdReward& /*reward*/,
                                        const engine::AdInfo& /*adInfo*/) {

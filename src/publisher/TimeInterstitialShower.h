@@ -3,12 +3,12 @@
 // interstitial was closed or the last rewarded video paid its reward (or since start-up).
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/sdk/AdEvent.h"
 #include "platform/sdk/AdInfo.h"
+
+#include <string>
+#include <vector>
 
 namespace publisher {
 

@@ -2,10 +2,10 @@
 // its relative chance of being shown and its store links.
 #pragma once
 
-#include <string>
-
-#include "platform/media/VideoClip.h"
 #include "platform/data/AssetRef.h"
+#include "platform/media/VideoClip.h"
+
+#include <string>
 
 namespace engine {
 class FieldVisitor;

@@ -5,7 +5,6 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
-
 #include <sys/socket.h>
 
 #include <chrono>
@@ -36,7 +35,9 @@ void Refuse(httplib::Response& response, const Refusal& refusal) {
   Answer(response, refusal.status, Json{{"error", refusal.reason}});
 }
 
-Json CountsJson(const DayCounts& c) { return Json{{"installs", c.installs}, {"accesses", c.accesses}, {"devices", c.devices}}; }
+Json CountsJson(const DayCounts& c) {
+  return Json{{"installs", c.installs}, {"accesses", c.accesses}, {"devices", c.devices}};
+}
 
 Json DailyJson(const DailyStats& stats) {
   Json days = Json::array();

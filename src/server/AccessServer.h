@@ -5,11 +5,11 @@
 // thread pool and keep-alive, and its handlers are plain functions, which is all this needs.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "server/GroupCommitter.h"
 #include "server/Storage.h"
+
+#include <memory>
+#include <string>
 
 namespace httplib {
 class Server;

@@ -4,13 +4,13 @@
 // and the disk syncs once per commit instead of once per request.
 #pragma once
 
+#include "server/Storage.h"
+
 #include <condition_variable>
 #include <deque>
 #include <future>
 #include <mutex>
 #include <thread>
-
-#include "server/Storage.h"
 
 namespace server {
 

@@ -1,13 +1,13 @@
 // PostgreSQL storage: parameterised statements (PQexecParams), one transaction per batch.
 #include "server/PostgresStorage.h"
 
-#include <cstdio>
-#include <memory>
+#include "platform/services/DeviceInfo.h"
+#include "server/StorageSql.h"
 
 #include <libpq-fe.h>
 
-#include "platform/services/DeviceInfo.h"
-#include "server/StorageSql.h"
+#include <cstdio>
+#include <memory>
 
 namespace server {
 
@@ -16,9 +16,9 @@ namespace {
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
 Result Run(PGconn* connection, const char* sql, const std::vector<const char*>& values) {
-  return Result(PQexecParams(connection, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr,
-                             nullptr, 0),
-                PQclear);
+  return Result(
+      PQexecParams(connection, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0),
+      PQclear);
 }
 
 bool Succeeded(const Result& result) {
@@ -103,7 +103,8 @@ std::vector<DailyRow> PostgresStorage::ReadDaily(const char* sql) {
   Result result = Run(connection_, sql, {});
   if (!Succeeded(result)) return rows;
   for (int i = 0; i < PQntuples(result.get()); ++i) {
-    rows.push_back({PQgetvalue(result.get(), i, 0), PQgetvalue(result.get(), i, 1),
+    rows.push_back({PQgetvalue(result.get(), i, 0),
+                    PQgetvalue(result.get(), i, 1),
                     {Integer(result.get(), i, 2), Integer(result.get(), i, 3), Integer(result.get(), i, 4)}});
   }
   return rows;

@@ -4,10 +4,10 @@
 // that PostgreSQL has made durable before the commit returns.
 #pragma once
 
+#include "server/Storage.h"
+
 #include <mutex>
 #include <string>
-
-#include "server/Storage.h"
 
 struct pg_conn;
 

@@ -23,8 +23,8 @@ struct AccessRecord {
 struct EventRecord {
   std::string name;
   std::string userId;
-  int64_t time = 0;        // when the game logged it, Unix seconds
-  std::string params;      // the parameters as a JSON object
+  int64_t time = 0;          // when the game logged it, Unix seconds
+  std::string params;        // the parameters as a JSON object
   std::optional<int> stage;  // the stage of a "Try" or "Clear"
   int64_t receivedAt = 0;
 };

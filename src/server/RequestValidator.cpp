@@ -1,11 +1,11 @@
 // Type and set checks of each member before anything is kept.
 #include "server/RequestValidator.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
-
-#include <nlohmann/json.hpp>
 
 namespace server {
 
@@ -13,8 +13,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::array<const char*, 7> kAccessMembers = {"cc", "platform", "packageName", "cuid",
-                                                       "idfv", "idfa", "accessType"};
+constexpr std::array<const char*, 7> kAccessMembers = {"cc",   "platform", "packageName", "cuid",
+                                                       "idfv", "idfa",     "accessType"};
 constexpr size_t kMaxText = 256;
 constexpr size_t kMaxName = 64;
 constexpr size_t kMaxParams = 32;
@@ -40,7 +40,9 @@ bool IsPackageName(const std::string& text) {
   });
 }
 
-bool IsShortText(const Json& value, size_t maxSize) { return value.is_string() && value.get_ref<const std::string&>().size() <= maxSize; }
+bool IsShortText(const Json& value, size_t maxSize) {
+  return value.is_string() && value.get_ref<const std::string&>().size() <= maxSize;
+}
 
 bool Parse(std::string_view body, Json& json) {
   json = Json::parse(body.begin(), body.end(), nullptr, false);

@@ -5,12 +5,12 @@
 // refused with a short reason and nothing of it is stored.
 #pragma once
 
+#include "server/Records.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "server/Records.h"
 
 namespace server {
 

@@ -1,14 +1,14 @@
 // SQLite storage: prepared statements with bound values, one transaction per batch.
 #include "server/SqliteStorage.h"
 
-#include <chrono>
-#include <cstdio>
-#include <memory>
+#include "platform/services/DeviceInfo.h"
+#include "server/StorageSql.h"
 
 #include <sqlite3.h>
 
-#include "server/StorageSql.h"
-#include "platform/services/DeviceInfo.h"
+#include <chrono>
+#include <cstdio>
+#include <memory>
 
 namespace server {
 
@@ -88,8 +88,7 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::string& file, std:
   }
   sqlite3_busy_timeout(storage->db_, 5000);
   if (!storage->Exec("PRAGMA journal_mode=WAL") || !storage->Exec("PRAGMA synchronous=FULL") ||
-      !storage->Exec("PRAGMA wal_autocheckpoint=0") ||
-      !storage->Exec(sql::kCreateTables)) {
+      !storage->Exec("PRAGMA wal_autocheckpoint=0") || !storage->Exec(sql::kCreateTables)) {
     error = "cannot prepare " + file + ": " + sqlite3_errmsg(storage->db_);
     return nullptr;
   }
@@ -152,8 +151,10 @@ std::vector<DailyRow> SqliteStorage::ReadDaily(const char* sql) {
   std::vector<DailyRow> rows;
   Statement s = Prepare(db_, sql);
   while (s && sqlite3_step(s.get()) == SQLITE_ROW) {
-    rows.push_back({ColumnText(s.get(), 0), ColumnText(s.get(), 1),
-                    {sqlite3_column_int64(s.get(), 2), sqlite3_column_int64(s.get(), 3), sqlite3_column_int64(s.get(), 4)}});
+    rows.push_back(
+        {ColumnText(s.get(), 0),
+         ColumnText(s.get(), 1),
+         {sqlite3_column_int64(s.get(), 2), sqlite3_column_int64(s.get(), 3), sqlite3_column_int64(s.get(), 4)}});
   }
   return rows;
 }

@@ -5,12 +5,12 @@
 // second), so no commit waits for a checkpoint's copy and sync.
 #pragma once
 
+#include "server/Storage.h"
+
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
-
-#include "server/Storage.h"
 
 struct sqlite3;
 

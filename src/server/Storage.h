@@ -2,11 +2,11 @@
 // PostgreSQL when one machine is no longer enough. Every method may be called from any thread.
 #pragma once
 
+#include "server/Records.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "server/Records.h"
 
 namespace server {
 

@@ -20,8 +20,8 @@ inline constexpr const char* kInsertAccess =
 inline constexpr const char* kInsertEvent =
     "INSERT INTO events (received_at, name, user_id, time, params, stage) VALUES ($1, $2, $3, $4, $5, $6)";
 
-#define SS_DAY_COUNTS                                                          \
-  "SUM(CASE WHEN access_type = 'install' THEN 1 ELSE 0 END),"                  \
+#define SS_DAY_COUNTS                                         \
+  "SUM(CASE WHEN access_type = 'install' THEN 1 ELSE 0 END)," \
   " SUM(CASE WHEN access_type = 'access' THEN 1 ELSE 0 END), COUNT(DISTINCT idfv)"
 
 inline constexpr const char* kDailyTotals =

@@ -1,17 +1,17 @@
 // snatch-access-server: opens the storage, listens, and serves until SIGINT or SIGTERM, then
 // answers the requests in hand, stores what they brought and closes the storage.
+#include "platform/services/DataDirectory.h"
+#include "server/AccessServer.h"
+#include "server/ServerOptions.h"
+#include "server/Storage.h"
+
+#include <pthread.h>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <thread>
-
-#include <pthread.h>
-
-#include "platform/services/DataDirectory.h"
-#include "server/AccessServer.h"
-#include "server/ServerOptions.h"
-#include "server/Storage.h"
 
 namespace {
 
@@ -29,14 +29,9 @@ int main(int argc, char** argv) {
   server::ServerOptions options;
   std::string message;
   switch (server::ParseServerOptions(argc, argv, options, message)) {
-    case server::ServerParse::Done:
-      std::fputs(message.c_str(), stdout);
-      return 0;
-    case server::ServerParse::Error:
-      std::fprintf(stderr, "%s\n", message.c_str());
-      return 2;
-    case server::ServerParse::Run:
-      break;
+    case server::ServerParse::Done: std::fputs(message.c_str(), stdout); return 0;
+    case server::ServerParse::Error: std::fprintf(stderr, "%s\n", message.c_str()); return 2;
+    case server::ServerParse::Run: break;
   }
   // Every thread started from here on (storage, server, watcher) leaves the stop signals to
   // the watcher below.

@@ -2,10 +2,10 @@
 // names the flag and says what is wrong, before anything runs.
 #include "AppOptions.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 

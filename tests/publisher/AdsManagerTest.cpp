@@ -2,16 +2,16 @@
 // videos and their rewards, the banner, the id asset and a second manager.
 #include "publisher/AdsManager.h"
 
-#include <climits>
-#include <cmath>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "game/dev/InputScriptPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/time/Time.h"
 #include "publisher/support/PublisherTest.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <vector>
 
 namespace {
 

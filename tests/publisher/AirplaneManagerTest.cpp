@@ -1,15 +1,15 @@
 // The offline guard: the frozen time scale, its screen, the retry and the test mode.
 #include "publisher/AirplaneManager.h"
 
-#include <gtest/gtest.h>
-
-#include "platform/engine/Engine.h"
 #include "platform/data/Prefab.h"
+#include "platform/data/Resources.h"
+#include "platform/data/SceneManager.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/Network.h"
 #include "platform/time/Time.h"
 #include "publisher/support/PublisherTest.h"
-#include "platform/data/SceneManager.h"
-#include "platform/data/Resources.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -2,16 +2,16 @@
 // store link.
 #include "publisher/CPButton.h"
 
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "game/support/GameTest.h"
 #include "platform/core/Log.h"
 #include "platform/render/ui/Button.h"
 #include "platform/services/StoreLinks.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -2,22 +2,22 @@
 // splash hands over to the lobby, a rewarded upgrade watched to its reward raises the level by
 // one, a death brings its interstitial, and a stage load from stage 3 on brings one once the
 // interval has passed since the last ad break (and not before).
-#include <fstream>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include "game/flow/GameManager.h"
 #include "game/dev/InputScriptPlayer.h"
 #include "game/dev/RunTrace.h"
+#include "game/flow/GameManager.h"
 #include "game/services/SaveManager.h"
+#include "platform/data/SceneManager.h"
 #include "platform/input/Input.h"
 #include "publisher/PublisherServices.h"
 #include "publisher/TimeInterstitialShower.h"
 #include "publisher/support/PublisherTest.h"
-#include "platform/data/SceneManager.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -98,11 +98,19 @@ TEST_F(PublisherEndToEndTest, SplashLobbyRewardedUpgradeDeathInterstitialAndInte
   EXPECT_EQ(GameManager::Instance->GetCurrentStage(), 5);
 
   const std::vector<std::string> expected = {
-      "splash:load started", "load:3", "splash:activated", "splash:removed",  // start-up
-      "rewarded:shown", "rewarded:reward", "rewarded:hidden",                // the upgrade
-      "interstitial:shown", "load:3", "interstitial:hidden",                 // the death
-      "load:4",                                                              // too soon
-      "interstitial:shown", "load:5",                                        // after 20 s
+      "splash:load started",
+      "load:3",
+      "splash:activated",
+      "splash:removed",  // start-up
+      "rewarded:shown",
+      "rewarded:reward",
+      "rewarded:hidden",  // the upgrade
+      "interstitial:shown",
+      "load:3",
+      "interstitial:hidden",  // the death
+      "load:4",               // too soon
+      "interstitial:shown",
+      "load:5",  // after 20 s
   };
   EXPECT_EQ(Milestones(), expected);
 }

@@ -1,15 +1,15 @@
 // The splash: the background load with held activation, the hand-over and the clean-up.
-#include <memory>
-
-#include <gtest/gtest.h>
-
 #include "game/support/GameTest.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/data/SceneManager.h"
+#include "platform/engine/Engine.h"
 #include "publisher/AsyncSceneTransfer.h"
 #include "publisher/DontDestroyObj.h"
 #include "publisher/QuorvaneSplash.h"
-#include "platform/data/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 

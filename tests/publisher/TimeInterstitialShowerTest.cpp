@@ -1,11 +1,11 @@
 // The interval between ad breaks: the check at 59 and 61 s, and what restarts it.
 #include "publisher/TimeInterstitialShower.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/core/Log.h"
 #include "platform/time/Time.h"
 #include "publisher/support/PublisherTest.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -24,7 +24,9 @@ class TimeInterstitialShowerTest : public publisher_testing::PublisherTest {
   }
 
   // Runs until `seconds` of real time have passed since the last ad break.
-  void RunUntilSinceLastBreak(float seconds) { RunSeconds(seconds - (engine::Time::RealTime() - shower->lastShown), 0.25f); }
+  void RunUntilSinceLastBreak(float seconds) {
+    RunSeconds(seconds - (engine::Time::RealTime() - shower->lastShown), 0.25f);
+  }
   // Closes the ad on screen; the real time of the close.
   float CloseShownAd() {
     Sdk().GetShownCreative()->Close();

@@ -1,14 +1,13 @@
 // The headless game against the real server on a free port: a 60-frame start leaves the
 // install stored and its outcome in the trace; a scripted run's tries and clears reach the
 // server's funnel.
-#include <httplib.h>
-#include <nlohmann/json.hpp>
-
-#include <gtest/gtest.h>
-
 #include "platform/services/TempFolder.h"
 #include "server/support/ChildProcess.h"
 #include "server/support/TestAccessServer.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -18,8 +17,8 @@ class GameEndToEndTest : public ::testing::Test {
 
   // Runs the game headless with these extra flags; its trace.
   std::string RunGame(std::vector<std::string> flags) {
-    std::vector<std::string> args = {SS_GAME_EXE, "--headless", "--trace", "-", "--data-dir", folder.File("game"),
-                                     "--publisher-url", server.BaseUrl()};
+    std::vector<std::string> args = {SS_GAME_EXE,  "--headless",        "--trace",         "-",
+                                     "--data-dir", folder.File("game"), "--publisher-url", server.BaseUrl()};
     args.insert(args.end(), flags.begin(), flags.end());
     testing_support::ChildProcess game(args);
     std::string trace = game.ReadAll();

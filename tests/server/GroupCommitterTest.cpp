@@ -2,12 +2,12 @@
 // gather what came in meanwhile, and a failed commit fails every request it held.
 #include "server/GroupCommitter.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -2,11 +2,11 @@
 // reason, and stores none of them; good reports and batches are stored and answered 201.
 #include "server/RequestValidator.h"
 
-#include <httplib.h>
-#include <nlohmann/json.hpp>
-
 #include "platform/services/TempFolder.h"
 #include "server/support/TestAccessServer.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -49,10 +49,12 @@ TEST_F(RequestValidatorTest, RefusesEveryBadBodyWithAReasonAndStoresNothing) {
       {"a member missing", "/client/access", json, R"({"cc":"US"})", 400},
       {"an unknown member", "/client/access", json, Report(R"(,"extra":"1")"), 400},
       {"a number for a string", "/client/access", json, Report().replace(6, 4, "42"), 400},
-      {"a platform outside the set", "/client/access", json, Report().replace(Report().find("android"), 7, "windows"), 400},
+      {"a platform outside the set", "/client/access", json, Report().replace(Report().find("android"), 7, "windows"),
+       400},
       {"an access type outside the set", "/client/access", json,
        Report().replace(Report().find("\"install\""), 9, "\"visit\""), 400},
-      {"an uppercase cuid", "/client/access", json, Report().replace(Report().find(kCuid), 32, std::string(32, 'A')), 400},
+      {"an uppercase cuid", "/client/access", json, Report().replace(Report().find(kCuid), 32, std::string(32, 'A')),
+       400},
       {"a short cuid", "/client/access", json, Report().replace(Report().find(kCuid), 32, "abc"), 400},
       {"text instead of JSON", "/client/access", "text/plain", Report(), 415},
       {"an oversized report", "/client/access", json, Report(R"(,"pad":")" + std::string(8000, 'x') + "\""), 413},
@@ -61,8 +63,8 @@ TEST_F(RequestValidatorTest, RefusesEveryBadBodyWithAReasonAndStoresNothing) {
       {"a parameter that is a number", "/client/events", json, Events(Event("Try", R"({"Stage":7})")), 400},
       {"one bad event among good ones", "/client/events", json,
        Events(Event("Try", R"({"Stage":"Stage 001"})") + "," + Event("", "{}")), 400},
-      {"an oversized batch", "/client/events", json, Events(Event("Try", "{\"p\":\"" + std::string(2'000'000, 'x') + "\"}")),
-       413},
+      {"an oversized batch", "/client/events", json,
+       Events(Event("Try", "{\"p\":\"" + std::string(2'000'000, 'x') + "\"}")), 413},
   };
   for (const Case& c : cases) {
     auto result = client.Post(c.path, c.body, c.contentType.c_str());
@@ -81,8 +83,8 @@ TEST_F(RequestValidatorTest, StoresAGoodReportAndBatchAndCountsThemInTheStats) {
   ASSERT_TRUE(report);
   EXPECT_EQ(report->status, 201);
   auto batch = client.Post("/client/events",
-                           Events(Event("Try", R"({"Stage":"Stage 007"})") + "," + Event("Clear", R"({"Stage":"Stage 007"})") +
-                                  "," + Event("app_open", "{}")),
+                           Events(Event("Try", R"({"Stage":"Stage 007"})") + "," +
+                                  Event("Clear", R"({"Stage":"Stage 007"})") + "," + Event("app_open", "{}")),
                            "application/json");
   ASSERT_TRUE(batch);
   EXPECT_EQ(batch->status, 201);

@@ -1,15 +1,14 @@
 // The server executable: it listens on the port it prints, a report answered 2xx is on disk
 // even when the server is killed with SIGKILL right after, it serves from PostgreSQL as well,
 // and SIGTERM stops it cleanly.
-#include <httplib.h>
-#include <nlohmann/json.hpp>
-
-#include <gtest/gtest.h>
-
 #include "platform/services/TempFolder.h"
 #include "server/SqliteStorage.h"
 #include "server/support/ChildProcess.h"
 #include "server/support/PostgresCluster.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 

@@ -3,10 +3,10 @@
 // per-stage funnel; null idfas and odd text are kept as they are.
 #include "server/Storage.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/services/TempFolder.h"
 #include "server/support/PostgresCluster.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,8 +17,8 @@ constexpr int64_t kDay1 = 1798200000;  // 2026-12-25
 constexpr int64_t kDay2 = kDay1 + 86400;
 
 AccessRecord Report(std::string cc, std::string platform, std::string idfv, std::string type, int64_t at) {
-  return {std::move(cc), std::move(platform), "com.snatchstreet.game", std::string(32, 'a'), std::move(idfv),
-          std::nullopt, std::move(type), at};
+  return {std::move(cc),   std::move(platform), "com.snatchstreet.game", std::string(32, 'a'),
+          std::move(idfv), std::nullopt,        std::move(type),         at};
 }
 
 EventRecord StageEvent(std::string name, std::string user, int stage) {
@@ -29,8 +29,9 @@ void CheckSuite(server::Storage& storage) {
   server::WriteBatch batch;
   batch.accesses = {Report("US", "android", "d1", "install", kDay1), Report("US", "android", "d1", "access", kDay1),
                     Report("DE", "ios", "d2", "install", kDay1), Report("DE", "ios", "d2", "access", kDay2)};
-  batch.events = {StageEvent("Try", "u1", 1), StageEvent("Try", "u1", 1), StageEvent("Clear", "u1", 1),
-                  StageEvent("Try", "u2", 1), StageEvent("Try", "u2", 2), {"app_open", "u1", kDay1, "{}", std::nullopt, kDay1}};
+  batch.events = {StageEvent("Try", "u1", 1),   StageEvent("Try", "u1", 1),
+                  StageEvent("Clear", "u1", 1), StageEvent("Try", "u2", 1),
+                  StageEvent("Try", "u2", 2),   {"app_open", "u1", kDay1, "{}", std::nullopt, kDay1}};
   ASSERT_TRUE(storage.Write(batch));
 
   server::DailyStats stats = storage.ReadDailyStats();

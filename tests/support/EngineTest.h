@@ -1,11 +1,11 @@
 // A running engine for a test: fresh scene, fixtures as the assets folder, a fixed frame time.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/Resources.h"
+#include "platform/engine/Engine.h"
+
+#include <gtest/gtest.h>
 
 namespace testing_support {
 

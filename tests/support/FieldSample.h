@@ -1,13 +1,13 @@
 // A component with one field of every kind the data layer reads and writes, for the data tests.
 #pragma once
 
-#include <array>
-#include <string>
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/data/Prefab.h"
+
+#include <array>
+#include <string>
+#include <vector>
 
 namespace testing_support {
 

@@ -1,8 +1,8 @@
 // The test programs' main: quiet engine logs unless a test captures them.
-#include <gtest/gtest.h>
-
 #include "platform/core/Log.h"
 #include "platform/services/PublisherServer.h"
+
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

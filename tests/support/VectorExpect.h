@@ -1,11 +1,11 @@
 // Checks of vectors coordinate by coordinate, for tests of positions, directions and screen points.
 #pragma once
 
+#include "platform/core/Vec3.h"
+
 #include <gtest/gtest.h>
 
 #include <string_view>
-
-#include "platform/core/Vec3.h"
 
 namespace testing_support {
 

@@ -1,11 +1,11 @@
 // libFuzzer entry for the input-script reader: any bytes are read as a script of JSON lines.
 // A bad line must be refused with its number, never crash the reader.
+#include "game/dev/InputScript.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "game/dev/InputScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   game::InputScript script;

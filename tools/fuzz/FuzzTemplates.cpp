@@ -1,18 +1,18 @@
 // libFuzzer entry for the template reader: any bytes are parsed as a template file and built
 // into an object tree (links resolve against the game's assets). Nothing may crash, hang or
 // grow without bound; bad data is only reported.
-#include <cstddef>
-#include <cstdint>
-#include <memory>
-#include <optional>
-#include <string>
-
-#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/Resources.h"
 #include "platform/data/TemplateReader.h"
+#include "platform/engine/Engine.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The reports are the expected outcome; printing them would only slow the search.

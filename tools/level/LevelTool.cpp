@@ -1,17 +1,17 @@
 // Opening, editing and writing back a template for a level tool.
 #include "LevelTool.h"
 
-#include <memory>
-
 #include "game/services/Util.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextFormat.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/TemplateWriter.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Guides.h"
+
+#include <memory>
 
 namespace level {
 

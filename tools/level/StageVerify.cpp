@@ -1,6 +1,14 @@
 // Playing the stages, the table, the ramp check and writing the expected values back.
 #include "StageVerify.h"
 
+#include "../stages/JsonLayout.h"
+#include "../stages/StageRamp.h"
+#include "game/bot/BotRun.h"
+#include "platform/core/TextFormat.h"
+#include "platform/data/JsonFile.h"
+
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -8,14 +16,6 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
-
-#include <unistd.h>
-
-#include "../stages/JsonLayout.h"
-#include "../stages/StageRamp.h"
-#include "game/bot/BotRun.h"
-#include "platform/core/TextFormat.h"
-#include "platform/data/JsonFile.h"
 
 namespace level {
 
@@ -54,8 +54,9 @@ class Progress {
     if (!shown_) return;
     constexpr int kWidth = 30;
     int filled = total_ > 0 ? done_ * kWidth / total_ : kWidth;
-    std::fprintf(stderr, "\r[%-*s] %d/%d stage %d %s seed %llu   ", kWidth, std::string(static_cast<size_t>(filled), '#').c_str(),
-                 done_, total_, stage, policy.c_str(), static_cast<unsigned long long>(seed));
+    std::fprintf(stderr, "\r[%-*s] %d/%d stage %d %s seed %llu   ", kWidth,
+                 std::string(static_cast<size_t>(filled), '#').c_str(), done_, total_, stage, policy.c_str(),
+                 static_cast<unsigned long long>(seed));
     ++done_;
   }
   void Clear() {
@@ -76,13 +77,13 @@ void PrintHeader(std::FILE* out) {
 void PrintRow(std::FILE* out, const StageRow& r, const std::optional<stages::RampBand>& band) {
   std::string finished = std::to_string(r.finished) + "/" + std::to_string(r.runs);
   std::string income = engine::Format("{0:F0} ({1:F0}-{2:F0})", r.income, r.incomeLow, r.incomeHigh);
-  std::string bandText = band ? engine::Format("{0:F0}-{1:F0} die<={2:F0}%", band->incomeLow, band->incomeHigh,
-                                               band->deathRate * 100.0f)
-                              : std::string("-");
+  std::string bandText =
+      band ? engine::Format("{0:F0}-{1:F0} die<={2:F0}%", band->incomeLow, band->incomeHigh, band->deathRate * 100.0f)
+           : std::string("-");
   std::fprintf(out, "%5d %-7s %8s %6.1f %6.1f %5.1f %15s %-12s %5d %4.1f %7.0f  %s %s%s\n", r.stage, r.policy.c_str(),
                finished.c_str(), static_cast<double>(r.time), static_cast<double>(r.thefts),
-               static_cast<double>(r.sales), income.c_str(), kGradeTitles[game::BotRun::GradeOf(r.income)], r.peakStarGrade,
-               static_cast<double>(r.obstacleHits), r.speedUp, bandText.c_str(), r.verdict.c_str(),
+               static_cast<double>(r.sales), income.c_str(), kGradeTitles[game::BotRun::GradeOf(r.income)],
+               r.peakStarGrade, static_cast<double>(r.obstacleHits), r.speedUp, bandText.c_str(), r.verdict.c_str(),
                r.live ? "" : " (not live)");
   std::fflush(out);
 }
@@ -128,7 +129,8 @@ StageRow PlayRow(const VerifyRequest& request, int stage, const game::BotPolicy&
     run.seed = seed;
     run.assets = request.assets;
     if (!request.traces.empty()) {
-      run.trace = (fs::path(request.traces) / engine::Format("stage-{0}-{1}-{2}.jsonl", stage, policy.name, s)).string();
+      run.trace =
+          (fs::path(request.traces) / engine::Format("stage-{0}-{1}-{2}.jsonl", stage, policy.name, s)).string();
     }
     game::BotRunRecord r = game::BotRun::Play(run);
     loadErrors = loadErrors || r.errors > 0;
@@ -182,8 +184,10 @@ size_t ObjectEnd(const std::string& text, size_t open) {
   for (size_t i = open; i < text.size(); ++i) {
     char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '{') {

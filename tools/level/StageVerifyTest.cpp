@@ -1,18 +1,17 @@
 // Stage verification as a level operation: the stage lists it reads, and writing the expected
 // values back, which changes those four values of the stage file and nothing else, the same
 // way every time for the same seeds.
+#include "StageVerify.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-#include <unistd.h>
-
-#include "StageVerify.h"
 
 namespace {
 
@@ -50,9 +49,11 @@ TEST(StageVerifyTest, StageListsAreRangesAndSingleStagesSeparatedByCommas) {
     std::vector<int> stages;
     bool ok;
   };
-  const Case cases[] = {{"4", {4}, true},           {"1-3,9", {1, 2, 3, 9}, true}, {"2-2", {2}, true},
-                        {"", {}, false},            {"0", {}, false},              {"5-2", {}, false},
-                        {"3-", {}, false},          {"a", {}, false},              {"1,,2", {}, false}};
+  const Case cases[] = {{"4", {4}, true},   {"1-3,9", {1, 2, 3, 9}, true},
+                        {"2-2", {2}, true}, {"", {}, false},
+                        {"0", {}, false},   {"5-2", {}, false},
+                        {"3-", {}, false},  {"a", {}, false},
+                        {"1,,2", {}, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::vector<int> stages;

@@ -2,17 +2,17 @@
 // writes the file back, or verifies the stages by letting the autoplay bot play them.
 //   snatch-level "assets/Stage/3.json" --object "Street/Sell Area Left" --tool AutoBoundsSize
 //   snatch-level verify --stages 1-30 --policy best,casual --seeds 3 [--write]
-#include <algorithm>
-#include <cstdio>
-#include <string>
-
-#include <CLI/CLI.hpp>
-
 #include "LevelTool.h"
 #include "StageVerify.h"
 #include "game/flow/GameManager.h"
-#include "platform/engine/Engine.h"
 #include "platform/data/Resources.h"
+#include "platform/engine/Engine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -54,8 +54,7 @@ int RunVerify(VerifyOptions& options, const std::string& assets) {
   if (!level::ParseStageList(options.stages, request.stages) ||
       std::any_of(request.stages.begin(), request.stages.end(),
                   [](int stage) { return stage > game::GameManager::STAGE_END; })) {
-    std::fprintf(stderr,
-                 "snatch-level verify: --stages: expected stages 1 to %d such as 1-30 or 1-5,9, found '%s'\n",
+    std::fprintf(stderr, "snatch-level verify: --stages: expected stages 1 to %d such as 1-30 or 1-5,9, found '%s'\n",
                  game::GameManager::STAGE_END, options.stages.c_str());
     return 2;
   }

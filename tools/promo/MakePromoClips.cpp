@@ -1,20 +1,20 @@
 // Records the cross-promotion button's clips: a few seconds of our own stages, run through the
 // game's renderer in a window (under xvfb-run without a display) and encoded as small VP9
 // movies. make-promo-clips ASSETS_DIR writes ASSETS_DIR/Videos/Promo1.webm to Promo3.webm.
+#include "WebmWriter.h"
+#include "game/flow/GameManager.h"
+#include "game/runner/PlayerUnit.h"
+#include "platform/backend/sdl/SdlBackendFactory.h"
+#include "platform/core/GameObject.h"
+#include "platform/data/Resources.h"
+#include "platform/data/SceneManager.h"
+#include "platform/engine/Engine.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "WebmWriter.h"
-#include "game/flow/GameManager.h"
-#include "game/runner/PlayerUnit.h"
-#include "platform/backend/sdl/SdlBackendFactory.h"
-#include "platform/engine/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/data/Resources.h"
-#include "platform/data/SceneManager.h"
 
 namespace {
 

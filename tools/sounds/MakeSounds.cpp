@@ -207,8 +207,8 @@ Samples Clear() {
     Mix(s, starts[i], length, [&, i](double t) {
       double f = notes[i];
       double decay = i == 3 ? 0.45 : 0.18;
-      return 0.5 * Envelope(t, 0.005, decay) * (std::sin(kTwoPi * f * t) + 0.35 * std::sin(kTwoPi * 2.0 * f * t) +
-                                                 0.15 * std::sin(kTwoPi * 3.0 * f * t));
+      return 0.5 * Envelope(t, 0.005, decay) *
+             (std::sin(kTwoPi * f * t) + 0.35 * std::sin(kTwoPi * 2.0 * f * t) + 0.15 * std::sin(kTwoPi * 3.0 * f * t));
     });
   }
   return s;
@@ -220,8 +220,8 @@ Samples Bgm() {
   constexpr double beat = 0.5;
   Samples s = Silence(16 * beat);
   const double bass[] = {110.0, 110.0, 130.81, 98.0};
-  const double chords[4][3] = {{220.0, 261.63, 329.63}, {220.0, 261.63, 329.63}, {261.63, 329.63, 392.0},
-                               {196.0, 246.94, 293.66}};
+  const double chords[4][3] = {
+      {220.0, 261.63, 329.63}, {220.0, 261.63, 329.63}, {261.63, 329.63, 392.0}, {196.0, 246.94, 293.66}};
   Noise n;
   for (int bar = 0; bar < 4; ++bar) {
     for (int b = 0; b < 4; ++b) {
@@ -289,10 +289,9 @@ int main(int argc, char** argv) {
     Samples (*make)();
     double peak;
   };
-  const Clip clips[] = {{"STEAL", Steal, 0.8}, {"PICKUP", Pickup, 0.8}, {"JUMP", Jump, 0.8},
-                        {"GLASS", Glass, 0.8}, {"SELL", Sell, 0.8},     {"STACK", Stack, 0.7},
-                        {"STAR", Star, 0.8},   {"BGM", Bgm, 0.6},       {"HIT", Hit, 0.8},
-                        {"DEATH", Death, 0.7}, {"DROP", Drop, 0.6},     {"UPGRADE", Upgrade, 0.7},
+  const Clip clips[] = {{"STEAL", Steal, 0.8}, {"PICKUP", Pickup, 0.8}, {"JUMP", Jump, 0.8},  {"GLASS", Glass, 0.8},
+                        {"SELL", Sell, 0.8},   {"STACK", Stack, 0.7},   {"STAR", Star, 0.8},  {"BGM", Bgm, 0.6},
+                        {"HIT", Hit, 0.8},     {"DEATH", Death, 0.7},   {"DROP", Drop, 0.6},  {"UPGRADE", Upgrade, 0.7},
                         {"SIREN", Siren, 0.6}, {"TAP", Tap, 0.5},       {"CLEAR", Clear, 0.8}};
   for (const Clip& c : clips) {
     std::string file = std::string(argv[1]) + "/" + c.name + ".wav";

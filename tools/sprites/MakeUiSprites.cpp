@@ -2,14 +2,14 @@
 // coins, each in an available and an unavailable look) into .png files, so they are made by
 // the project and can be remade or recoloured from this one file.
 //   make-ui-sprites <output folder>        (the game's sprites live in assets/UI)
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include <stb_image_write.h>
 
 namespace {
 

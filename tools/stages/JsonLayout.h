@@ -4,8 +4,9 @@
 // with it, so a verified stage is still exactly what the generator makes.
 #pragma once
 
-#include <cstddef>
 #include <nlohmann/json.hpp>
+
+#include <cstddef>
 #include <string>
 
 namespace stages {

@@ -6,41 +6,42 @@
 // Each stage: the path (curves and climbs), its balance ratios, the street along it (road,
 // lines, kerbs, pavements, the ground), house blocks and trees beside it, the street content
 // linked from the street templates (every third stage with the market: sell areas and a split
-// area), and the ending stage linked from its template with the score tower its level tool builds. The content's level tools run in an
-// engine over the assets folder, so the templates it links must be there.
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <cmath>
-#include <map>
-#include <memory>
-#include <optional>
-#include <nlohmann/json.hpp>
-#include <stb_image_write.h>
-#include <sstream>
-#include <stdexcept>
-#include <string>
-#include <vector>
-
+// area), and the ending stage linked from its template with the score tower its level tool builds. The content's level
+// tools run in an engine over the assets folder, so the templates it links must be there.
 #include "JsonLayout.h"
 #include "StageLayout.h"
 #include "StageLook.h"
+#include "StageRamp.h"
 #include "StreetContent.h"
 #include "StreetDressing.h"
 #include "StreetMesh.h"
-#include "StageRamp.h"
 #include "game/ending/EndingObject.h"
 #include "game/ending/StageHelper.h"
 #include "game/services/Util.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/Resources.h"
 #include "platform/data/TemplateWriter.h"
+#include "platform/engine/Engine.h"
+
+#include <nlohmann/json.hpp>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -200,7 +201,8 @@ json StageHelper(const stages::StageLayout& layout, const std::string& stageFile
                  {"incomeRatio", stages::Hundredths(layout.incomeRatio)},
                  {"starRatio", stages::Hundredths(layout.starRatio)},
                  {"live", true}};
-  std::optional<nlohmann::json> old = engine::ReadJsonFile(engine::Engine::Current().GetResources().Root() + "/" + stageFile);
+  std::optional<nlohmann::json> old =
+      engine::ReadJsonFile(engine::Engine::Current().GetResources().Root() + "/" + stageFile);
   if (!old || !old->is_object() || !(*old)["components"].is_array()) return helper;
   for (const auto& c : (*old)["components"]) {
     if (!c.is_object() || c.value("type", "") != "StageHelper") continue;

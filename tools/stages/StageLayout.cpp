@@ -22,8 +22,8 @@ constexpr double kFlat = 130.0;
 constexpr double kJumpFlat = 270.0;
 // The income ratio of each stage, tuned with stage verification so that a good player's income
 // climbs the intended ramp (tools/stages/Ramp.json).
-constexpr float kIncomeRatios[30] = {1.0f, 1.35f, 1.22f, 2.16f, 2.84f, 1.5f, 2.27f, 1.82f, 1.8f, 3.02f,
-                                     2.0f, 1.31f, 3.1f, 1.85f, 1.42f, 2.66f, 3.15f, 2.38f, 2.55f, 2.21f,
+constexpr float kIncomeRatios[30] = {1.0f,  1.35f, 1.22f, 2.16f, 2.84f, 1.5f,  2.27f, 1.82f, 1.8f,  3.02f,
+                                     2.0f,  1.31f, 3.1f,  1.85f, 1.42f, 2.66f, 3.15f, 2.38f, 2.55f, 2.21f,
                                      1.98f, 1.93f, 2.54f, 2.36f, 2.42f, 1.61f, 1.32f, 2.06f, 2.06f, 1.84f};
 
 engine::Vec3 Heading(double degrees) {

@@ -5,10 +5,10 @@
 // Later stages are longer; every stage differs in its curves, climbs and ratios.
 #pragma once
 
+#include "platform/motion/BezierPath.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "platform/motion/BezierPath.h"
 
 namespace stages {
 

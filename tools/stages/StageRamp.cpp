@@ -2,10 +2,11 @@
 // "casual": {...}}, ...]}; every other key is a designer's note and is skipped.
 #include "StageRamp.h"
 
-#include <algorithm>
+#include "platform/data/JsonFile.h"
+
 #include <nlohmann/json.hpp>
 
-#include "platform/data/JsonFile.h"
+#include <algorithm>
 
 namespace stages {
 

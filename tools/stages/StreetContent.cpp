@@ -3,6 +3,15 @@
 // and pickups one after another in the stretches left free.
 #include "StreetContent.h"
 
+#include "StageLayout.h"
+#include "StreetDressing.h"
+#include "StreetMesh.h"
+#include "game/runner/Stuff.h"
+#include "game/street/StreetSellArea.h"
+#include "platform/core/GameObject.h"
+#include "platform/data/Prefab.h"
+#include "platform/data/TemplateWriter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -12,15 +21,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "StageLayout.h"
-#include "StreetDressing.h"
-#include "StreetMesh.h"
-#include "game/runner/Stuff.h"
-#include "game/street/StreetSellArea.h"
-#include "platform/core/GameObject.h"
-#include "platform/data/Prefab.h"
-#include "platform/data/TemplateWriter.h"
 
 namespace stages {
 
@@ -364,18 +364,16 @@ struct PatternChoice {
 };
 
 constexpr PatternChoice kPatterns[] = {
-    {GoodsPattern, 1, 3, 0, 35},     {CrowdPattern, 1, 4, 0, 6},     {ZigzagPattern, 1, 4, 0, 70},
-    {ObstaclePattern, 1, 3, 6, 30},  {MagnetPattern, 2, 1, 0, 42},   {BoostPattern, 2, 1, 0, 50},
-    {WalkerPattern, 2, 2, 0, 32},    {SliderPattern, 4, 2, 8, 38},   {GapPattern, 5, 2, 8, 26},
+    {GoodsPattern, 1, 3, 0, 35},    {CrowdPattern, 1, 4, 0, 6},   {ZigzagPattern, 1, 4, 0, 70},
+    {ObstaclePattern, 1, 3, 6, 30}, {MagnetPattern, 2, 1, 0, 42}, {BoostPattern, 2, 1, 0, 50},
+    {WalkerPattern, 2, 2, 0, 32},   {SliderPattern, 4, 2, 8, 38}, {GapPattern, 5, 2, 8, 26},
     {SlalomPattern, 6, 1, 8, 102},
 };
 
 // The stage from which everything is mixed; before it every stage brings in new pieces.
 constexpr int kMixedFrom = 6;
 
-int WeightOn(const PatternChoice& p, int stage) {
-  return p.weight + (p.weightEvery > 0 ? stage / p.weightEvery : 0);
-}
+int WeightOn(const PatternChoice& p, int stage) { return p.weight + (p.weightEvery > 0 ? stage / p.weightEvery : 0); }
 
 // A random pattern of those known by `stage` that fit in `room`; none if none fits. On the
 // first stages the pieces a stage brings in are laid alone, so they are left out of the mix.

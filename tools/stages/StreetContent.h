@@ -10,12 +10,13 @@
 // assets folder is needed.
 #pragma once
 
-#include <nlohmann/json.hpp>
-#include <utility>
-#include <vector>
-
 #include "StageLayout.h"
 #include "platform/motion/BezierPath.h"
+
+#include <nlohmann/json.hpp>
+
+#include <utility>
+#include <vector>
 
 namespace stages {
 

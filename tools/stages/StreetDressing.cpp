@@ -76,7 +76,9 @@ nlohmann::ordered_json MeshObject(const std::string& name, Vec3 position, float 
       {"components", {{{"type", "MeshFilter"}, {"mesh", mesh}}, {{"type", "MeshRenderer"}, {"material", material}}}}};
 }
 
-std::string BuildingMaterial(const StageLook& look, int colour) { return look.Material("Building " + std::to_string(colour)); }
+std::string BuildingMaterial(const StageLook& look, int colour) {
+  return look.Material("Building " + std::to_string(colour));
+}
 
 nlohmann::ordered_json Buildings(const std::vector<StreetSample>& street, float groundY, Rng& rng,
                                  const StageLook& look) {
@@ -136,23 +138,28 @@ nlohmann::ordered_json PropObject(Prop kind, const std::string& name, Vec3 foot,
   nlohmann::ordered_json children = nlohmann::ordered_json::array();
   switch (kind) {
     case Prop::TREES:
-      children.push_back(MeshObject("Trunk", {0, 1.6f, 0}, 0, {0.9f, 1.6f, 0.9f}, "Primitives/Cylinder", look.Material("Trunk")));
+      children.push_back(
+          MeshObject("Trunk", {0, 1.6f, 0}, 0, {0.9f, 1.6f, 0.9f}, "Primitives/Cylinder", look.Material("Trunk")));
       children.push_back(MeshObject("Crown", {0, 3.2f + crown * 0.4f, 0}, 0, {crown, crown, crown}, "Primitives/Sphere",
                                     look.Material("Crown")));
       break;
     case Prop::PALMS:
-      children.push_back(MeshObject("Trunk", {0, 4.5f, 0}, 0, {0.6f, 4.5f, 0.6f}, "Primitives/Cylinder", look.Material("Trunk")));
+      children.push_back(
+          MeshObject("Trunk", {0, 4.5f, 0}, 0, {0.6f, 4.5f, 0.6f}, "Primitives/Cylinder", look.Material("Trunk")));
       children.push_back(MeshObject("Crown", {0, 9.2f, 0}, 0, {crown * 1.5f, crown * 0.45f, crown * 1.5f},
                                     "Primitives/Sphere", look.Material("Crown")));
       break;
     case Prop::PINES:
-      children.push_back(MeshObject("Trunk", {0, 1.2f, 0}, 0, {0.8f, 1.2f, 0.8f}, "Primitives/Cylinder", look.Material("Trunk")));
+      children.push_back(
+          MeshObject("Trunk", {0, 1.2f, 0}, 0, {0.8f, 1.2f, 0.8f}, "Primitives/Cylinder", look.Material("Trunk")));
       children.push_back(MeshObject("Crown", {0, 2.4f + crown * 0.8f, 0}, 0, {crown * 0.8f, crown * 0.9f, crown * 0.8f},
                                     "Primitives/Capsule", look.Material("Crown")));
       break;
     case Prop::LAMPS:
-      children.push_back(MeshObject("Pole", {0, 4.0f, 0}, 0, {0.35f, 4.0f, 0.35f}, "Primitives/Cylinder", look.Material("Pole")));
-      children.push_back(MeshObject("Lamp", {0, 8.4f, 0}, 0, {1.6f, 1.6f, 1.6f}, "Primitives/Sphere", look.Material("Lamp")));
+      children.push_back(
+          MeshObject("Pole", {0, 4.0f, 0}, 0, {0.35f, 4.0f, 0.35f}, "Primitives/Cylinder", look.Material("Pole")));
+      children.push_back(
+          MeshObject("Lamp", {0, 8.4f, 0}, 0, {1.6f, 1.6f, 1.6f}, "Primitives/Sphere", look.Material("Lamp")));
       break;
   }
   return {{"name", name}, {"position", Point(foot)}, {"children", children}};
@@ -177,8 +184,8 @@ nlohmann::ordered_json Props(const std::vector<StreetSample>& street,
     Vec3 foot = s.point + s.right * (side * (kKerbEdge + kPavementEdge) * 0.5f) + Vec3::Up() * kKerbHeight;
     // The second prop takes every other pair of places.
     stages::Prop kind = (n / 2) % 2 == 1 ? look.between : look.prop;
-    props.push_back(PropObject(kind, (kind == stages::Prop::LAMPS ? "Lamp " : "Tree ") + std::to_string(props.size()), foot,
-                         rng, look));
+    props.push_back(PropObject(kind, (kind == stages::Prop::LAMPS ? "Lamp " : "Tree ") + std::to_string(props.size()),
+                               foot, rng, look));
   }
   return props;
 }

@@ -3,14 +3,15 @@
 // on the inside of curves, and no two blocks overlap.
 #pragma once
 
-#include <nlohmann/json.hpp>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "StageLayout.h"
 #include "StageLook.h"
 #include "StreetMesh.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace stages {
 

@@ -4,11 +4,12 @@
 // ribbon of quads between two points of the street's cross-section.
 #pragma once
 
-#include <nlohmann/json.hpp>
-#include <vector>
-
 #include "platform/core/Vec3.h"
 #include "platform/motion/BezierPath.h"
+
+#include <nlohmann/json.hpp>
+
+#include <vector>
 
 namespace stages {
 

@@ -1,20 +1,20 @@
 // Playing a run: reading the street, planning, dragging the pointer, tracing the choices.
 #include "game/bot/AutoPlayer.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "game/flow/GameManager.h"
-#include "game/runner/PlayerUnit.h"
 #include "game/dev/InputScriptPlayer.h"
 #include "game/dev/RunTrace.h"
-#include "platform/engine/Engine.h"
+#include "game/flow/GameManager.h"
+#include "game/runner/PlayerUnit.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Transform.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchDrag.h"
 #include "platform/physics/Collider.h"
 #include "platform/time/Time.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -67,7 +67,9 @@ void AutoPlayer::BeginRun(GameManager& game, PlayerUnit& runner) {
   engine::Vec2 screen = engine::Input::GetScreenSize();
   pointer_ = {screen.x * 0.5f, screen.y * kFingerHeight};
   engine::Input::PressPointer(pointer_);
-  RunTrace::Write("bot", {{"why", "start"}, {"policy", settings_.policy.name}, {"targets", static_cast<int>(view_.Targets().size())}});
+  RunTrace::Write(
+      "bot",
+      {{"why", "start"}, {"policy", settings_.policy.name}, {"targets", static_cast<int>(view_.Targets().size())}});
 }
 
 void AutoPlayer::EndRun() {

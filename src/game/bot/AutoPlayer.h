@@ -10,8 +10,6 @@
 // the same frame's input. It runs headless and in the window alike.
 #pragma once
 
-#include <cstdint>
-
 #include "game/bot/BotPolicy.h"
 #include "game/bot/LanePlanner.h"
 #include "game/bot/StreetView.h"
@@ -21,6 +19,8 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Vec2.h"
 #include "platform/time/Random.h"
+
+#include <cstdint>
 
 namespace game {
 

@@ -1,26 +1,26 @@
 // Playing one stage headless and reading its trace back.
 #include "game/bot/BotRun.h"
 
+#include "game/bot/AutoPlayer.h"
+#include "game/dev/RunTrace.h"
+#include "game/flow/CameraManager.h"
+#include "game/flow/GameManager.h"
+#include "platform/core/Log.h"
+#include "platform/data/Resources.h"
+#include "platform/data/SceneManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/DataDirectory.h"
+#include "platform/services/PublisherServer.h"
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <vector>
-
-#include <unistd.h>
-
-#include "game/bot/AutoPlayer.h"
-#include "game/flow/CameraManager.h"
-#include "game/flow/GameManager.h"
-#include "game/dev/RunTrace.h"
-#include "platform/engine/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/data/Resources.h"
-#include "platform/data/SceneManager.h"
-#include "platform/services/DataDirectory.h"
-#include "platform/services/PublisherServer.h"
 
 namespace game {
 

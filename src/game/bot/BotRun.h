@@ -4,11 +4,11 @@
 // time the simulation takes, not in real time.
 #pragma once
 
+#include "game/bot/BotPolicy.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include "game/bot/BotPolicy.h"
 
 namespace engine {
 class GameObject;

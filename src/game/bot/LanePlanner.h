@@ -6,12 +6,12 @@
 // allocates nothing.
 #pragma once
 
+#include "game/bot/BotPolicy.h"
+#include "game/bot/StreetView.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
-#include "game/bot/BotPolicy.h"
-#include "game/bot/StreetView.h"
 
 namespace game {
 

@@ -1,10 +1,6 @@
 // Reading the stage's content into path coordinates.
 #include "game/bot/StreetView.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "game/ending/EndingObject.h"
 #include "game/runner/Stuff.h"
 #include "game/street/StreetHuman.h"
@@ -15,6 +11,10 @@
 #include "game/street/StreetSellArea.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace game {
 
@@ -127,8 +127,8 @@ void StreetView::AddStreetObjects(engine::GameObject& stage, float missChance, e
       AddCollider(kItemKinds[static_cast<int>(item->GetItemType())], *item, item->GetComponent<engine::Collider>(),
                   0.0f);
     } else if (auto* sell = As<StreetSellArea>(object)) {
-      engine::Collider* box = sell->boxCol ? static_cast<engine::Collider*>(sell->boxCol.Get())
-                                           : sell->GetComponent<engine::Collider>();
+      engine::Collider* box =
+          sell->boxCol ? static_cast<engine::Collider*>(sell->boxCol.Get()) : sell->GetComponent<engine::Collider>();
       AddCollider(Kind::SELL, *sell, box, sell->GetSellRatio());
     } else if (auto* pane = As<StreetSelectObject>(object)) {
       auto* select = pane->GetComponentInParent<StreetSelect>(true);
@@ -139,9 +139,10 @@ void StreetView::AddStreetObjects(engine::GameObject& stage, float missChance, e
       const bool left = select->leftData.Object.Get() == pane;
       const StreetSelect::SelectData& side = left ? select->leftData : select->rightData;
       // A hidden field could hold either side's goods.
-      float value = side.Hide ? 0.5f * (FieldValue(select->leftData) + FieldValue(select->rightData)) : FieldValue(side);
-      engine::Collider* box = pane->boxCol ? static_cast<engine::Collider*>(pane->boxCol.Get())
-                                           : pane->GetComponent<engine::Collider>();
+      float value =
+          side.Hide ? 0.5f * (FieldValue(select->leftData) + FieldValue(select->rightData)) : FieldValue(side);
+      engine::Collider* box =
+          pane->boxCol ? static_cast<engine::Collider*>(pane->boxCol.Get()) : pane->GetComponent<engine::Collider>();
       AddCollider(Kind::GATE, *select, box, value);
     }
   }
@@ -154,8 +155,7 @@ void StreetView::ValueMagnets() {
     if (magnet.kind != Kind::MAGNET) continue;
     magnet.value = kMagnetBase;
     for (const Target& t : targets_) {
-      if (t.kind == Kind::HUMAN && !t.overlooked && t.along > magnet.along &&
-          t.along < magnet.along + kMagnetStreet) {
+      if (t.kind == Kind::HUMAN && !t.overlooked && t.along > magnet.along && t.along < magnet.along + kMagnetStreet) {
         magnet.value += 0.8f * t.value;
       }
     }

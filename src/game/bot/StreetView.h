@@ -5,11 +5,6 @@
 // its file, so it sees exactly what a player sees.
 #pragma once
 
-#include <cstddef>
-#include <string_view>
-#include <utility>
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -17,6 +12,11 @@
 #include "platform/motion/BezierPath.h"
 #include "platform/physics/Collider.h"
 #include "platform/time/Random.h"
+
+#include <cstddef>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace game {
 

@@ -2,17 +2,17 @@
 // long script is found at once and not after minutes of play.
 #include "game/dev/InputScript.h"
 
+#include "platform/data/EnumInfo.h"
+#include "platform/data/WholeFile.h"
+
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
 #include <optional>
-
-#include <nlohmann/json.hpp>
-
-#include "platform/data/EnumInfo.h"
-#include "platform/data/WholeFile.h"
 
 namespace game {
 
@@ -22,10 +22,10 @@ using Json = nlohmann::json;
 
 // The screen buttons a script may press, by the names of their objects: the game's own, then
 // the publisher's (the cross-promotion button, an ad's close, the offline retry, the ad test panel).
-constexpr const char* kButtons[] = {"start",         "income",      "speed",     "setting",           "sound",
-                                    "haptic",        "retry",       "next",      "promo",             "close-ad",
-                                    "retry-network", "test-interstitial",        "test-rewarded",     "test-banner",
-                                    "test-try",      "test-clear"};
+constexpr const char* kButtons[] = {"start",         "income",      "speed",         "setting",
+                                    "sound",         "haptic",      "retry",         "next",
+                                    "promo",         "close-ad",    "retry-network", "test-interstitial",
+                                    "test-rewarded", "test-banner", "test-try",      "test-clear"};
 
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

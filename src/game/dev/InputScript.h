@@ -5,11 +5,11 @@
 // development key. Times are seconds of real (unscaled) time since the start of the run.
 #pragma once
 
+#include "platform/input/KeyCode.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/input/KeyCode.h"
 
 namespace game {
 

@@ -1,17 +1,17 @@
 // Playing a scripted run.
 #include "game/dev/InputScriptPlayer.h"
 
-#include <algorithm>
-#include <cctype>
-#include <string>
-
 #include "game/flow/GameManager.h"
 #include "game/runner/PlayerUnit.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchDrag.h"
 #include "platform/render/ui/Button.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
 
 namespace game {
 
@@ -57,8 +57,7 @@ void InputScriptPlayer::Play(const InputScript::Action& action) {
       break;
     case InputScript::Kind::PRESS:
       if (!PressButton(action.name)) {
-        engine::Log::Warning(
-            engine::Format("[Input] line {0}: no button '{1}' is shown", action.line, action.name));
+        engine::Log::Warning(engine::Format("[Input] line {0}: no button '{1}' is shown", action.line, action.name));
       }
       break;
     case InputScript::Kind::STEER: Steer(action.x); break;

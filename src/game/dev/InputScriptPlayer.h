@@ -5,13 +5,13 @@
 // reached its time.
 #pragma once
 
-#include <optional>
-#include <string_view>
-#include <vector>
-
 #include "game/dev/InputScript.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/input/KeyCode.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace game {
 

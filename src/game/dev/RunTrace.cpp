@@ -2,11 +2,11 @@
 // and the output is the same byte for byte for the same run.
 #include "game/dev/RunTrace.h"
 
-#include <cstdint>
-
 #include "platform/core/Log.h"
 #include "platform/core/TextFormat.h"
 #include "platform/time/Time.h"
+
+#include <cstdint>
 
 namespace game {
 

@@ -2,19 +2,20 @@
 // that builds the tower. The payout itself is in EndingObjectPayout.cpp.
 #include "game/ending/EndingObject.h"
 
-#include <limits>
-#include <nlohmann/json.hpp>
-
 #include "game/police/StageSetting.h"
 #include "game/services/SaveManager.h"
 #include "game/services/Util.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/TextFormat.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/data/Resources.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Guides.h"
 #include "platform/render/ui/Text.h"
 #include "platform/time/Random.h"
+
+#include <nlohmann/json.hpp>
+
+#include <limits>
 
 namespace game {
 
@@ -138,7 +139,8 @@ engine::Transform* EndingObject::GetRandomRoundStack() {
     if (std::find(roundStackIndex.begin(), roundStackIndex.end(), i) == roundStackIndex.end()) left.push_back(i);
   }
   if (left.empty()) {
-    return roundStackPoints[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(roundStackPoints.size())))].Get();
+    return roundStackPoints[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(roundStackPoints.size())))]
+        .Get();
   }
   int index = left[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(left.size())))];
   roundStackIndex.push_back(index);
@@ -226,8 +228,8 @@ void EndingObject::DrawPoliceReach() const {
   const engine::Color blue = engine::Color::Blue();
   engine::Vec3 at = transform().GetPosition() - transform().Forward() * (0.5f * d);
   Util::GizmoText("POLICE", at, blue);
-  engine::Vec3 size = transform().GetRotation() *
-                      engine::Vec3{bonusAreasBounds.size.x, 2.0f * bonusAreasBounds.size.y, d};
+  engine::Vec3 size =
+      transform().GetRotation() * engine::Vec3{bonusAreasBounds.size.x, 2.0f * bonusAreasBounds.size.y, d};
   engine::Guides::DrawWireBox(at, engine::Abs(size), blue);
 }
 
@@ -295,10 +297,12 @@ void EndingObject::BuildTower(const engine::Bounds& block) {
         }
         SetBestMarker(&tier, false);
       }
-      if (engine::MeshRenderer* render = tier.GetComponent<engine::MeshRenderer>()) render->material.SetPath(material.Path());
+      if (engine::MeshRenderer* render = tier.GetComponent<engine::MeshRenderer>())
+        render->material.SetPath(material.Path());
       stackObj.emplace_back(&tier);
     }
-    float y = bonusAreasBounds.Extents().y + 0.5f * block.Extents().y + 0.5f * static_cast<float>(i) * block.size.y + 3.0f;
+    float y =
+        bonusAreasBounds.Extents().y + 0.5f * block.Extents().y + 0.5f * static_cast<float>(i) * block.size.y + 3.0f;
     made->transform().SetPosition({platform.x, y, platform.z});
     previous = material.Path();
   }

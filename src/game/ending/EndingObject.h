@@ -7,13 +7,6 @@
 // when it first becomes active, and plays the money payout (EndingObjectPayout.cpp).
 #pragma once
 
-#include <array>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "platform/core/Bounds.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -27,6 +20,13 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ui/Text.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace game {
 

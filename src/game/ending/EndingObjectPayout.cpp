@@ -1,19 +1,19 @@
 // The money payout at the foot of the score tower: money blocks grow under the runner one tier
 // at a time up to the tier of the run's income, the climb slowing down at the end of a long
 // one; then the best marker moves up if the old best was passed and the reached tier flashes.
-#include <algorithm>
-#include <memory>
-
+#include "game/dev/RunTrace.h"
 #include "game/ending/EndingObject.h"
 #include "game/flow/GameManager.h"
-#include "game/dev/RunTrace.h"
 #include "game/services/SaveManager.h"
 #include "game/services/SoundManager.h"
 #include "game/services/Util.h"
-#include "platform/motion/RoutineWait.h"
 #include "platform/core/TextFormat.h"
+#include "platform/motion/RoutineWait.h"
 #include "platform/motion/Tweens.h"
 #include "platform/render/ui/Text.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace game {
 
@@ -24,9 +24,7 @@ constexpr float kSlowClimbIncome = 200.0f;
 // Where the running total floats: over the runner's head, a little towards the camera.
 constexpr engine::Vec3 kTotalAboveRunner{0.0f, 8.5f, -3.0f};
 
-engine::Transform* MarkerOf(engine::GameObject* tier) {
-  return tier ? tier->transform().Find("Canvas/Best") : nullptr;
-}
+engine::Transform* MarkerOf(engine::GameObject* tier) { return tier ? tier->transform().Find("Canvas/Best") : nullptr; }
 
 }  // namespace
 

@@ -1,13 +1,13 @@
 // The stage balance values and the merge-group level tool.
 #include "game/ending/StageHelper.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "game/runner/Stuff.h"
 #include "game/street/StreetItem.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/motion/PathCreator.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace game {
 

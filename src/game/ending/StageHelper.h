@@ -5,12 +5,12 @@
 // together, in order from the start of the path (CalculateMergeGroup, a level tool).
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/core/Bounds.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+
+#include <string>
+#include <vector>
 
 namespace game {
 

@@ -1,10 +1,10 @@
 // The event bus: registration with owner purging, and raising without copies.
 #include "game/flow/Callback.h"
 
-#include <algorithm>
-
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -35,9 +35,7 @@ Callback::Listeners* Callback::Find(CallbackType type) {
   return &callback_[static_cast<size_t>(i)];
 }
 
-const Callback::Listeners* Callback::Find(CallbackType type) const {
-  return const_cast<Callback*>(this)->Find(type);
-}
+const Callback::Listeners* Callback::Find(CallbackType type) const { return const_cast<Callback*>(this)->Find(type); }
 
 void Callback::SetListener(CallbackType type, Action action, engine::GameObject* self) {
   Listeners* list = Find(type);

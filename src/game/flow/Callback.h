@@ -3,14 +3,14 @@
 // so a destroyed or hidden owner silently stops hearing events.
 #pragma once
 
-#include <array>
-#include <functional>
-#include <vector>
-
 #include "game/flow/CallbackType.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+
+#include <array>
+#include <functional>
+#include <vector>
 
 namespace game {
 

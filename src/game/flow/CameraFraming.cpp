@@ -1,22 +1,22 @@
 // The chase cameras' sideways follow and pull-back, and the view trace.
 #include "game/flow/CameraFraming.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <numbers>
-
+#include "game/dev/RunTrace.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
 #include "game/runner/PlayerUnit.h"
 #include "game/runner/StuffRoot.h"
-#include "game/dev/RunTrace.h"
 #include "platform/core/MathUtil.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraBrain.h"
 #include "platform/render/Screen.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/time/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
 
 namespace game {
 
@@ -151,11 +151,9 @@ void CameraFraming::TraceView() {
   engine::Vec3 feet = ScreenFraction(*main, player->transform().GetPosition());
   const StuffRoot* stack = player->GetStuffRoot();
   engine::Vec3 top = ScreenFraction(*main, stack ? stack->GetStackTop() : player->transform().GetPosition());
-  RunTrace::Write("view", {{"camera", engine::EnumName(type)},
-                           {"feetX", feet.x},
-                           {"feetY", feet.y},
-                           {"topX", top.x},
-                           {"topY", top.y}});
+  RunTrace::Write(
+      "view",
+      {{"camera", engine::EnumName(type)}, {"feetX", feet.x}, {"feetY", feet.y}, {"topX", top.x}, {"topY", top.y}});
 }
 
 }  // namespace game

@@ -8,13 +8,13 @@
 // the chase cameras for a moment (a fading sideways and up-down wobble, the same every time).
 #pragma once
 
-#include <array>
-
 #include "game/flow/CameraType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vec3.h"
 #include "platform/render/CameraBrain.h"
+
+#include <array>
 
 namespace engine {
 class Camera;

@@ -3,8 +3,6 @@
 // after setting the rig's default blend, and the rig on the main camera blends between them.
 #pragma once
 
-#include <vector>
-
 #include "game/flow/CameraType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -12,6 +10,8 @@
 #include "platform/render/CameraBlend.h"
 #include "platform/render/CameraBrain.h"
 #include "platform/render/VirtualCamera.h"
+
+#include <vector>
 
 namespace game {
 

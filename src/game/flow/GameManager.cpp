@@ -1,26 +1,26 @@
 // The game manager: stage loading and cleaning, the states and the speed rule.
 #include "game/flow/GameManager.h"
 
-#include <algorithm>
-
+#include "game/dev/RunTrace.h"
 #include "game/ending/StageHelper.h"
-#include "game/flow/CameraManager.h"
 #include "game/flow/Callback.h"
+#include "game/flow/CameraManager.h"
 #include "game/runner/PlayerUnit.h"
 #include "game/services/ObjectPool.h"
 #include "game/services/PublisherLink.h"
-#include "game/dev/RunTrace.h"
 #include "game/services/SaveManager.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/GameCanvas.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/Resources.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/motion/Tweens.h"
 #include "platform/render/Animator.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -71,8 +71,7 @@ void GameManager::OnCreate() {
   if (Instance && Instance != this && Instance->gameObject().GetScene() == gameObject().GetScene()) {
     // One game at a time: a second manager (a template given one by mistake) would load a
     // stage of its own, whose goods would bring more managers, without end.
-    engine::Log::Error("[GameManager] '" + gameObject().GetName() +
-                       "' has a second GameManager; it is switched off");
+    engine::Log::Error("[GameManager] '" + gameObject().GetName() + "' has a second GameManager; it is switched off");
     SetEnabled(false);
     return;
   }

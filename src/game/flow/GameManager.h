@@ -9,12 +9,6 @@
 // first load raises LOBBY.
 #pragma once
 
-#include <array>
-#include <map>
-#include <optional>
-#include <span>
-#include <vector>
-
 #include "game/ending/EndingObject.h"
 #include "game/flow/GameState.h"
 #include "game/police/PoliceCarLanes.h"
@@ -34,6 +28,12 @@
 #include "platform/motion/Sequence.h"
 #include "platform/motion/Tween.h"
 #include "platform/render/ParticleSystem.h"
+
+#include <array>
+#include <map>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace game {
 

@@ -3,14 +3,12 @@
 // it jumps onto the score tower and the money payout lifts it to the tier of the run's income;
 // then it dances, the stage counts as cleared and the ending screen opens. One tween sequence
 // (killed by the next stage load) plus the final drop's routine.
-#include <algorithm>
-
+#include "game/dev/RunTrace.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
 #include "game/services/PublisherLink.h"
-#include "game/dev/RunTrace.h"
-#include "game/services/SoundManager.h"
 #include "game/services/SaveManager.h"
+#include "game/services/SoundManager.h"
 #include "game/ui/GameCanvas.h"
 #include "game/ui/PlayCanvas.h"
 #include "platform/core/Log.h"
@@ -18,6 +16,8 @@
 #include "platform/motion/Tweens.h"
 #include "platform/render/Animator.h"
 #include "platform/time/Random.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -77,7 +77,8 @@ void GameManager::BuildFinish() {
     if (unit) SetEndPlaceFollow(&unit->transform());
     SwitchCamera(CameraType::END_PLACE, 0.5f);
   });
-  endingSeq.Append(engine::Tweens::Move(runner, endPos, engine::Distance(pathEnd, endPos) / v).SetEase(engine::Ease::LINEAR));
+  endingSeq.Append(
+      engine::Tweens::Move(runner, endPos, engine::Distance(pathEnd, endPos) / v).SetEase(engine::Ease::LINEAR));
   endingSeq.AppendCallback([this] { endStuffCount = static_cast<int>(stuffList.size()); });
   endingSeq.Append(engine::Tweens::Move(runner, bonusEndPos, toEndBonusTime).SetEase(engine::Ease::LINEAR));
   endingSeq.AppendCallback([this] { endingDrop = GameEndAllDrop(toEndBonusTime * 0.5f); });

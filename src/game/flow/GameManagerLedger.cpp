@@ -1,19 +1,18 @@
 // The game manager's books of a run: the carried goods, the money they pay, the crime stars with
 // their grades (each grade change brings or sends away police and changes the game speed) and
 // the run's income.
+#include "game/dev/RunTrace.h"
+#include "game/flow/Callback.h"
+#include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
+#include "game/services/SaveManager.h"
+#include "game/services/SoundManager.h"
+#include "game/ui/PlayCanvas.h"
+#include "platform/physics/Collider.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-#include "game/flow/CameraManager.h"
-#include "game/flow/Callback.h"
-#include "game/dev/RunTrace.h"
-#include "game/services/SoundManager.h"
-#include "game/services/SaveManager.h"
-#include "game/ui/PlayCanvas.h"
-#include "platform/physics/Collider.h"
 
 namespace game {
 
@@ -54,7 +53,8 @@ void GameManager::AddStuff(Stuff& stuff) {
   AddStar(stuff.GetPrice() * stageStarRatio);
   StuffCam();
   RaiseEvent(CallbackType::ON_CHANGE_STUFF);
-  if (PlayCanvas::Instance) PlayCanvas::Instance->CreateStuffPrice(stuff.transform().GetPosition(), stuff.GetStagePrice());
+  if (PlayCanvas::Instance)
+    PlayCanvas::Instance->CreateStuffPrice(stuff.transform().GetPosition(), stuff.GetStagePrice());
 }
 
 std::vector<engine::Ref<Stuff>> GameManager::RemoveStuff(bool income, int count, float incomeRatio) {
@@ -118,9 +118,20 @@ void GameManager::ApplyPoliceRow(int grade, bool up) {
     switch (grade) {
       case 1: SpawnPolice(HUMAN, 4); break;
       case 2: SpawnPolice(HUMAN, 4); break;
-      case 3: SpawnPolice(HUMAN, 3); SpawnPolice(CAR, 3); break;
-      case 4: SpawnPolice(CAR, 3); SpawnPolice(HUMAN, 3); SpawnPolice(HELICOPTER, 3); break;
-      case 5: SpawnPolice(HELICOPTER, 3); SpawnPolice(HUMAN, 2); SpawnPolice(CAR, 3); break;
+      case 3:
+        SpawnPolice(HUMAN, 3);
+        SpawnPolice(CAR, 3);
+        break;
+      case 4:
+        SpawnPolice(CAR, 3);
+        SpawnPolice(HUMAN, 3);
+        SpawnPolice(HELICOPTER, 3);
+        break;
+      case 5:
+        SpawnPolice(HELICOPTER, 3);
+        SpawnPolice(HUMAN, 2);
+        SpawnPolice(CAR, 3);
+        break;
       default: break;
     }
     return;
@@ -128,9 +139,20 @@ void GameManager::ApplyPoliceRow(int grade, bool up) {
   switch (grade) {
     case 0: DestroyPolice(HUMAN, 4); break;
     case 1: DestroyPolice(HUMAN, 4); break;
-    case 2: DestroyPolice(HUMAN, 3); DestroyPolice(CAR, 3); break;
-    case 3: DestroyPolice(CAR, 3); DestroyPolice(HUMAN, 3); DestroyPolice(HELICOPTER, 3); break;
-    case 4: DestroyPolice(HELICOPTER, 3); DestroyPolice(HUMAN, 2); DestroyPolice(CAR, 3); break;
+    case 2:
+      DestroyPolice(HUMAN, 3);
+      DestroyPolice(CAR, 3);
+      break;
+    case 3:
+      DestroyPolice(CAR, 3);
+      DestroyPolice(HUMAN, 3);
+      DestroyPolice(HELICOPTER, 3);
+      break;
+    case 4:
+      DestroyPolice(HELICOPTER, 3);
+      DestroyPolice(HUMAN, 2);
+      DestroyPolice(CAR, 3);
+      break;
     default: break;
   }
 }

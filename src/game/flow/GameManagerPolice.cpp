@@ -2,14 +2,13 @@
 // grade, and the formation of cars and helicopters around the runner with its sway. Officers on
 // foot chase by themselves (Police).
 #include "game/flow/GameManager.h"
-
-#include <cmath>
-
 #include "game/police/Police.h"
 #include "game/police/PoliceSightLine.h"
 #include "game/services/ObjectPool.h"
 #include "game/street/StreetHuman.h"
 #include "platform/time/Time.h"
+
+#include <cmath>
 
 namespace game {
 
@@ -57,7 +56,8 @@ void GameManager::SpawnPolice(PoliceType type, int count) {
   std::vector<engine::Ref<PoliceObject>>& units = policeDic[type];
   for (int i = 0; i < count; ++i) {
     int index = static_cast<int>(units.size());
-    PoliceObject* unit = type == PoliceType::HUMAN ? SpawnOfficer(*player, *pool) : SpawnVehicle(type, index, *player, *pool);
+    PoliceObject* unit =
+        type == PoliceType::HUMAN ? SpawnOfficer(*player, *pool) : SpawnVehicle(type, index, *player, *pool);
     if (unit) units.emplace_back(unit);
   }
 }
@@ -84,9 +84,10 @@ PoliceObject* GameManager::SpawnVehicle(PoliceType type, int index, PlayerUnit& 
   PoliceObject* unit = copy ? copy->GetComponent<PoliceObject>() : nullptr;
   if (!unit || !setting) return unit;
   engine::Vec3 runner = player.transform().GetLocalPosition();
-  engine::Vec3 place = type == PoliceType::CAR ? setting->GetCarPos(index, runner) : setting->GetHelicopterPos(index, runner);
+  engine::Vec3 place =
+      type == PoliceType::CAR ? setting->GetCarPos(index, runner) : setting->GetHelicopterPos(index, runner);
   engine::Vec3 entry = type == PoliceType::HELICOPTER ? engine::Vec3{0.0f, kHelicopterStartAbove, 0.0f}
-                                                     : engine::Vec3{0.0f, 0.0f, -kVehicleStartBehind};
+                                                      : engine::Vec3{0.0f, 0.0f, -kVehicleStartBehind};
   unit->transform().SetLocalPosition(place + entry);
   unit->SetReadyAfter(kEntryTime);
   return unit;

@@ -2,7 +2,6 @@
 // left area's police bounds the cars and helicopters slide left by the box's width (measured in
 // the area's own axes), and back to their lanes when it leaves, each time over half a second.
 #include "game/flow/GameManager.h"
-
 #include "platform/motion/Tweens.h"
 
 namespace game {

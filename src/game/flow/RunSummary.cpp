@@ -1,8 +1,8 @@
 // The trace's summary line.
 #include "game/flow/RunSummary.h"
 
-#include "game/flow/GameManager.h"
 #include "game/dev/RunTrace.h"
+#include "game/flow/GameManager.h"
 #include "game/services/SaveManager.h"
 #include "platform/core/TextFormat.h"
 
@@ -24,9 +24,9 @@ std::string RunSummary::Describe() {
   const GameManager* game = GameManager::Instance;
   const SaveManager* save = SaveManager::Instance;
   if (!game) return "No stage was played.";
-  const char* outcome = game->IsStageCleared()                  ? "cleared"
+  const char* outcome = game->IsStageCleared()                 ? "cleared"
                         : game->GetState() == GameState::DEATH ? "lost (the runner was caught)"
-                                                                : "not finished";
+                                                               : "not finished";
   return engine::Format("Stage {0} {1}: {2} money (income {3:F0}), {4} goods carried, {5:F1} crime stars.",
                         game->GetCurrentStage(), outcome, save ? save->GetMoney() : 0, game->GetStageIncome(),
                         static_cast<int>(game->GetStuffList().size()), game->GetCrimeStar());

@@ -1,12 +1,12 @@
 // An officer on foot: the chase.
 #include "game/police/Police.h"
 
-#include <algorithm>
-
 #include "game/flow/GameManager.h"
 #include "game/police/PoliceSightLine.h"
 #include "platform/core/Transform.h"
 #include "platform/data/FieldVisitor.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -47,7 +47,8 @@ void Police::Chase(engine::NavMeshAgent& navigation, const PlayerUnit& player, e
   float distance = engine::Distance(player.transform().GetPosition(), transform().GetPosition());
   // Far behind: half again as fast. Nearer: the runner's pace plus a catch-up that grows with
   // the way to his place beside the runner, so he comes up where he can be seen.
-  float catchUp = std::min(FAR_SPEED_FACTOR - 1.0f, engine::Distance(target, transform().GetPosition()) / CATCH_UP_RANGE);
+  float catchUp =
+      std::min(FAR_SPEED_FACTOR - 1.0f, engine::Distance(target, transform().GetPosition()) / CATCH_UP_RANGE);
   float speed = gameSpeed * (distance > FAR_DISTANCE ? FAR_SPEED_FACTOR : 1.0f + catchUp);
   KeepOutOfSightLine(player, place);
   navigation.speed = speed;

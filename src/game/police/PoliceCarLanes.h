@@ -5,11 +5,11 @@
 // him, easing back to its lane once he is passed.
 #pragma once
 
+#include "platform/core/Vec3.h"
+
 #include <array>
 #include <cstddef>
 #include <span>
-
-#include "platform/core/Vec3.h"
 
 namespace game {
 

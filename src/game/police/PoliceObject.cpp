@@ -27,10 +27,10 @@ void PoliceObject::OnDisable() {
 // A plain timer: the hand-driven 0-to-1 count without a progress callback.
 void PoliceObject::SetReadyAfter(float seconds) {
   readyTimer.Kill();
-  readyTimer = engine::Tweens::Count<float>(0.0f, 1.0f, seconds)
-                   .SetEase(engine::Ease::LINEAR)
-                   .SetLink(this)
-                   .OnComplete([this] { SetReady(); });
+  readyTimer =
+      engine::Tweens::Count<float>(0.0f, 1.0f, seconds).SetEase(engine::Ease::LINEAR).SetLink(this).OnComplete([this] {
+        SetReady();
+      });
 }
 
 void PoliceObject::AddTweenPool() {

@@ -1,13 +1,13 @@
 // Police places moved out of the camera's sight line to the runner.
 #include "game/police/PoliceSightLine.h"
 
-#include <cmath>
-
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
 #include "game/runner/PlayerUnit.h"
 #include "platform/core/MathUtil.h"
 #include "platform/render/Camera.h"
+
+#include <cmath>
 
 namespace game {
 
@@ -18,7 +18,8 @@ PoliceSightLine PoliceSightLine::Now() {
   if (!frame) return {engine::Vec3::Zero(), engine::Vec3::Back()};
   engine::Vec3 runner = frame->InverseTransformPoint(player->transform().GetPosition());
   const engine::Camera* camera = CameraManager::Instance ? CameraManager::Instance->GetMainCamera() : nullptr;
-  engine::Vec3 eye = camera ? frame->InverseTransformPoint(camera->transform().GetPosition()) : runner + engine::Vec3::Back();
+  engine::Vec3 eye =
+      camera ? frame->InverseTransformPoint(camera->transform().GetPosition()) : runner + engine::Vec3::Back();
   // A view from ahead (the lobby, the finish) has no line behind the runner to keep clear.
   if (eye.z >= runner.z) eye = runner + engine::Vec3::Back();
   return {runner, eye};

@@ -1,8 +1,8 @@
 // Keeps police units out of the camera's sight line to the runner. The chase cameras look at
 // the runner from behind, so a unit level with him or between him and the camera, near the
 // line from the camera to him, would cover him; such a place is moved sideways, to the side
-// the unit is already on (the other when that would leave the street), until it clears the line. Places are in the police frame (the
-// runner's path root: x sideways, z forward), as the formation and the officers' places are.
+// the unit is already on (the other when that would leave the street), until it clears the line. Places are in the
+// police frame (the runner's path root: x sideways, z forward), as the formation and the officers' places are.
 #pragma once
 
 #include "platform/core/Vec3.h"

@@ -1,10 +1,10 @@
 // The police lane setting: places per lane and row, and the reference models' sizes.
 #include "game/police/StageSetting.h"
 
-#include <algorithm>
-
 #include "platform/core/Log.h"
 #include "platform/data/FieldVisitor.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -58,7 +58,8 @@ engine::Vec3 StageSetting::LanePos(const std::vector<LineData>& lines, const Mod
   int count = static_cast<int>(lines.size());
   const LineData& lane = lines[static_cast<size_t>(index % count)];
   int row = index / count;
-  return {lane.X, lane.OffsetY, lane.OffsetZ + playerPos.z - ROW_SPACING * model.bounds.size.z * static_cast<float>(row)};
+  return {lane.X, lane.OffsetY,
+          lane.OffsetZ + playerPos.z - ROW_SPACING * model.bounds.size.z * static_cast<float>(row)};
 }
 
 engine::Vec3 StageSetting::GetCarPos(int index, engine::Vec3 playerPos) const {

@@ -8,9 +8,6 @@
 // 1.5 vehicle lengths further back.
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "platform/core/Bounds.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
@@ -18,6 +15,9 @@
 #include "platform/data/AssetRef.h"
 #include "platform/data/Prefab.h"
 #include "platform/render/MeshRenderer.h"
+
+#include <memory>
+#include <vector>
 
 namespace game {
 
@@ -67,8 +67,8 @@ class StageSetting : public engine::Object {
   };
 
   static const Model& ModelOf(Model& model, const engine::Asset<engine::Prefab>& source);
-  static engine::Vec3 LanePos(const std::vector<LineData>& lines, const Model& model, int index,
-                              engine::Vec3 playerPos, bool& reported);
+  static engine::Vec3 LanePos(const std::vector<LineData>& lines, const Model& model, int index, engine::Vec3 playerPos,
+                              bool& reported);
   static float MaxReach(const std::vector<LineData>& lines, const Model& model, float m);
 
   mutable Model car_;

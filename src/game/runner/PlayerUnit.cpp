@@ -1,10 +1,10 @@
 // The runner: stage start, run start and end, and the movement and turning of every frame.
 #include "game/runner/PlayerUnit.h"
 
+#include "game/dev/RunTrace.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
 #include "game/services/ObjectPool.h"
-#include "game/dev/RunTrace.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"

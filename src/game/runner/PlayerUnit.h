@@ -9,8 +9,6 @@
 // selling and the carried stack add their operations to it.
 #pragma once
 
-#include <vector>
-
 #include "game/runner/StuffRoot.h"
 #include "game/street/StreetSellArea.h"
 #include "game/street/StreetSplitArea.h"
@@ -30,6 +28,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Renderer.h"
+
+#include <vector>
 
 namespace game {
 

@@ -6,16 +6,13 @@
 // The magnet, boost and selling routines may still be waiting when a stage is reloaded. Their
 // cancellation sources also cancel once the stage they started on is being cleaned, so such a
 // routine ends quietly and never acts on the next stage.
-#include "game/runner/PlayerUnit.h"
-
-#include <algorithm>
-
+#include "game/dev/RunTrace.h"
 #include "game/ending/EndingBonusArea.h"
 #include "game/ending/EndingObject.h"
 #include "game/flow/CameraFraming.h"
 #include "game/flow/GameManager.h"
+#include "game/runner/PlayerUnit.h"
 #include "game/runner/Stuff.h"
-#include "game/dev/RunTrace.h"
 #include "game/services/SaveManager.h"
 #include "game/services/SoundManager.h"
 #include "game/street/EffectBurst.h"
@@ -28,6 +25,8 @@
 #include "platform/motion/RoutineWait.h"
 #include "platform/motion/Tweens.h"
 #include "platform/time/Random.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -79,7 +78,9 @@ void ContactEndingBonus(PlayerUnit& runner, engine::GameObject& touched) {
   Haptic(engine::HapticType::MEDIUM_IMPACT);
   PlaySFX("SELL", 0.5f);
   if (engine::MeshRenderer* tile = area->GetComponent<engine::MeshRenderer>()) {
-    engine::Tweens::Fade(*tile->GetMaterial(), "_SolidColor", 0.5f, 0.2f).SetLoops(2, engine::LoopType::YOYO).SetLink(tile);
+    engine::Tweens::Fade(*tile->GetMaterial(), "_SolidColor", 0.5f, 0.2f)
+        .SetLoops(2, engine::LoopType::YOYO)
+        .SetLink(tile);
   }
   float money = area->GetMoneyValue();
   // Rounded once, so the run's income and the saved money get the same whole payment.
@@ -137,9 +138,7 @@ void PlayerUnit::OnStreetContact(StreetObject& street, engine::GameObject& touch
     case StreetType::HUMAN:
       if (auto* human = As<StreetHuman>(street)) ContactHuman(*human, touched);
       break;
-    case StreetType::OBSTACLE:
-      ContactObstacle(touched);
-      break;
+    case StreetType::OBSTACLE: ContactObstacle(touched); break;
     case StreetType::ITEM:
       if (auto* item = As<StreetItem>(street)) ContactItem(*item);
       break;
@@ -219,7 +218,8 @@ void PlayerUnit::ShowLostValue(const std::vector<engine::Ref<Stuff>>& lost) {
   for (const engine::Ref<Stuff>& ref : lost) {
     if (const Stuff* good = ref.Get()) value += engine::RoundHalfEvenF(good->GetStagePrice());
   }
-  if (PlayCanvas::Instance) PlayCanvas::Instance->CreateLostPrice(transform().GetPosition() + engine::Vec3::Up() * 8.0f, value);
+  if (PlayCanvas::Instance)
+    PlayCanvas::Instance->CreateLostPrice(transform().GetPosition() + engine::Vec3::Up() * 8.0f, value);
 }
 
 // Each lost good hops off in a random flat direction and shrinks away, then is switched off; it

@@ -1,13 +1,13 @@
 // A good: its kind table, prices, stack rotation and straight position.
 #include "game/runner/Stuff.h"
 
-#include <array>
-
 #include "game/flow/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/render/MeshFilter.h"
+
+#include <array>
 
 namespace game {
 

@@ -8,8 +8,6 @@
 // the measured size, the offset still to settle and whether the good is still in flight.
 #pragma once
 
-#include <vector>
-
 #include "game/runner/StuffType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Quat.h"
@@ -20,6 +18,8 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ui/Sprite.h"
+
+#include <vector>
 
 namespace game {
 

@@ -1,14 +1,14 @@
 // The carried tower: adding, removing and the per-frame placement.
 #include "game/runner/StuffRoot.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "game/flow/GameManager.h"
 #include "game/services/Util.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/motion/Tweens.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -130,7 +130,8 @@ void StuffRoot::OnLateUpdate() {
     engine::Transform& t = s->transform();
     engine::Vec3 straight = s->GetStraitPos();
     if (bottom) {
-      t.SetLocalPositionAndRotation(base + engine::Vec3{0.0f, straight.y, 0.0f}, runnerRotation * s->GetStackRotation());
+      t.SetLocalPositionAndRotation(base + engine::Vec3{0.0f, straight.y, 0.0f},
+                                    runnerRotation * s->GetStackRotation());
       continue;
     }
     engine::Vec3 p = t.GetLocalPosition();

@@ -11,12 +11,12 @@
 // behind sideways moves and settles again.
 #pragma once
 
-#include <vector>
-
 #include "game/runner/Stuff.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vec3.h"
+
+#include <vector>
 
 namespace game {
 

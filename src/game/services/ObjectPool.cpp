@@ -1,15 +1,15 @@
 // The object pool: pre-created pools, handing out, returning now or later, and the sweep.
 #include "game/services/ObjectPool.h"
 
-#include <algorithm>
-
 #include "game/services/ObjectPoolTag.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/data/Resources.h"
+#include "platform/engine/Engine.h"
 #include "platform/motion/RoutineWait.h"
 #include "platform/render/ui/Button.h"
+
+#include <algorithm>
 
 namespace game {
 

@@ -5,12 +5,6 @@
 // when a stage is cleaned. The pool survives scene loads.
 #pragma once
 
-#include <deque>
-#include <map>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "game/services/IObjectPoolClean.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -20,6 +14,12 @@
 #include "platform/data/Prefab.h"
 #include "platform/motion/Routine.h"
 #include "platform/render/ParticleSystem.h"
+
+#include <deque>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace game {
 

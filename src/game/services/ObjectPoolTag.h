@@ -3,9 +3,9 @@
 // twice, or returned late by a user it no longer belongs to, never stands twice in a queue.
 #pragma once
 
-#include <string>
-
 #include "platform/core/Component.h"
+
+#include <string>
 
 namespace game {
 

@@ -1,19 +1,19 @@
 // Saved progress: loading at creation, saving on every change, and the upgrade offer rules.
 #include "game/services/SaveManager.h"
 
-#include <algorithm>
-#include <limits>
-#include <optional>
-
+#include "game/dev/RunTrace.h"
 #include "game/flow/Callback.h"
 #include "game/services/PublisherLink.h"
-#include "game/dev/RunTrace.h"
 #include "game/services/SoundManager.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextFormat.h"
 #include "platform/data/FieldVisitor.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/KeyValueStore.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace game {
 

@@ -1,13 +1,13 @@
 // The sound manager: the table by name, the effect source pool and the background source.
 #include "game/services/SoundManager.h"
 
-#include <cmath>
-
 #include "game/dev/RunTrace.h"
 #include "game/services/SaveManager.h"
-#include "platform/engine/Engine.h"
 #include "platform/data/FieldVisitor.h"
+#include "platform/engine/Engine.h"
 #include "platform/motion/RoutineWait.h"
+
+#include <cmath>
 
 namespace game {
 

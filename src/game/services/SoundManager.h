@@ -2,18 +2,18 @@
 // one looping background track. The user's sound setting silences every effect and the music.
 #pragma once
 
-#include <deque>
-#include <map>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/data/AssetRef.h"
 #include "platform/motion/Routine.h"
+
+#include <deque>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace game {
 

@@ -2,16 +2,16 @@
 // and two helpers for the level tools (placing a template copy, labelling the guides).
 #pragma once
 
-#include <functional>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "platform/core/Color.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Vec3.h"
 #include "platform/motion/Tween.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace game {
 

@@ -1,10 +1,10 @@
 // The climb layout.
 #include "game/street/ClimbResize.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/core/MathUtil.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/data/Prefab.h"
+#include "platform/engine/Engine.h"
 
 namespace game {
 

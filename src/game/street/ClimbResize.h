@@ -4,12 +4,12 @@
 // Level editor only; nothing here runs in the game.
 #pragma once
 
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/render/MeshRenderer.h"
+
+#include <vector>
 
 namespace game {
 

@@ -2,10 +2,10 @@
 // particle system's main module has played its duration, so bursts never allocate in a run.
 #pragma once
 
-#include <string_view>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+
+#include <string_view>
 
 namespace game {
 

@@ -9,8 +9,6 @@
 // pedestrian's destruction cancels that routine.
 #pragma once
 
-#include <vector>
-
 #include "game/runner/Stuff.h"
 #include "game/runner/StuffType.h"
 #include "game/street/MoveDirection.h"
@@ -20,6 +18,8 @@
 #include "platform/motion/Routine.h"
 #include "platform/motion/Tween.h"
 #include "platform/render/Animator.h"
+
+#include <vector>
 
 namespace game {
 

@@ -4,9 +4,9 @@
 #include "game/flow/GameManager.h"
 #include "game/services/Util.h"
 #include "game/street/EffectBurst.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/TextFormat.h"
 #include "platform/data/FieldVisitor.h"
+#include "platform/engine/Engine.h"
 #include "platform/motion/Tweens.h"
 #include "platform/render/Guides.h"
 

@@ -4,8 +4,6 @@
 // and lays out its seven bonus pickups along that arc in the level editor.
 #pragma once
 
-#include <vector>
-
 #include "game/street/StreetItemType.h"
 #include "game/street/StreetObject.h"
 #include "platform/core/GameObject.h"
@@ -13,6 +11,8 @@
 #include "platform/core/Vec3.h"
 #include "platform/motion/Tween.h"
 #include "platform/render/Animation.h"
+
+#include <vector>
 
 namespace game {
 

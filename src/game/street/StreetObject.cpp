@@ -1,10 +1,10 @@
 // The street object base.
 #include "game/street/StreetObject.h"
 
-#include <vector>
-
 #include "platform/data/FieldVisitor.h"
 #include "platform/render/MeshRenderer.h"
+
+#include <vector>
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "game/street/StreetType.h"
-#include "platform/core/Component.h"
 #include "platform/core/Bounds.h"
+#include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/BoxCollider.h"

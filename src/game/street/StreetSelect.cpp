@@ -1,14 +1,14 @@
 // The select gate: its signs and glass, the choice and the level tool that lays out the goods.
 #include "game/street/StreetSelect.h"
 
+#include "game/dev/RunTrace.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
-#include "game/dev/RunTrace.h"
 #include "game/services/SaveManager.h"
 #include "game/services/Util.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/TextFormat.h"
 #include "platform/data/FieldVisitor.h"
+#include "platform/engine/Engine.h"
 #include "platform/motion/Tweens.h"
 #include "platform/render/Guides.h"
 #include "platform/render/MeshRenderer.h"

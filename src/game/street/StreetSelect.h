@@ -9,9 +9,6 @@
 // inactive at scale zero.
 #pragma once
 
-#include <array>
-#include <vector>
-
 #include "game/runner/Stuff.h"
 #include "game/runner/StuffType.h"
 #include "game/street/StreetSelectObject.h"
@@ -20,6 +17,9 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
+
+#include <array>
+#include <vector>
 
 namespace game {
 

@@ -3,12 +3,12 @@
 // Select, with the pane as the argument.
 #pragma once
 
-#include <vector>
-
 #include "game/street/StreetObject.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/ui/UiEvent.h"
+
+#include <vector>
 
 namespace game {
 

@@ -1,12 +1,12 @@
 // The sell area's queries and level tools.
 #include "game/street/StreetSellArea.h"
 
-#include <cmath>
-
 #include "game/services/Util.h"
 #include "platform/core/TextFormat.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/render/Guides.h"
+
+#include <cmath>
 
 namespace game {
 

@@ -8,9 +8,6 @@
 // left and right layouts of the stall's four models ("Market1", "Market2", "Market3", "Sign").
 #pragma once
 
-#include <array>
-#include <vector>
-
 #include "game/street/SellAreaDirection.h"
 #include "game/street/StreetObject.h"
 #include "platform/core/Bounds.h"
@@ -18,6 +15,9 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/ui/Text.h"
+
+#include <array>
+#include <vector>
 
 namespace game {
 

@@ -2,10 +2,10 @@
 // magnet volume uses it). Each action gets the first collider of the object that touched.
 #pragma once
 
-#include <functional>
-
 #include "platform/core/Component.h"
 #include "platform/physics/Collider.h"
+
+#include <functional>
 
 namespace game {
 

@@ -1,11 +1,11 @@
 // The canvas buttons' tap sound.
 #include "game/ui/ButtonSounds.h"
 
-#include <vector>
-
 #include "game/services/SoundManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/ui/Button.h"
+
+#include <vector>
 
 namespace game {
 

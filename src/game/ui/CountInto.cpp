@@ -11,9 +11,10 @@ namespace {
 template <class T>
 engine::Tween Count(engine::Text& text, T from, T to, float duration, const char* format) {
   engine::Ref<engine::Text> target(&text);
-  return engine::Tweens::Count(from, to, duration, [target, format](T value) {
-           if (engine::Text* t = target.Get()) engine::FormatInto(t->text, format, {value});
-         })
+  return engine::Tweens::Count(from, to, duration,
+                               [target, format](T value) {
+                                 if (engine::Text* t = target.Get()) engine::FormatInto(t->text, format, {value});
+                               })
       .SetLink(&text);
 }
 

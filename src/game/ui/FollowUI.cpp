@@ -2,9 +2,9 @@
 #include "game/ui/FollowUI.h"
 
 #include "game/flow/CameraManager.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/data/FieldVisitor.h"
+#include "platform/engine/Engine.h"
 
 namespace game {
 

@@ -2,8 +2,6 @@
 // upgrade buttons and settings drawer.
 #include "game/ui/GameCanvas.h"
 
-#include <algorithm>
-
 #include "game/flow/Callback.h"
 #include "game/flow/GameManager.h"
 #include "game/services/PublisherLink.h"
@@ -14,6 +12,8 @@
 #include "platform/input/Input.h"
 #include "platform/motion/Tweens.h"
 #include "platform/render/ui/EventSystem.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -76,12 +76,17 @@ void GameCanvas::OnCreate() {
 void GameCanvas::OnStart() {
   if (Callback* bus = Callback::Instance) {
     engine::GameObject* owner = &gameObject();
-    bus->SetListener(CallbackType::ON_CHANGE_CRIMESTAR, [this] { OnChangeCrimeStar(false); }, owner);
+    bus->SetListener(
+        CallbackType::ON_CHANGE_CRIMESTAR, [this] { OnChangeCrimeStar(false); }, owner);
     OnChangeCrimeStar(true);
-    bus->SetListener(CallbackType::ON_CHANGE_GAMESTATE, [this] { OnChangeGameState(); }, owner);
-    bus->SetListener(CallbackType::ON_CHANGE_MONEY, [this] { UpdateMoney(true); }, owner);
-    bus->SetListener(CallbackType::ON_CHANGE_UPGRADE_LEVEL, [this] { UpdateUpgradeButton(); }, owner);
-    bus->SetListener(CallbackType::ON_CHANGE_STUFF, [this] { OnChangeStuff(true); }, owner);
+    bus->SetListener(
+        CallbackType::ON_CHANGE_GAMESTATE, [this] { OnChangeGameState(); }, owner);
+    bus->SetListener(
+        CallbackType::ON_CHANGE_MONEY, [this] { UpdateMoney(true); }, owner);
+    bus->SetListener(
+        CallbackType::ON_CHANGE_UPGRADE_LEVEL, [this] { UpdateUpgradeButton(); }, owner);
+    bus->SetListener(
+        CallbackType::ON_CHANGE_STUFF, [this] { OnChangeStuff(true); }, owner);
   }
   StartPulses();
   LobbyUpgrade(lobbyMoneyUpgrade);
@@ -123,8 +128,8 @@ void GameCanvas::OnUpdate() {
   if (endingScreen && endingScreen->GetActiveSelf()) FadeRankingRows();
   GameManager* manager = GameManager::Instance;
   if (!manager || manager->GetState() != GameState::LOBBY) return;
-  bool tap = engine::Input::GetPointerDown() &&
-             !engine::EventSystem::Current().Raycast(engine::Input::GetPointerPosition());
+  bool tap =
+      engine::Input::GetPointerDown() && !engine::EventSystem::Current().Raycast(engine::Input::GetPointerPosition());
   if (tap || engine::Input::GetKeyDown(engine::KeyCode::SPACE)) manager->GameStart();
 }
 

@@ -10,9 +10,6 @@
 // the interface, or Space, starts the run there.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "game/ui/LobbyUpgradeButton.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -25,6 +22,9 @@
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/RectTransform.h"
 #include "platform/render/ui/Text.h"
+
+#include <string>
+#include <vector>
 
 namespace game {
 
@@ -78,16 +78,16 @@ class GameCanvas : public engine::Component {
   LobbyUpgradeButton lobbySpeedUpgrade;
   engine::Ref<engine::Text> lobbyStageText;
   engine::Ref<engine::Text> moneyText;
-  int lastMoney = 0;  // code
+  int lastMoney = 0;         // code
   engine::Tween moneyTween;  // code
   engine::Ref<engine::RectTransform> gameStarImageRoot;
   std::vector<engine::Ref<engine::Image>> gameStarImage;
   std::vector<engine::Sequence> gameStarImageSeq;  // code
   engine::Ref<engine::GameObject> gameValueObject;
   engine::Ref<engine::Text> gameValueText;
-  float lastValue = 0.0f;  // code
+  float lastValue = 0.0f;    // code
   engine::Tween valueTween;  // code
-  int lastStar = 0;  // code
+  int lastStar = 0;          // code
   engine::Ref<engine::Animation> settingAnim;
   bool settingOpen = false;  // code
   std::vector<engine::Ref<engine::Image>> endingStarImage;

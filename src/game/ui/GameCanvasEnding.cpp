@@ -1,12 +1,7 @@
 // The ending screen: the run's income stars and the made-up ranking around the player, whose
 // saved star score and rank move by a gain drawn from the income grade.
-#include <algorithm>
-#include <array>
-#include <string>
-#include <string_view>
-
-#include "game/flow/GameManager.h"
 #include "game/dev/RunTrace.h"
+#include "game/flow/GameManager.h"
 #include "game/services/SaveManager.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/CountInto.h"
@@ -14,12 +9,17 @@
 #include "game/ui/StarPop.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/TextFormat.h"
+#include "platform/data/Prefab.h"
 #include "platform/motion/RoutineWait.h"
 #include "platform/motion/Tweens.h"
-#include "platform/data/Prefab.h"
 #include "platform/render/ui/CanvasGroup.h"
 #include "platform/render/ui/LayoutRebuilder.h"
 #include "platform/time/Random.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
 
 namespace game {
 
@@ -246,11 +246,11 @@ void GameCanvas::ClimbRanking(int s0, int s1, int p, int c) {
       RebuildScoreBox(playerRef.Get());
     });
   }
-  if (engine::Text* rank = TextAt(player, "Ranking")) rankingRankCount_ = CountInto(*rank, p, c, 1.0f, "#{0}").SetDelay(1.0f);
+  if (engine::Text* rank = TextAt(player, "Ranking"))
+    rankingRankCount_ = CountInto(*rank, p, c, 1.0f, "#{0}").SetDelay(1.0f);
   const float climb = RANKING_SPACE * static_cast<float>(p - c);
   rankingClimb_ = engine::Sequence::Create();
-  rankingClimb_
-      .AppendInterval(0.5f)
+  rankingClimb_.AppendInterval(0.5f)
       .Append(engine::Tweens::Scale(player->transform(), 1.2f, 0.5f))
       .Append(engine::Tweens::LocalMove(root->transform(), {0.0f, -climb, 0.0f}, 1.0f).SetEase(engine::Ease::OUT_SINE))
       .AppendCallback([this, p, c] { PushOvertakenRows(p, c); })

@@ -1,16 +1,16 @@
 // The run HUD: the crime-star row, the carried-value badge, the switching of the screen groups
 // by the state of play, and the death banner.
-#include <array>
-
+#include "game/dev/RunTrace.h"
 #include "game/flow/GameManager.h"
 #include "game/runner/Stuff.h"
-#include "game/dev/RunTrace.h"
 #include "game/ui/CountInto.h"
 #include "game/ui/GameCanvas.h"
 #include "game/ui/StarPop.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/TextFormat.h"
 #include "platform/motion/Tweens.h"
+
+#include <array>
 
 namespace game {
 

@@ -2,8 +2,6 @@
 // the parts that show its offer (level, price tag or video badge, affordability marker, look).
 #pragma once
 
-#include <array>
-
 #include "game/services/UpgradeType.h"
 #include "platform/core/Color.h"
 #include "platform/core/GameObject.h"
@@ -14,6 +12,8 @@
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/Sprite.h"
 #include "platform/render/ui/Text.h"
+
+#include <array>
 
 namespace game {
 

@@ -1,9 +1,6 @@
 // The floating money icons and price labels.
 #include "game/ui/PlayCanvas.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
 #include "game/services/ObjectPool.h"
@@ -18,6 +15,9 @@
 #include "platform/render/ui/Text.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace game {
 

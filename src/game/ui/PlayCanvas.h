@@ -7,12 +7,12 @@
 // and steps up or down from labels still showing rather than piling on them.
 #pragma once
 
-#include <array>
-
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Vec3.h"
+
+#include <array>
 
 namespace game {
 

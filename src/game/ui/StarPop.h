@@ -2,13 +2,13 @@
 // sparkle that goes with it.
 #pragma once
 
-#include <vector>
-
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Vec3.h"
 #include "platform/motion/Sequence.h"
 #include "platform/render/ui/Image.h"
+
+#include <vector>
 
 namespace game {
 

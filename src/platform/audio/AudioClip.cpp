@@ -1,13 +1,13 @@
 // Audio clips and their ".wav" loader.
 #include "platform/audio/AudioClip.h"
 
-#include <memory>
-#include <optional>
-
 #include "platform/audio/detail/WavDecoder.h"
 #include "platform/core/Log.h"
 #include "platform/data/Resources.h"
 #include "platform/data/WholeFile.h"
+
+#include <memory>
+#include <optional>
 
 namespace engine {
 

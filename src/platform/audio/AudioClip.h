@@ -2,11 +2,11 @@
 // assets: Resources::Get<AudioClip>("Sounds/Steal") reads "Sounds/Steal.wav" once.
 #pragma once
 
+#include "platform/core/Object.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "platform/core/Object.h"
 
 namespace engine {
 

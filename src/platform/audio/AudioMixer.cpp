@@ -1,12 +1,12 @@
 // The list of playing sources, moved on at the end of each frame and mixed on request.
 #include "platform/audio/AudioMixer.h"
 
-#include <algorithm>
-
 #include "platform/audio/AudioSource.h"
+#include "platform/core/MathUtil.h"
 #include "platform/core/Systems.h"
 #include "platform/time/Time.h"
-#include "platform/core/MathUtil.h"
+
+#include <algorithm>
 
 namespace engine {
 

@@ -3,10 +3,10 @@
 // audio device nobody asks, and everything else works the same.
 #pragma once
 
-#include <vector>
-
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Ref.h"
+
+#include <vector>
 
 namespace engine {
 

@@ -1,14 +1,14 @@
 // Audio sources: the voices they play, how frame time moves them and how they are mixed.
 #include "platform/audio/AudioSource.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/MathUtil.h"
 #include "platform/data/FieldVisitor.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 

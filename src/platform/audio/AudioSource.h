@@ -5,12 +5,12 @@
 // its object, stops everything it plays; enabling it plays its clip when playOnAwake is set.
 #pragma once
 
-#include <vector>
-
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/data/AssetRef.h"
+
+#include <vector>
 
 namespace engine {
 

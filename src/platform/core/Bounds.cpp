@@ -19,8 +19,7 @@ bool Bounds::Contains(Vec3 p) const {
 
 bool Bounds::Intersects(const Bounds& o) const {
   Vec3 aLo = Min(), aHi = Max(), bLo = o.Min(), bHi = o.Max();
-  return aLo.x <= bHi.x && aHi.x >= bLo.x && aLo.y <= bHi.y && aHi.y >= bLo.y && aLo.z <= bHi.z &&
-         aHi.z >= bLo.z;
+  return aLo.x <= bHi.x && aHi.x >= bLo.x && aLo.y <= bHi.y && aHi.y >= bLo.y && aLo.z <= bHi.z && aHi.z >= bLo.z;
 }
 
 Bounds Bounds::Transformed(const Mat4& mtx) const {

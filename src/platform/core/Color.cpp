@@ -1,20 +1,19 @@
 // HTML colour notation: hex forms and the common colour names.
 #include "platform/core/Color.h"
 
+#include "platform/core/MathUtil.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
 #include <utility>
 
-#include "platform/core/MathUtil.h"
-
 namespace engine {
 
 Color Lerp(Color a, Color b, float t) {
   t = Clamp01(t);
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-          a.a + (b.a - a.a) * t};
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
 namespace {
@@ -55,12 +54,22 @@ std::optional<Color> ParseHtmlColor(std::string_view text) {
   if (text.empty()) return std::nullopt;
   if (text[0] == '#') return ParseHex(text.substr(1));
   static const std::array<std::pair<const char*, Color>, 17> kNames{{
-      {"red", {1, 0, 0, 1}},        {"cyan", {0, 1, 1, 1}},     {"blue", {0, 0, 1, 1}},
-      {"darkblue", {0, 0, 0.545f, 1}}, {"lightblue", {0.678f, 0.847f, 0.902f, 1}},
-      {"purple", {0.502f, 0, 0.502f, 1}}, {"yellow", {1, 1, 0, 1}}, {"lime", {0, 1, 0, 1}},
-      {"fuchsia", {1, 0, 1, 1}},    {"magenta", {1, 0, 1, 1}},  {"white", {1, 1, 1, 1}},
-      {"silver", {0.753f, 0.753f, 0.753f, 1}}, {"grey", {0.502f, 0.502f, 0.502f, 1}},
-      {"black", {0, 0, 0, 1}},      {"orange", {1, 0.647f, 0, 1}}, {"brown", {0.647f, 0.165f, 0.165f, 1}},
+      {"red", {1, 0, 0, 1}},
+      {"cyan", {0, 1, 1, 1}},
+      {"blue", {0, 0, 1, 1}},
+      {"darkblue", {0, 0, 0.545f, 1}},
+      {"lightblue", {0.678f, 0.847f, 0.902f, 1}},
+      {"purple", {0.502f, 0, 0.502f, 1}},
+      {"yellow", {1, 1, 0, 1}},
+      {"lime", {0, 1, 0, 1}},
+      {"fuchsia", {1, 0, 1, 1}},
+      {"magenta", {1, 0, 1, 1}},
+      {"white", {1, 1, 1, 1}},
+      {"silver", {0.753f, 0.753f, 0.753f, 1}},
+      {"grey", {0.502f, 0.502f, 0.502f, 1}},
+      {"black", {0, 0, 0, 1}},
+      {"orange", {1, 0.647f, 0, 1}},
+      {"brown", {0.647f, 0.165f, 0.165f, 1}},
       {"green", {0, 0.502f, 0, 1}},
   }};
   std::string lower(text);

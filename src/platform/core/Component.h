@@ -11,9 +11,9 @@
 // Trigger, focus and pause hooks are delivered only while enabled-and-active.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/core/Object.h"
+
+#include <cstdint>
 
 namespace engine {
 
@@ -34,9 +34,12 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const { return live_; }
 
-  template <class T> T* GetComponent() const;
-  template <class T> T* GetComponentInParent(bool includeInactive = false) const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
 
  protected:
   virtual void OnCreate() {}
@@ -80,10 +83,18 @@ class Lifecycle {
   static void Start(Component& c);
   static void Update(Component& c) { c.OnUpdate(); }
   static void LateUpdate(Component& c) { c.OnLateUpdate(); }
-  static void TriggerEnter(Component& c, Collider& other) { if (c.live_) c.OnTriggerEnter(other); }
-  static void TriggerExit(Component& c, Collider& other) { if (c.live_) c.OnTriggerExit(other); }
-  static void Focus(Component& c, bool focused) { if (c.live_) c.OnApplicationFocus(focused); }
-  static void Pause(Component& c, bool paused) { if (c.live_) c.OnApplicationPause(paused); }
+  static void TriggerEnter(Component& c, Collider& other) {
+    if (c.live_) c.OnTriggerEnter(other);
+  }
+  static void TriggerExit(Component& c, Collider& other) {
+    if (c.live_) c.OnTriggerExit(other);
+  }
+  static void Focus(Component& c, bool focused) {
+    if (c.live_) c.OnApplicationFocus(focused);
+  }
+  static void Pause(Component& c, bool paused) {
+    if (c.live_) c.OnApplicationPause(paused);
+  }
   static bool HasStarted(const Component& c) { return c.started_; }
   static bool ReceivesFrameUpdates(const Component& c) { return c.receivesFrameUpdates_; }
 };

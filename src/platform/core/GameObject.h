@@ -2,15 +2,15 @@
 // It owns its components and its children; the scene owns the roots.
 #pragma once
 
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/Component.h"
-#include "platform/core/Object.h"
-#include "platform/core/Transform.h"
 
 namespace engine {
 
@@ -44,28 +44,37 @@ class GameObject : public Object {
   bool IsLive() const { return live_; }
 
   // Adds a component; on a live object it is created (and enabled) at once.
-  template <class T> T* AddComponent() { return static_cast<T*>(AddComponent(T::StaticType())); }
+  template <class T>
+  T* AddComponent() {
+    return static_cast<T*>(AddComponent(T::StaticType()));
+  }
   Component* AddComponent(const TypeInfo& type);
   Component* AddComponent(std::unique_ptr<Component> component);
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
   Component* GetComponent(const TypeInfo& type) const;
-  template <class T> T* GetComponent() const { return static_cast<T*>(GetComponent(T::StaticType())); }
-  template <class T> void GetComponents(std::vector<T*>& out) const;
+  template <class T>
+  T* GetComponent() const {
+    return static_cast<T*>(GetComponent(T::StaticType()));
+  }
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const;
 
   // This object, then its ancestors, nearest first.
   Component* GetComponentInParent(const TypeInfo& type, bool includeInactive = false) const;
-  template <class T> T* GetComponentInParent(bool includeInactive = false) const {
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const {
     return static_cast<T*>(GetComponentInParent(T::StaticType(), includeInactive));
   }
   // This object, then its descendants depth-first in hierarchy order.
   Component* GetComponentInChildren(const TypeInfo& type, bool includeInactive = false) const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
     return static_cast<T*>(GetComponentInChildren(T::StaticType(), includeInactive));
   }
-  void GetComponentsInChildren(const TypeInfo& type, std::vector<Component*>& out,
-                               bool includeInactive = false) const;
-  template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  void GetComponentsInChildren(const TypeInfo& type, std::vector<Component*>& out, bool includeInactive = false) const;
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
 
   GameObject* GetParent() const { return parent_; }
   const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
@@ -136,11 +145,16 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
   for (const auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
 }
 
-template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInParent(bool includeInactive) const {
+template <class T>
+T* Component::GetComponent() const {
+  return owner_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
   return owner_->GetComponentInParent<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
   return owner_->GetComponentInChildren<T>(includeInactive);
 }
 

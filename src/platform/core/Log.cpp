@@ -1,10 +1,10 @@
 // Log sinks: standard error, an optional file, and the test captures.
 #include "platform/core/Log.h"
 
+#include "platform/core/Assert.h"
+
 #include <cstdio>
 #include <cstdlib>
-
-#include "platform/core/Assert.h"
 
 namespace engine {
 

@@ -2,11 +2,11 @@
 // through a LogCapture, which also keeps them off standard error while it lives.
 #pragma once
 
+#include "platform/core/TextFormat.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/TextFormat.h"
 
 namespace engine {
 

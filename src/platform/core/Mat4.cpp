@@ -1,10 +1,10 @@
 // Matrix products and inverses, with GLM doing the general inverse.
 #include "platform/core/Mat4.h"
 
+#include <glm/glm.hpp>
+
 #include <cmath>
 #include <cstring>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 
@@ -82,8 +82,7 @@ Mat4 Mat4::Perspective(float fovYDegrees, float aspect, float nearPlane, float f
   return r;
 }
 
-Mat4 Mat4::Orthographic(float left, float right, float bottom, float top, float nearPlane,
-                        float farPlane) {
+Mat4 Mat4::Orthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane) {
   Mat4 r;
   r.At(0, 0) = 2.0f / (right - left);
   r.At(1, 1) = 2.0f / (top - bottom);
@@ -110,8 +109,7 @@ Vec3 Mat4::MultiplyPoint3x4(Vec3 p) const {
 }
 
 Vec3 Mat4::MultiplyVector(Vec3 v) const {
-  return {At(0, 0) * v.x + At(0, 1) * v.y + At(0, 2) * v.z,
-          At(1, 0) * v.x + At(1, 1) * v.y + At(1, 2) * v.z,
+  return {At(0, 0) * v.x + At(0, 1) * v.y + At(0, 2) * v.z, At(1, 0) * v.x + At(1, 1) * v.y + At(1, 2) * v.z,
           At(2, 0) * v.x + At(2, 1) * v.y + At(2, 2) * v.z};
 }
 

@@ -1,10 +1,10 @@
 // A 4x4 matrix of floats, column-major (m[column * 4 + row]), as OpenGL expects it.
 #pragma once
 
-#include <array>
-
 #include "platform/core/Quat.h"
 #include "platform/core/Vec3.h"
+
+#include <array>
 
 namespace engine {
 
@@ -20,13 +20,12 @@ struct Mat4 {
   // A perspective projection for a left-handed view space looking along +z, to clip space
   // with depth in [-1, 1]. fovY in degrees.
   static Mat4 Perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane);
-  static Mat4 Orthographic(float left, float right, float bottom, float top, float nearPlane,
-                           float farPlane);
+  static Mat4 Orthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane);
 
   float& At(int row, int col) { return m[static_cast<size_t>(col * 4 + row)]; }
   float At(int row, int col) const { return m[static_cast<size_t>(col * 4 + row)]; }
 
-  Vec3 MultiplyPoint(Vec3 p) const;   // with perspective divide
+  Vec3 MultiplyPoint(Vec3 p) const;     // with perspective divide
   Vec3 MultiplyPoint3x4(Vec3 p) const;  // affine transforms only
   Vec3 MultiplyVector(Vec3 v) const;
   Vec3 GetTranslation() const { return {m[12], m[13], m[14]}; }

@@ -19,9 +19,7 @@ inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; 
 inline bool Approximately(float a, float b, float eps = 1e-5f) { return std::fabs(a - b) <= eps; }
 
 // Rounds to the nearest whole number with halves going to the even neighbour (12.5 -> 12, 13.5 -> 14).
-inline int RoundHalfEven(float v) {
-  return static_cast<int>(std::nearbyint(static_cast<double>(v)));
-}
+inline int RoundHalfEven(float v) { return static_cast<int>(std::nearbyint(static_cast<double>(v))); }
 inline float RoundHalfEvenF(float v) { return static_cast<float>(std::nearbyint(static_cast<double>(v))); }
 
 // Wraps an angle in degrees into [0, 360).

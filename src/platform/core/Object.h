@@ -3,9 +3,9 @@
 // which is how a Ref learns that its target is gone.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/core/TypeInfo.h"
+
+#include <cstdint>
 
 namespace engine {
 

@@ -14,8 +14,7 @@ struct Quat {
   float w = 1.0f;
 
   constexpr Quat() = default;
-  constexpr Quat(float xValue, float yValue, float zValue, float wValue)
-      : x(xValue), y(yValue), z(zValue), w(wValue) {}
+  constexpr Quat(float xValue, float yValue, float zValue, float wValue) : x(xValue), y(yValue), z(zValue), w(wValue) {}
 
   static constexpr Quat Identity() { return {0, 0, 0, 1}; }
   static Quat AngleAxis(float degrees, Vec3 axis);

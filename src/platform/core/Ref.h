@@ -2,13 +2,13 @@
 // its target has been destroyed; it costs two integers and one table lookup.
 #pragma once
 
+#include "platform/core/Assert.h"
+#include "platform/core/Object.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
-
-#include "platform/core/Assert.h"
-#include "platform/core/Object.h"
 
 namespace engine {
 
@@ -43,8 +43,7 @@ class Ref : public ObjectRef {
   Ref(std::nullptr_t) {}
   Ref(const T* target) : ObjectRef(target) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : ObjectRef(other.Get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : ObjectRef(other.Get()) {}
 
   T* Get() const { return static_cast<T*>(GetObject()); }
   T* operator->() const {

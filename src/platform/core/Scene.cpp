@@ -1,10 +1,10 @@
 // The scene's lifecycle queues, frame walks and deferred destruction.
 #include "platform/core/Scene.h"
 
-#include <algorithm>
-
 #include "platform/core/Log.h"
 #include "platform/core/Running.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -88,8 +88,7 @@ void Scene::DestroyImmediate(GameObject* object) {
 void Scene::MarkSurvive(GameObject* object) {
   if (!object) return;
   if (object->parent_) {
-    Log::Warning(Format("'{0}' is not a root object; it is moved to the root to survive scene loads",
-                        object->name_));
+    Log::Warning(Format("'{0}' is not a root object; it is moved to the root to survive scene loads", object->name_));
     object->transform().SetParent(nullptr, true);
   }
   object->survives_ = true;

@@ -3,12 +3,12 @@
 // when a new scene is loaded.
 #pragma once
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/core/GameObject.h"
-#include "platform/core/Ref.h"
 
 namespace engine {
 
@@ -44,8 +44,10 @@ class Scene {
   const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
   // The first root with this name, or none.
   GameObject* FindRoot(std::string_view name) const;
-  template <class T> T* FindObjectOfType(bool includeInactive = false) const;
-  template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
 
   // Frame phases, in the order the engine runs them.
   void RunStarts();

@@ -3,11 +3,11 @@
 // (Physics::Current() and the like); a test's engine gets fresh ones.
 #pragma once
 
+#include "platform/core/EngineSystem.h"
+
 #include <memory>
 #include <typeindex>
 #include <vector>
-
-#include "platform/core/EngineSystem.h"
 
 namespace engine {
 

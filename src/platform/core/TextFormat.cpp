@@ -18,8 +18,8 @@ void AppendFixed(std::string& out, double v, int decimals) {
 
 void AppendShortest(std::string& out, double v, bool asFloat) {
   char buf[64];
-  std::to_chars_result r = asFloat ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(v))
-                                   : std::to_chars(buf, buf + sizeof buf, v);
+  std::to_chars_result r =
+      asFloat ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(v)) : std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, r.ptr);
 }
 

@@ -1,11 +1,11 @@
 // Local and world placement with cached matrices, and the hierarchy in transform terms.
 #include "platform/core/Transform.h"
 
-#include <cmath>
-#include <limits>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+
+#include <cmath>
+#include <limits>
 
 namespace engine {
 

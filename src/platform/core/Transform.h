@@ -3,13 +3,13 @@
 // itself (parent, children) is owned by GameObject; Transform offers it in transform terms.
 #pragma once
 
-#include <cstdint>
-#include <string_view>
-
 #include "platform/core/Component.h"
 #include "platform/core/Mat4.h"
 #include "platform/core/Quat.h"
 #include "platform/core/Vec3.h"
+
+#include <cstdint>
+#include <string_view>
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 // The registry of types by name.
 #include "platform/core/TypeInfo.h"
 
-#include <map>
-
 #include "platform/core/Assert.h"
+
+#include <map>
 
 namespace engine {
 

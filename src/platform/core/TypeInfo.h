@@ -70,41 +70,41 @@ struct MethodRegistrar {
 }  // namespace engine
 
 // In a class body: declares the type's run-time information. `Base` is its direct base.
-#define SS_OBJECT(Type, BaseType)                                            \
- public:                                                                     \
-  using Super = BaseType;                                                    \
-  static const ::engine::TypeInfo& StaticType();                             \
+#define SS_OBJECT(Type, BaseType)                                             \
+ public:                                                                      \
+  using Super = BaseType;                                                     \
+  static const ::engine::TypeInfo& StaticType();                              \
   const ::engine::TypeInfo& GetType() const override { return StaticType(); } \
-                                                                             \
+                                                                              \
  private:
 
 // In the class's source file: defines and registers a concrete type.
-#define SS_DEFINE_TYPE(Type)                                                              \
-  const ::engine::TypeInfo& Type::StaticType() {                                          \
-    static const ::engine::TypeInfo info(#Type, &Type::Super::StaticType(),               \
+#define SS_DEFINE_TYPE(Type)                                                                \
+  const ::engine::TypeInfo& Type::StaticType() {                                            \
+    static const ::engine::TypeInfo info(#Type, &Type::Super::StaticType(),                 \
                                          []() -> ::engine::Object* { return new Type(); }); \
-    return info;                                                                          \
-  }                                                                                       \
+    return info;                                                                            \
+  }                                                                                         \
   static const ::engine::TypeRegistrar ssTypeRegistrar##Type(Type::StaticType())
 
 // Defines the run-time information of a type that is never created from data.
-#define SS_DEFINE_ABSTRACT_TYPE(Type)                                                         \
-  const ::engine::TypeInfo& Type::StaticType() {                                              \
-    static const ::engine::TypeInfo info(#Type, &Type::Super::StaticType(), nullptr);         \
-    return info;                                                                              \
-  }                                                                                           \
+#define SS_DEFINE_ABSTRACT_TYPE(Type)                                                 \
+  const ::engine::TypeInfo& Type::StaticType() {                                      \
+    static const ::engine::TypeInfo info(#Type, &Type::Super::StaticType(), nullptr); \
+    return info;                                                                      \
+  }                                                                                   \
   static const ::engine::TypeRegistrar ssTypeRegistrar##Type(Type::StaticType())
 
 // Makes a parameterless method callable from scene data by its name.
-#define SS_BIND_METHOD(Type, Method)                                                  \
-  static const ::engine::MethodRegistrar ssMethod##Type##Method(                      \
-      Type::StaticType(), #Method,                                                    \
+#define SS_BIND_METHOD(Type, Method)                             \
+  static const ::engine::MethodRegistrar ssMethod##Type##Method( \
+      Type::StaticType(), #Method,                               \
       [](::engine::Object& self, ::engine::Object*) { static_cast<Type&>(self).Method(); })
 
 // Makes a method taking one object of type Arg (maybe none) callable from scene data.
-#define SS_BIND_METHOD_ARG(Type, Method, Arg)                                         \
-  static const ::engine::MethodRegistrar ssMethod##Type##Method(                      \
-      Type::StaticType(), #Method, [](::engine::Object& self, ::engine::Object* arg) {  \
+#define SS_BIND_METHOD_ARG(Type, Method, Arg)                                                     \
+  static const ::engine::MethodRegistrar ssMethod##Type##Method(                                  \
+      Type::StaticType(), #Method, [](::engine::Object& self, ::engine::Object* arg) {            \
         Arg* a = arg && arg->GetType().IsA(Arg::StaticType()) ? static_cast<Arg*>(arg) : nullptr; \
-        static_cast<Type&>(self).Method(a);                                           \
+        static_cast<Type&>(self).Method(a);                                                       \
       })

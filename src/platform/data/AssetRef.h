@@ -2,10 +2,10 @@
 // The asset is loaded on first use through the running engine's resource cache.
 #pragma once
 
-#include <string>
-
 #include "platform/core/Ref.h"
 #include "platform/core/TypeInfo.h"
+
+#include <string>
 
 namespace engine {
 

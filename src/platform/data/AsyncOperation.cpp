@@ -1,12 +1,12 @@
 // Background scene loads: the worker reads and parses, the main thread builds and activates.
 #include "platform/data/AsyncOperation.h"
 
+#include "platform/data/JsonFile.h"
+#include "platform/data/SceneManager.h"
+
 #include <chrono>
 #include <fstream>
 #include <sstream>
-
-#include "platform/data/JsonFile.h"
-#include "platform/data/SceneManager.h"
 
 namespace engine {
 

@@ -3,11 +3,11 @@
 // reading is done and `allowSceneActivation` is set. Until then the running scene goes on.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <future>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 

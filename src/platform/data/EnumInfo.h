@@ -47,7 +47,9 @@ const EnumInfo& EnumInfoOf() {
 }
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { SsEnumInfo(static_cast<E*>(nullptr)); };
+concept NamedEnum = std::is_enum_v<E> && requires {
+  SsEnumInfo(static_cast<E*>(nullptr));
+};
 
 template <class E>
 std::string_view EnumName(E value) {
@@ -61,23 +63,23 @@ std::vector<std::string_view> SplitEnumNames(std::string_view list);
 
 }  // namespace engine
 
-#define SS_ENUM_VALUES_(E, ...)                                                       \
-  [] {                                                                              \
-    using enum E;                                                                   \
-    return std::vector<E>{__VA_ARGS__};                                   \
+#define SS_ENUM_VALUES_(E, ...)         \
+  [] {                                  \
+    using enum E;                       \
+    return std::vector<E>{__VA_ARGS__}; \
   }()
 
 // Declares the names of an enumeration's values, in the enumeration's own namespace.
-#define SS_ENUM(E, ...)                                                    \
-  inline const ::engine::EnumInfo& SsEnumInfo(E*) {                        \
-    static const ::engine::EnumInfo info = [] {                            \
-      std::vector<::engine::EnumEntry> entries;                            \
-      auto names = ::engine::detail::SplitEnumNames(#__VA_ARGS__);         \
-      size_t i = 0;                                                        \
-      for (E v : SS_ENUM_VALUES_(E, __VA_ARGS__)) {                         \
-        entries.push_back({names[i++], static_cast<int>(v)});              \
-      }                                                                    \
-      return ::engine::EnumInfo(#E, std::move(entries));                   \
-    }();                                                                   \
-    return info;                                                           \
+#define SS_ENUM(E, ...)                                            \
+  inline const ::engine::EnumInfo& SsEnumInfo(E*) {                \
+    static const ::engine::EnumInfo info = [] {                    \
+      std::vector<::engine::EnumEntry> entries;                    \
+      auto names = ::engine::detail::SplitEnumNames(#__VA_ARGS__); \
+      size_t i = 0;                                                \
+      for (E v : SS_ENUM_VALUES_(E, __VA_ARGS__)) {                \
+        entries.push_back({names[i++], static_cast<int>(v)});      \
+      }                                                            \
+      return ::engine::EnumInfo(#E, std::move(entries));           \
+    }();                                                           \
+    return info;                                                   \
   }

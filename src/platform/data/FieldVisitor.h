@@ -7,12 +7,6 @@
 //   lists (std::vector, std::array) and records (any struct with its own Fields function).
 #pragma once
 
-#include <array>
-#include <string>
-#include <string_view>
-#include <type_traits>
-#include <vector>
-
 #include "platform/core/Bounds.h"
 #include "platform/core/Color.h"
 #include "platform/core/Quat.h"
@@ -21,6 +15,12 @@
 #include "platform/core/Vec3.h"
 #include "platform/data/AssetRef.h"
 #include "platform/data/EnumInfo.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -45,14 +45,22 @@ class RecordAccess {
 };
 
 template <class T>
-concept FieldRecord = std::is_class_v<T> && requires(T& t, FieldVisitor& v) { t.Fields(v); };
+concept FieldRecord = std::is_class_v<T> && requires(T& t, FieldVisitor& v) {
+  t.Fields(v);
+};
 
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T> struct IsStdArray : std::false_type {};
-template <class T, size_t N> struct IsStdArray<std::array<T, N>> : std::true_type {};
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsStdArray : std::false_type {};
+template <class T, size_t N>
+struct IsStdArray<std::array<T, N>> : std::true_type {};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
 
 class FieldVisitor {
  public:

@@ -1,11 +1,11 @@
 // JSON files on disk.
 #include "platform/data/JsonFile.h"
 
-#include <cstdio>
-#include <fstream>
-
 #include "platform/core/Log.h"
 #include "platform/data/WholeFile.h"
+
+#include <cstdio>
+#include <fstream>
 
 namespace engine {
 
@@ -33,8 +33,8 @@ struct TooDeep {};
 
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& source) {
   auto depthLimit = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-    bool opens = event == nlohmann::json::parse_event_t::object_start ||
-                 event == nlohmann::json::parse_event_t::array_start;
+    bool opens =
+        event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start;
     if (opens && depth >= kMaxJsonDepth) throw TooDeep{};
     return true;
   };

@@ -1,10 +1,10 @@
 // Reading and writing JSON files, with parse errors reported by file, line and column.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 

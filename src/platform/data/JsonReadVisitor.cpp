@@ -1,11 +1,11 @@
 // Reading declared fields from JSON.
 #include "platform/data/JsonReadVisitor.h"
 
-#include <algorithm>
-#include <charconv>
-
 #include "platform/core/GameObject.h"
 #include "platform/data/TemplatePath.h"
+
+#include <algorithm>
+#include <charconv>
 
 namespace engine {
 
@@ -30,8 +30,7 @@ Object* ResolveTemplatePath(GameObject& root, const std::string& path, const Typ
   return target->GetComponent(type);
 }
 
-JsonReadVisitor::JsonReadVisitor(const json::Json& object, const DataContext& context,
-                                 std::vector<PendingRef>* pending)
+JsonReadVisitor::JsonReadVisitor(const json::Json& object, const DataContext& context, std::vector<PendingRef>* pending)
     : object_(object), context_(context), pending_(pending) {}
 
 const json::Json* JsonReadVisitor::Find(std::string_view name) {
@@ -65,8 +64,8 @@ void JsonReadVisitor::Enum(std::string_view name, int& value, const EnumInfo& in
   }
   std::string names;
   for (const EnumEntry& e : info.Entries()) names += (names.empty() ? "" : ", ") + std::string(e.name);
-  context_.Error(FieldName(name), "expected one of " + std::string(info.TypeName()) + " (" + names +
-                                      "), found " + json::Excerpt(*j));
+  context_.Error(FieldName(name),
+                 "expected one of " + std::string(info.TypeName()) + " (" + names + "), found " + json::Excerpt(*j));
 }
 
 void JsonReadVisitor::Reference(std::string_view name, ObjectRef& ref, const TypeInfo& type) {
@@ -109,8 +108,8 @@ void JsonReadVisitor::List(std::string_view name, ListAccess& list) {
     return;
   }
   if (!list.Resize(j->size())) {
-    context_.Error(FieldName(name), "expected " + std::to_string(list.Size()) + " elements, found " +
-                                        std::to_string(j->size()));
+    context_.Error(FieldName(name),
+                   "expected " + std::to_string(list.Size()) + " elements, found " + std::to_string(j->size()));
     return;
   }
   for (size_t i = 0; i < j->size(); ++i) {

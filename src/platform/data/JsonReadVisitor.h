@@ -4,12 +4,12 @@
 // resolved once the whole tree they point into has been built.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/data/DataContext.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/data/JsonValues.h"
+
+#include <string>
+#include <vector>
 
 namespace engine {
 

@@ -2,15 +2,15 @@
 // colours as [r, g, b, a] (or "#RRGGBB[AA]" when read), boxes as {"center", "size"}.
 #pragma once
 
-#include <string>
-
-#include <nlohmann/json.hpp>
-
 #include "platform/core/Bounds.h"
 #include "platform/core/Color.h"
 #include "platform/core/Quat.h"
 #include "platform/core/Vec2.h"
 #include "platform/core/Vec3.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
 
 namespace engine::json {
 

@@ -1,11 +1,11 @@
 // Writing declared fields to JSON.
 #include "platform/data/JsonWriteVisitor.h"
 
-#include <memory>
-#include <unordered_map>
-
 #include "platform/core/GameObject.h"
 #include "platform/data/TemplatePath.h"
+
+#include <memory>
+#include <unordered_map>
 
 namespace engine {
 

@@ -1,17 +1,17 @@
 // Templates: loading, building and instantiating.
 #include "platform/data/Prefab.h"
 
-#include <algorithm>
-#include <vector>
-
-#include <nlohmann/json.hpp>
-
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/Resources.h"
 #include "platform/data/TemplateReader.h"
 #include "platform/data/TemplateWriter.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <vector>
 
 namespace engine {
 

@@ -2,12 +2,12 @@
 // built into a fresh object tree each time it is instantiated.
 #pragma once
 
-#include <memory>
-#include <string>
+#include "platform/core/GameObject.h"
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/core/GameObject.h"
+#include <memory>
+#include <string>
 
 namespace engine {
 

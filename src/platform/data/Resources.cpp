@@ -1,14 +1,14 @@
 // The resource cache and the per-type loaders.
 #include "platform/data/Resources.h"
 
-#include <cstdlib>
-#include <vector>
-
 #include "platform/core/Log.h"
 #include "platform/core/Running.h"
 #include "platform/data/AssetRef.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/JsonReadVisitor.h"
+
+#include <cstdlib>
+#include <vector>
 
 #ifndef SS_DEFAULT_ASSETS_DIR
 #define SS_DEFAULT_ASSETS_DIR "assets"

@@ -4,14 +4,14 @@
 // without a loader of their own are data assets, JSON files {"type": ..., fields...}.
 #pragma once
 
+#include "platform/core/Object.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include "platform/core/Object.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 // Loading scene files.
 #include "platform/data/SceneManager.h"
 
-#include "platform/data/AsyncOperation.h"
 #include "platform/core/Log.h"
 #include "platform/core/Running.h"
 #include "platform/core/Scene.h"
+#include "platform/data/AsyncOperation.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/Resources.h"
 #include "platform/data/TemplateReader.h"

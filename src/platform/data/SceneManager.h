@@ -4,12 +4,11 @@
 // that they can be loaded by index.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
-
 
 namespace engine {
 

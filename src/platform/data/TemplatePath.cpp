@@ -1,10 +1,10 @@
 // Template paths with sibling indices.
 #include "platform/data/TemplatePath.h"
 
+#include "platform/core/GameObject.h"
+
 #include <charconv>
 #include <vector>
-
-#include "platform/core/GameObject.h"
 
 namespace engine {
 

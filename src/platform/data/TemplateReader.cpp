@@ -54,8 +54,8 @@ bool HasBadStructure(const json::Json& j, const StructuralKey (&keys)[N], const 
   for (const StructuralKey& s : keys) {
     auto it = j.find(s.key);
     if (it != j.end() && !s.holds(*it)) {
-      context.Error(s.key, std::string("expected ") + s.expected + ", found " + json::Excerpt(*it) +
-                               "; the object is skipped");
+      context.Error(
+          s.key, std::string("expected ") + s.expected + ", found " + json::Excerpt(*it) + "; the object is skipped");
       return true;
     }
   }
@@ -189,8 +189,7 @@ void TemplateReader::ReadComponents(const json::Json& list, GameObject& object, 
     }
     std::string typeName = json::TextMember(j, "type", "");
     const TypeInfo* type = TypeRegistry::Find(typeName);
-    if (!type || type->IsAbstract() || !type->IsA(Component::StaticType()) ||
-        type->IsA(Transform::StaticType())) {
+    if (!type || type->IsAbstract() || !type->IsA(Component::StaticType()) || type->IsA(Transform::StaticType())) {
       context.Error("components", "unknown component type '" + typeName + "'; the component is skipped");
       continue;
     }
@@ -270,7 +269,8 @@ void TemplateReader::ApplyOverride(const json::Json& entry, GameObject& target, 
   if (auto it = entry.find("addComponents"); it != entry.end()) ReadComponents(*it, target, path);
   if (auto it = entry.find("children"); it != entry.end()) ReadChildren(*it, target, path);
   JsonReadVisitor keys(entry, context, nullptr);
-  keys.ReportUnknownKeys({"active", "layer", "position", "rotation", "scale", "components", "addComponents", "children"});
+  keys.ReportUnknownKeys(
+      {"active", "layer", "position", "rotation", "scale", "components", "addComponents", "children"});
 }
 
 void TemplateReader::ResolvePending(GameObject& root) {

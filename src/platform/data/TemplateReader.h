@@ -10,11 +10,11 @@
 // file, object path and field; a broken object or component is skipped, never half-made.
 #pragma once
 
+#include "platform/data/JsonReadVisitor.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/data/JsonReadVisitor.h"
 
 namespace engine {
 

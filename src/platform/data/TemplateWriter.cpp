@@ -1,14 +1,14 @@
 // Writing object trees as template JSON.
 #include "platform/data/TemplateWriter.h"
 
-#include <map>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/data/JsonWriteVisitor.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/Resources.h"
 #include "platform/data/TemplatePath.h"
+
+#include <map>
 
 namespace engine {
 

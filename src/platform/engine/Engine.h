@@ -5,12 +5,12 @@
 // never include this header. One engine is current at a time (the game's, or a test's).
 #pragma once
 
-#include <memory>
-
 #include "platform/core/Scene.h"
 #include "platform/core/Systems.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
+
+#include <memory>
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 // Reading frame scripts and expanding their actions into per-frame events.
 #include "platform/input/FrameScript.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "platform/core/Log.h"
 #include "platform/data/JsonFile.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace engine {
 
@@ -93,8 +93,8 @@ bool FrameScript::AddAction(const Json& action, int& nextFrame, std::string& err
     }
     kind = it->get<std::string>();
   }
-  if (!NumberOf(action, "x", 0.5f, at.x) || !NumberOf(action, "y", 0.5f, at.y) ||
-      !NumberOf(action, "dx", 0.0f, by.x) || !NumberOf(action, "dy", 0.0f, by.y)) {
+  if (!NumberOf(action, "x", 0.5f, at.x) || !NumberOf(action, "y", 0.5f, at.y) || !NumberOf(action, "dx", 0.0f, by.x) ||
+      !NumberOf(action, "dy", 0.0f, by.y)) {
     error = "'x', 'y', 'dx' and 'dy' must be numbers";
     return false;
   }
@@ -111,7 +111,7 @@ bool FrameScript::AddAction(const Json& action, int& nextFrame, std::string& err
     nextFrame = frame + frames + 1;
   } else if (kind == "key") {
     KeyCode key = action.contains("key") && action["key"].is_string() ? KeyNamed(action["key"].get<std::string>())
-                                                                       : KeyCode::NONE;
+                                                                      : KeyCode::NONE;
     if (key == KeyCode::NONE) {
       error = "'key' names no key";
       return false;

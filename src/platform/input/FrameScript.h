@@ -10,15 +10,15 @@
 // frames (1 if not given).
 #pragma once
 
+#include "platform/core/Vec2.h"
+#include "platform/input/KeyCode.h"
+
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "platform/core/Vec2.h"
-#include "platform/input/KeyCode.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 // The frame's input state: edges latched at the start of the frame, scripted events played.
 #include "platform/input/Input.h"
 
-#include "platform/core/Systems.h"
 #include "platform/core/MathUtil.h"
+#include "platform/core/Systems.h"
 
 namespace engine {
 

@@ -7,14 +7,14 @@
 // Pointer positions are pixels from the bottom left of the screen.
 #pragma once
 
-#include <array>
-#include <optional>
-#include <string>
-
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Vec2.h"
 #include "platform/input/FrameScript.h"
 #include "platform/input/KeyCode.h"
+
+#include <array>
+#include <optional>
+#include <string>
 
 namespace engine {
 

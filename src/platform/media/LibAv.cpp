@@ -1,11 +1,11 @@
 // Opening the FFmpeg libraries by their versioned names and looking up the decoder's functions.
 #include "platform/media/LibAv.h"
 
+#include "platform/core/Log.h"
+
 #include <dlfcn.h>
 
 #include <string>
-
-#include "platform/core/Log.h"
 
 namespace engine {
 
@@ -25,7 +25,7 @@ std::string Load(LibAv& av) {
   void* avformat = avcodec ? dlopen(kAvformat, RTLD_NOW | RTLD_LOCAL) : nullptr;
   void* swscale = avformat ? dlopen(kSwscale, RTLD_NOW | RTLD_LOCAL) : nullptr;
   if (!swscale) return dlerror();
-#define SS_LIBAV_LOOK_UP(library, function)                                        \
+#define SS_LIBAV_LOOK_UP(library, function)                                         \
   av.function = reinterpret_cast<decltype(av.function)>(dlsym(library, #function)); \
   if (!av.function) return "lib" #library " has no " #function;
   SS_LIBAV_FUNCTIONS(SS_LIBAV_LOOK_UP)

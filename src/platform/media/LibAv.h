@@ -12,27 +12,27 @@ extern "C" {
 namespace engine {
 
 // The functions the decoder calls, by the library that holds them.
-#define SS_LIBAV_FUNCTIONS(X)                                                                              \
-  X(avutil, av_frame_alloc)                                                                                \
-  X(avutil, av_frame_free)                                                                                 \
-  X(avcodec, av_packet_alloc)                                                                              \
-  X(avcodec, av_packet_free)                                                                               \
-  X(avcodec, av_packet_unref)                                                                              \
-  X(avcodec, avcodec_alloc_context3)                                                                       \
-  X(avcodec, avcodec_free_context)                                                                         \
-  X(avcodec, avcodec_parameters_to_context)                                                                \
-  X(avcodec, avcodec_open2)                                                                                \
-  X(avcodec, avcodec_send_packet)                                                                          \
-  X(avcodec, avcodec_receive_frame)                                                                        \
-  X(avcodec, avcodec_flush_buffers)                                                                        \
-  X(avformat, avformat_open_input)                                                                         \
-  X(avformat, avformat_find_stream_info)                                                                   \
-  X(avformat, avformat_close_input)                                                                        \
-  X(avformat, av_find_best_stream)                                                                         \
-  X(avformat, av_read_frame)                                                                               \
-  X(avformat, av_seek_frame)                                                                               \
-  X(swscale, sws_getCachedContext)                                                                         \
-  X(swscale, sws_scale)                                                                                    \
+#define SS_LIBAV_FUNCTIONS(X)               \
+  X(avutil, av_frame_alloc)                 \
+  X(avutil, av_frame_free)                  \
+  X(avcodec, av_packet_alloc)               \
+  X(avcodec, av_packet_free)                \
+  X(avcodec, av_packet_unref)               \
+  X(avcodec, avcodec_alloc_context3)        \
+  X(avcodec, avcodec_free_context)          \
+  X(avcodec, avcodec_parameters_to_context) \
+  X(avcodec, avcodec_open2)                 \
+  X(avcodec, avcodec_send_packet)           \
+  X(avcodec, avcodec_receive_frame)         \
+  X(avcodec, avcodec_flush_buffers)         \
+  X(avformat, avformat_open_input)          \
+  X(avformat, avformat_find_stream_info)    \
+  X(avformat, avformat_close_input)         \
+  X(avformat, av_find_best_stream)          \
+  X(avformat, av_read_frame)                \
+  X(avformat, av_seek_frame)                \
+  X(swscale, sws_getCachedContext)          \
+  X(swscale, sws_scale)                     \
   X(swscale, sws_freeContext)
 
 struct LibAv {

@@ -3,9 +3,9 @@
 // too) and the size its pictures are shown at.
 #pragma once
 
-#include <string>
-
 #include "platform/core/Object.h"
+
+#include <string>
 
 namespace engine {
 

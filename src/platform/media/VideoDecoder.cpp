@@ -1,10 +1,10 @@
 // Movie decoding with libavformat, libavcodec and libswscale.
 #include "platform/media/VideoDecoder.h"
 
-#include <cmath>
-
 #include "platform/core/Log.h"
 #include "platform/media/LibAv.h"
+
+#include <cmath>
 
 namespace engine {
 
@@ -59,7 +59,8 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& file, int wi
   }
   AVStream* stream = s->format->streams[s->stream];
   s->codec = av.avcodec_alloc_context3(codec);
-  if (!s->codec || av.avcodec_parameters_to_context(s->codec, stream->codecpar) < 0 || av.avcodec_open2(s->codec, codec, nullptr) < 0) {
+  if (!s->codec || av.avcodec_parameters_to_context(s->codec, stream->codecpar) < 0 ||
+      av.avcodec_open2(s->codec, codec, nullptr) < 0) {
     Log::Error("[Video] " + file + ": the decoder cannot be started");
     return nullptr;
   }
@@ -70,7 +71,8 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& file, int wi
   decoder->frame_.width = width > 0 ? width : decoder->s_->codec->width;
   decoder->frame_.height = height > 0 ? height : decoder->s_->codec->height;
   decoder->frame_.mipmaps = false;
-  decoder->frame_.pixels.assign(static_cast<size_t>(decoder->frame_.width) * static_cast<size_t>(decoder->frame_.height) * 4, 0);
+  decoder->frame_.pixels.assign(
+      static_cast<size_t>(decoder->frame_.width) * static_cast<size_t>(decoder->frame_.height) * 4, 0);
   return decoder;
 }
 
@@ -129,8 +131,9 @@ void VideoDecoder::Rewind() {
 
 void VideoDecoder::Convert() {
   AVFrame* f = s_->decoded;
-  s_->scale = s_->av.sws_getCachedContext(s_->scale, f->width, f->height, static_cast<AVPixelFormat>(f->format), frame_.width,
-                                   frame_.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  s_->scale =
+      s_->av.sws_getCachedContext(s_->scale, f->width, f->height, static_cast<AVPixelFormat>(f->format), frame_.width,
+                                  frame_.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!s_->scale) return;
   uint8_t* planes[4] = {frame_.pixels.data(), nullptr, nullptr, nullptr};
   int strides[4] = {frame_.width * 4, 0, 0, 0};

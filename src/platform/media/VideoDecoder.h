@@ -3,10 +3,10 @@
 // that shows the pictures; headless runs leave it off and video players keep only their time.
 #pragma once
 
+#include "platform/render/ui/TexturePixels.h"
+
 #include <memory>
 #include <string>
-
-#include "platform/render/ui/TexturePixels.h"
 
 namespace engine {
 

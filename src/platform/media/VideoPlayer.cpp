@@ -1,13 +1,13 @@
 // The headless video player: preparation, playback time, loop and end.
 #include "platform/media/VideoPlayer.h"
 
-#include <cmath>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/data/Resources.h"
 #include "platform/time/Time.h"
+
+#include <cmath>
 
 namespace engine {
 

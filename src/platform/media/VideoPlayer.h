@@ -5,16 +5,16 @@
 // known length and plays until it is stopped.
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-
-#include "platform/media/VideoClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/data/AssetRef.h"
+#include "platform/media/VideoClip.h"
 #include "platform/media/VideoDecoder.h"
 #include "platform/render/ui/TexturePixels.h"
+
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace engine {
 

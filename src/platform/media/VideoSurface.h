@@ -3,8 +3,8 @@
 // draws its plain colour.
 #pragma once
 
-#include "platform/media/VideoPlayer.h"
 #include "platform/core/Ref.h"
+#include "platform/media/VideoPlayer.h"
 #include "platform/render/ui/Graphic.h"
 
 namespace engine {

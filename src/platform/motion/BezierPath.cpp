@@ -96,7 +96,8 @@ void BezierPath::AddSegment(const ControlPoint& from, const ControlPoint& to, fl
   // `sinceLast` carries the distance walked since the last vertex across segment joins, so
   // the spacing stays even along the whole path.
   const Cubic c = SegmentBetween(from, to);
-  const int samples = static_cast<int>(std::ceil(std::max(kMinSamples, c.EstimateLength() / spacing_ * kSamplesPerSpacing)));
+  const int samples =
+      static_cast<int>(std::ceil(std::max(kMinSamples, c.EstimateLength() / spacing_ * kSamplesPerSpacing)));
   Vec3 previous = c.p0;
   float previousT = 0.0f;
   for (int i = 1; i <= samples; ++i) {
@@ -140,8 +141,7 @@ float BezierPath::ApplyRule(float time, EndOfPathInstruction rule) const {
       if (wrapped < 0.0f) wrapped += 2.0f;
       return wrapped <= 1.0f ? wrapped : 2.0f - wrapped;
     }
-    case EndOfPathInstruction::STOP:
-      break;
+    case EndOfPathInstruction::STOP: break;
   }
   return Clamp01(time);
 }

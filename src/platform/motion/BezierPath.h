@@ -7,13 +7,13 @@
 // up; on REVERSE they still look the path's own way, not the way a traveller is going.
 #pragma once
 
-#include <cstddef>
-#include <vector>
-
 #include "platform/core/Quat.h"
 #include "platform/core/Vec3.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/motion/EndOfPathInstruction.h"
+
+#include <cstddef>
+#include <vector>
 
 namespace engine {
 

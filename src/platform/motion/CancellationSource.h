@@ -4,10 +4,10 @@
 //   token.Cancel(); token = CancellationSource();
 #pragma once
 
-#include <cstdint>
-
 #include "platform/core/Ref.h"
 #include "platform/motion/CancellationToken.h"
+
+#include <cstdint>
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 // token reads as cancelled. A default token is never cancelled.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/core/Ref.h"
+
+#include <cstdint>
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 // 0.3 of the duration (0.45 for the in-out form).
 #include "platform/motion/Ease.h"
 
-#include <cmath>
-
 #include "platform/core/MathUtil.h"
+
+#include <cmath>
 
 namespace engine {
 

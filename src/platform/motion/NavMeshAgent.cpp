@@ -1,14 +1,14 @@
 // Straight-line navigation: speed up, brake, arrive, turn.
 #include "platform/motion/NavMeshAgent.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/core/MathUtil.h"
 #include "platform/core/Quat.h"
 #include "platform/core/Transform.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/time/Time.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 

@@ -7,11 +7,11 @@
 //                      {"position": [100, 0, 100], "inHandle": [-50, 0, 0]}]}
 #pragma once
 
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/Mat4.h"
 #include "platform/motion/BezierPath.h"
+
+#include <vector>
 
 namespace engine {
 

@@ -2,11 +2,11 @@
 // failures that end a routine instead of leaving it.
 #include "platform/motion/Routine.h"
 
-#include <exception>
-#include <string>
-
 #include "platform/core/Log.h"
 #include "platform/motion/RoutineScheduler.h"
+
+#include <exception>
+#include <string>
 
 namespace engine {
 

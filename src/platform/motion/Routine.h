@@ -32,13 +32,13 @@
 // nothing. Everything runs on the main thread.
 #pragma once
 
+#include "platform/core/Object.h"
+#include "platform/motion/detail/RoutineFrames.h"
+
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
-
-#include "platform/core/Object.h"
-#include "platform/motion/detail/RoutineFrames.h"
 
 namespace engine {
 

@@ -2,11 +2,11 @@
 #include "platform/motion/RoutineScheduler.h"
 
 #include "platform/core/Assert.h"
-#include "platform/core/Systems.h"
-#include "platform/time/Time.h"
 #include "platform/core/Log.h"
+#include "platform/core/Systems.h"
 #include "platform/motion/OwnerGone.h"
 #include "platform/motion/Routine.h"
+#include "platform/time/Time.h"
 
 namespace engine {
 
@@ -156,16 +156,10 @@ bool RoutineScheduler::ShouldEnd(uint32_t node) const {
 bool RoutineScheduler::WaitIsOver(uint32_t node, float delta, float unscaledDelta) {
   Node& n = nodes_[node];
   switch (n.wait) {
-    case WaitKind::FRAME:
-      return true;
-    case WaitKind::GAME_TIME:
-      n.remaining -= static_cast<double>(delta);
-      return n.remaining <= kDelayTolerance;
-    case WaitKind::REAL_TIME:
-      n.remaining -= static_cast<double>(unscaledDelta);
-      return n.remaining <= kDelayTolerance;
-    case WaitKind::CONDITION:
-      return n.condition(n.conditionState);
+    case WaitKind::FRAME: return true;
+    case WaitKind::GAME_TIME: n.remaining -= static_cast<double>(delta); return n.remaining <= kDelayTolerance;
+    case WaitKind::REAL_TIME: n.remaining -= static_cast<double>(unscaledDelta); return n.remaining <= kDelayTolerance;
+    case WaitKind::CONDITION: return n.condition(n.conditionState);
   }
   return true;
 }

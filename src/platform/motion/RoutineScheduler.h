@@ -11,13 +11,13 @@
 // routine's code is on the stack.
 #pragma once
 
-#include <coroutine>
-#include <cstdint>
-#include <vector>
-
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Ref.h"
 #include "platform/motion/CancellationToken.h"
+
+#include <coroutine>
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 

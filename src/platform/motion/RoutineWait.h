@@ -10,11 +10,11 @@
 //   co_await WaitUntil([&] { return ready; });     (RoutineWaitUntil.h)
 #pragma once
 
-#include <coroutine>
-
 #include "platform/motion/CancellationToken.h"
 #include "platform/motion/Routine.h"
 #include "platform/motion/RoutineScheduler.h"
+
+#include <coroutine>
 
 namespace engine {
 

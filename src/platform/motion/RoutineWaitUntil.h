@@ -5,18 +5,17 @@
 //   co_await WaitUntil([&] { return block.IsGrown(); }, token);
 #pragma once
 
+#include "platform/motion/RoutineWait.h"
+
 #include <type_traits>
 #include <utility>
-
-#include "platform/motion/RoutineWait.h"
 
 namespace engine {
 
 template <class Predicate>
 class RoutineWaitUntil {
  public:
-  RoutineWaitUntil(Predicate predicate, CancellationToken token)
-      : predicate_(std::move(predicate)), token_(token) {}
+  RoutineWaitUntil(Predicate predicate, CancellationToken token) : predicate_(std::move(predicate)), token_(token) {}
 
   bool await_ready() { return !token_.IsCancellationRequested() && static_cast<bool>(predicate_()); }
   void await_suspend(RoutineWait::Handle routine) { RoutineWait::SuspendUntil(routine, token_, &Check, &predicate_); }

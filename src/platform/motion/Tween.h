@@ -4,11 +4,11 @@
 // making the tween (they chain): Tweens::LocalMove(t, p, 0.3f).SetEase(Ease::OUT_CIRC).
 #pragma once
 
-#include <cstdint>
-
 #include "platform/motion/Ease.h"
 #include "platform/motion/TweenFunction.h"
 #include "platform/motion/TweenOptions.h"
+
+#include <cstdint>
 
 namespace engine {
 

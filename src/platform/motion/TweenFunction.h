@@ -43,8 +43,8 @@ class TweenFunction<R(Args...)> {
   TweenFunction(std::nullptr_t) {}
 
   template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, TweenFunction> && std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
-  TweenFunction(F&& f) {
+  requires(!std::is_same_v<std::decay_t<F>, TweenFunction> && std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
+      TweenFunction(F&& f) {
     using Stored = std::decay_t<F>;
     static_assert(sizeof(Stored) <= kCapacity,
                   "tween callback captures too much: hold references (Ref<T>, this) instead of copies");

@@ -1,15 +1,15 @@
 // The pool, the frame pass, and how tweens and sequences move through their time.
 #include "platform/motion/TweenManager.h"
 
-#include <cmath>
-
-#include "platform/core/Systems.h"
 #include "platform/core/Log.h"
 #include "platform/core/MathUtil.h"
+#include "platform/core/Systems.h"
 #include "platform/motion/OwnerGone.h"
-#include "platform/motion/detail/TweenApplier.h"
 #include "platform/motion/TweenShapes.h"
+#include "platform/motion/detail/TweenApplier.h"
 #include "platform/time/Time.h"
+
+#include <cmath>
 
 namespace engine {
 
@@ -127,9 +127,7 @@ void TweenManager::CompactUpdateList() {
   updateList_.resize(kept);
 }
 
-bool TweenManager::IsOrphaned(const TweenRecord& record) {
-  return OwnerGone(record.link) || OwnerGone(record.target);
-}
+bool TweenManager::IsOrphaned(const TweenRecord& record) { return OwnerGone(record.link) || OwnerGone(record.target); }
 
 // ---------------------------------------------------------------------------------------------
 // Frame pass

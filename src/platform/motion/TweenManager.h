@@ -14,14 +14,14 @@
 // during the pass are reused only after it.
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "platform/core/EngineSystem.h"
 #include "platform/motion/Tween.h"
 #include "platform/motion/detail/TweenActions.h"
 #include "platform/motion/detail/TweenRecord.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 // Punch swings, jump hops and the loop arithmetic.
 #include "platform/motion/TweenShapes.h"
 
-#include <cmath>
-
 #include "platform/core/MathUtil.h"
+
+#include <cmath>
 
 namespace engine {
 

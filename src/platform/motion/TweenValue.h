@@ -27,13 +27,21 @@ struct TweenValue {
 };
 
 template <>
-inline float TweenValue::As<float>() const { return AsFloat(); }
+inline float TweenValue::As<float>() const {
+  return AsFloat();
+}
 template <>
-inline int TweenValue::As<int>() const { return AsInt(); }
+inline int TweenValue::As<int>() const {
+  return AsInt();
+}
 template <>
-inline Vec3 TweenValue::As<Vec3>() const { return AsVec3(); }
+inline Vec3 TweenValue::As<Vec3>() const {
+  return AsVec3();
+}
 template <>
-inline Color TweenValue::As<Color>() const { return AsColor(); }
+inline Color TweenValue::As<Color>() const {
+  return AsColor();
+}
 
 inline TweenValue operator+(const TweenValue& a, const TweenValue& b) {
   return {{a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3]}};

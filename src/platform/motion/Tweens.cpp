@@ -1,10 +1,10 @@
 // Transform and material tween factories.
 #include "platform/motion/Tweens.h"
 
-#include <string>
-
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
+
+#include <string>
 
 namespace engine {
 

@@ -7,17 +7,17 @@
 // Their callables live inside the pooled slot (see TweenFunction: at most 64 bytes each).
 #pragma once
 
-#include <concepts>
-#include <cstddef>
-#include <string_view>
-#include <type_traits>
-#include <utility>
-
 #include "platform/core/Color.h"
 #include "platform/core/Quat.h"
 #include "platform/core/Vec3.h"
 #include "platform/motion/Tween.h"
 #include "platform/motion/TweenManager.h"
+
+#include <concepts>
+#include <cstddef>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -46,8 +46,7 @@ class Tweens {
   // `vibrato` half-swings; `elasticity` 0..1 how far it swings back past the start.
   static Tween PunchPosition(Transform& target, Vec3 strength, float duration, int vibrato = 10,
                              float elasticity = 1.0f);
-  static Tween PunchScale(Transform& target, Vec3 strength, float duration, int vibrato = 10,
-                          float elasticity = 1.0f);
+  static Tween PunchScale(Transform& target, Vec3 strength, float duration, int vibrato = 10, float elasticity = 1.0f);
   // Degrees, on the local Euler angles.
   static Tween PunchRotation(Transform& target, Vec3 strength, float duration, int vibrato = 10,
                              float elasticity = 1.0f);
@@ -58,13 +57,13 @@ class Tweens {
 
   // Any value through a getter (read once, at the start) and a setter (every step).
   template <class T, class Getter, class Setter>
-    requires std::invocable<Getter&> && std::invocable<Setter&, T>
+  requires std::invocable<Getter&> && std::invocable<Setter&, T>
   static Tween To(Getter getter, Setter setter, T end, float duration);
 
   // The alpha of a colour to `alpha`; each step reads the colour and writes it back with the
   // new alpha, so its other channels stay whatever they are.
   template <class Getter, class Setter>
-    requires std::invocable<Getter&> && std::invocable<Setter&, Color>
+  requires std::invocable<Getter&> && std::invocable<Setter&, Color>
   static Tween Fade(Getter getter, Setter setter, float alpha, float duration);
 
   // The alpha of the material's colour `property` (such as "_SolidColor") to `alpha`, the
@@ -75,8 +74,8 @@ class Tweens {
   // A count from `from` to `to` (ints land on whole numbers), reported every step to
   // `onValue` (may be none: a plain timer).
   template <class T, class OnValue = std::nullptr_t>
-    requires(std::is_same_v<T, int> || std::is_same_v<T, float>)
-  static Tween Count(T from, T to, float duration, OnValue onValue = nullptr);
+  requires(std::is_same_v<T, int> || std::is_same_v<T, float>) static Tween
+      Count(T from, T to, float duration, OnValue onValue = nullptr);
 
  private:
   static Tween TransformTween(TweenKind kind, Transform& target, TweenValue to, float duration);
@@ -97,8 +96,8 @@ void Tweens::SetSetter(TweenActions& actions, Setter setter) {
 }
 
 template <class T, class Getter, class Setter>
-  requires std::invocable<Getter&> && std::invocable<Setter&, T>
-Tween Tweens::To(Getter getter, Setter setter, T end, float duration) {
+requires std::invocable<Getter&> && std::invocable<Setter&, T> Tween Tweens::To(Getter getter, Setter setter, T end,
+                                                                                float duration) {
   TweenManager& m = TweenManager::Current();
   Tween tween = m.Create(TweenKind::VALUE, duration);
   TweenActions& a = *m.ActionsOf(tween);
@@ -111,8 +110,8 @@ Tween Tweens::To(Getter getter, Setter setter, T end, float duration) {
 }
 
 template <class Getter, class Setter>
-  requires std::invocable<Getter&> && std::invocable<Setter&, Color>
-Tween Tweens::Fade(Getter getter, Setter setter, float alpha, float duration) {
+requires std::invocable<Getter&> && std::invocable<Setter&, Color> Tween Tweens::Fade(Getter getter, Setter setter,
+                                                                                      float alpha, float duration) {
   TweenManager& m = TweenManager::Current();
   Tween tween = m.Create(TweenKind::ALPHA, duration);
   TweenActions& a = *m.ActionsOf(tween);
@@ -125,8 +124,8 @@ Tween Tweens::Fade(Getter getter, Setter setter, float alpha, float duration) {
 }
 
 template <class T, class OnValue>
-  requires(std::is_same_v<T, int> || std::is_same_v<T, float>)
-Tween Tweens::Count(T from, T to, float duration, OnValue onValue) {
+requires(std::is_same_v<T, int> || std::is_same_v<T, float>) Tween Tweens::Count(T from, T to, float duration,
+                                                                                 OnValue onValue) {
   TweenManager& m = TweenManager::Current();
   Tween tween = m.Create(TweenKind::COUNT, duration);
   TweenRecord& r = *m.Resolve(tween);

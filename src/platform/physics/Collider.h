@@ -4,12 +4,12 @@
 // and OnTriggerExit once (see Physics.h for the exact rules).
 #pragma once
 
-#include <cstdint>
-
 #include "platform/core/Bounds.h"
 #include "platform/core/Component.h"
 #include "platform/core/Vec3.h"
 #include "platform/physics/VolumeShape.h"
+
+#include <cstdint>
 
 namespace engine {
 

@@ -1,14 +1,14 @@
 // The physics step, the joining and leaving of volumes and bodies, trigger events and ray casts.
 #include "platform/physics/Physics.h"
 
-#include <algorithm>
-
 #include "platform/core/Assert.h"
-#include "platform/core/Systems.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Systems.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/time/Time.h"
+
+#include <algorithm>
 
 namespace engine {
 

@@ -24,17 +24,17 @@
 // costs a few microseconds over a stage's worth of volumes.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vec3.h"
-#include "platform/physics/detail/BroadPhase.h"
-#include "platform/physics/detail/ContactList.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/VolumeShape.h"
+#include "platform/physics/detail/BroadPhase.h"
+#include "platform/physics/detail/ContactList.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 

@@ -2,14 +2,14 @@
 // the ground plane with a simple sliding friction.
 #include "platform/physics/Rigidbody.h"
 
-#include <cmath>
-#include <limits>
-
-#include "platform/core/Systems.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Systems.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+
+#include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -38,18 +38,10 @@ float Rigidbody::InverseMass() const { return 1.0f / std::fmax(mass_, kLightestM
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
   if (isKinematic_) return;
   switch (mode) {
-    case ForceMode::FORCE:
-      pendingAcceleration_ += force * InverseMass();
-      break;
-    case ForceMode::ACCELERATION:
-      pendingAcceleration_ += force;
-      break;
-    case ForceMode::IMPULSE:
-      velocity_ += force * InverseMass();
-      break;
-    case ForceMode::VELOCITY_CHANGE:
-      velocity_ += force;
-      break;
+    case ForceMode::FORCE: pendingAcceleration_ += force * InverseMass(); break;
+    case ForceMode::ACCELERATION: pendingAcceleration_ += force; break;
+    case ForceMode::IMPULSE: velocity_ += force * InverseMass(); break;
+    case ForceMode::VELOCITY_CHANGE: velocity_ += force; break;
   }
 }
 

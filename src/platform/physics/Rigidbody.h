@@ -8,10 +8,10 @@
 // volumes do not push each other apart: the ground plane is the only contact response.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/core/Component.h"
 #include "platform/core/Vec3.h"
+
+#include <cstdint>
 
 namespace engine {
 

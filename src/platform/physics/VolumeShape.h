@@ -3,12 +3,12 @@
 // touches only what its faces reach.
 #pragma once
 
-#include <array>
-
 #include "platform/core/Bounds.h"
 #include "platform/core/Mat4.h"
 #include "platform/core/Quat.h"
 #include "platform/core/Vec3.h"
+
+#include <array>
 
 namespace engine {
 
@@ -40,7 +40,6 @@ bool Overlaps(const VolumeShape& a, const VolumeShape& b);
 // Where a ray from `origin` along the unit `direction` first enters the volume, within
 // `maxDistance`: the distance and the outward surface normal there. A ray that starts inside
 // the volume does not hit it.
-bool RayEnters(const VolumeShape& shape, Vec3 origin, Vec3 direction, float maxDistance, float& distance,
-               Vec3& normal);
+bool RayEnters(const VolumeShape& shape, Vec3 origin, Vec3 direction, float maxDistance, float& distance, Vec3& normal);
 
 }  // namespace engine

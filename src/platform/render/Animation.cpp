@@ -1,16 +1,16 @@
 // Playing named clips by their lengths.
 #include "platform/render/Animation.h"
 
-#include <cmath>
-
 #include "platform/core/GameObject.h"
-#include "platform/core/Transform.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/time/Time.h"
+
+#include <cmath>
 
 namespace engine {
 

@@ -9,15 +9,15 @@
 // clips'.
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vec3.h"
 #include "platform/data/EnumInfo.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 

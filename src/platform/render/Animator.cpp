@@ -56,16 +56,16 @@ void Animator::SetTrigger(std::string_view name) {
   }
 }
 
-void Animator::ResetTrigger(std::string_view name) {
-  ParameterFor(name, AnimatorParameterKind::TRIGGER).flag = false;
-}
+void Animator::ResetTrigger(std::string_view name) { ParameterFor(name, AnimatorParameterKind::TRIGGER).flag = false; }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
   const Parameter* p = FindParameter(name);
   return p && p->kind == AnimatorParameterKind::TRIGGER && p->flag;
 }
 
-void Animator::SetBool(std::string_view name, bool value) { ParameterFor(name, AnimatorParameterKind::BOOL).flag = value; }
+void Animator::SetBool(std::string_view name, bool value) {
+  ParameterFor(name, AnimatorParameterKind::BOOL).flag = value;
+}
 
 bool Animator::GetBool(std::string_view name) const {
   const Parameter* p = FindParameter(name);

@@ -13,14 +13,14 @@
 // and on keeps the state and the parameters.
 #pragma once
 
+#include "platform/core/Component.h"
+#include "platform/data/EnumInfo.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/Component.h"
-#include "platform/data/EnumInfo.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 // Perspective projection between world points and screen pixels.
 #include "platform/render/Camera.h"
 
-#include <cmath>
-
 #include "platform/core/Transform.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Screen.h"
+
+#include <cmath>
 
 namespace engine {
 
@@ -39,9 +39,7 @@ Camera* Camera::Main() {
   return nullptr;
 }
 
-float Camera::GetAspect() const {
-  return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
-}
+float Camera::GetAspect() const { return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()); }
 
 Vec3 Camera::WorldToViewPoint(Vec3 world) const {
   const Transform& t = transform();

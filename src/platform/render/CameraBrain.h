@@ -7,13 +7,13 @@
 // camera returns at the pace it left. Blends run on game time unless `ignoreTimeScale` is set.
 #pragma once
 
-#include <functional>
-
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/render/CameraBlend.h"
 #include "platform/render/CameraState.h"
 #include "platform/render/VirtualCamera.h"
+
+#include <functional>
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 // Blending two camera states.
 #include "platform/render/CameraState.h"
 
+#include "platform/core/MathUtil.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-
-#include "platform/core/MathUtil.h"
 
 namespace engine {
 
@@ -50,8 +50,7 @@ CameraState OrbitBlend(const CameraState& from, const CameraState& to, float wei
   float turn = TurnBetween(a.yaw, b.yaw);
   float lift = std::fabs(turn) / kPi * kHalfTurnLift * (0.5f * kPi - std::max(a.elevation, b.elevation)) *
                std::sin(kPi * Clamp01(weight));
-  Orbit now{a.yaw + turn * weight,
-            std::min(LerpUnclamped(a.elevation, b.elevation, weight) + lift, kHighestElevation),
+  Orbit now{a.yaw + turn * weight, std::min(LerpUnclamped(a.elevation, b.elevation, weight) + lift, kHighestElevation),
             LerpUnclamped(a.distance, b.distance, weight)};
   CameraState out;
   out.focus = LerpUnclamped(from.focus, to.focus, weight);

@@ -1,9 +1,9 @@
 // The frame's guide list and the asking of components to draw theirs.
 #include "platform/render/Guides.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Systems.h"
-#include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/VolumeShape.h"
 #include "platform/time/Time.h"

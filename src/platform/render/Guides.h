@@ -8,15 +8,15 @@
 // While guides are not shown every drawing call returns at once and nothing is kept.
 #pragma once
 
+#include "platform/core/Color.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Vec3.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/Color.h"
-#include "platform/core/EngineSystem.h"
-#include "platform/core/Vec3.h"
 
 namespace engine {
 

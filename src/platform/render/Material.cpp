@@ -1,9 +1,9 @@
 // Material values, with the shader kinds' declared properties as defaults.
 #include "platform/render/Material.h"
 
-#include <array>
-
 #include "platform/data/FieldVisitor.h"
+
+#include <array>
 
 namespace engine {
 

@@ -14,14 +14,14 @@
 // A value set for a name the shader does not declare is kept and reported by HasProperty.
 #pragma once
 
+#include "platform/core/Color.h"
+#include "platform/core/Object.h"
+#include "platform/core/Vec2.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/Color.h"
-#include "platform/core/Object.h"
-#include "platform/core/Vec2.h"
 
 namespace engine {
 

@@ -1,13 +1,13 @@
 // Mesh data, the mesh file reader and the loader that also serves the built-in primitives.
 #include "platform/render/Mesh.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/Log.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/JsonValues.h"
 #include "platform/data/Resources.h"
 #include "platform/render/PrimitiveMesh.h"
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -27,7 +27,8 @@ bool ReadList(const nlohmann::json& data, const char* key, std::vector<T>& out, 
   for (const nlohmann::json& item : *it) {
     T value{};
     if (!json::FromJson(item, value)) {
-      error = std::string("'") + key + "' holds an entry that is not " + (sizeof(T) == sizeof(Vec2) ? "[u, v]" : "[x, y, z]");
+      error = std::string("'") + key + "' holds an entry that is not " +
+              (sizeof(T) == sizeof(Vec2) ? "[u, v]" : "[x, y, z]");
       return false;
     }
     out.push_back(value);
@@ -89,8 +90,8 @@ const LoaderRegistrar meshLoader(Mesh::StaticType(), ".json",
 bool Mesh::SetData(std::vector<Vec3> vertices, std::vector<Vec3> normals, std::vector<Vec2> uvs,
                    std::vector<uint32_t> indices) {
   size_t n = vertices.size();
-  bool consistent = indices.size() % 3 == 0 && (normals.empty() || normals.size() == n) &&
-                    (uvs.empty() || uvs.size() == n);
+  bool consistent =
+      indices.size() % 3 == 0 && (normals.empty() || normals.size() == n) && (uvs.empty() || uvs.size() == n);
   for (uint32_t i : indices) consistent = consistent && i < n;
   if (!consistent) {
     Log::Error("[Render] mesh '" + name_ + "': triangles, normals or uvs do not match its vertices");

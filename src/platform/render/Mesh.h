@@ -7,14 +7,14 @@
 // Triangles wind clockwise seen from their front (outside), in the engine's left-handed axes.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "platform/core/Bounds.h"
 #include "platform/core/Object.h"
 #include "platform/core/Vec2.h"
 #include "platform/core/Vec3.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace engine {
 

@@ -1,14 +1,14 @@
 // CPU particles: emission, motion, and the end of a play.
 #include "platform/render/ParticleSystem.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "platform/core/Scene.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/time/Time.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 

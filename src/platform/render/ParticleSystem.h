@@ -7,14 +7,14 @@
 // The particle list is reserved to `main.maxParticles`, so advancing never allocates.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Mat4.h"
 #include "platform/core/Vec3.h"
 #include "platform/data/EnumInfo.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 

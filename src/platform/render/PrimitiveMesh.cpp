@@ -2,12 +2,12 @@
 // bottom-right as seen from outside, which is clockwise from the front.
 #include "platform/render/PrimitiveMesh.h"
 
+#include "platform/core/MathUtil.h"
+
 #include <array>
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "platform/core/MathUtil.h"
 
 namespace engine {
 
@@ -67,7 +67,8 @@ void Revolve(Builder& b, const std::vector<Ring>& rings, int segments) {
     for (int j = 0; j <= segments; ++j) {
       float phi = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
       float s = std::sin(phi), c = std::cos(phi);
-      b.Add({ring.radius * s, ring.y, ring.radius * c}, Normalize(Vec3{ring.normalRadial * s, ring.normalY, ring.normalRadial * c}),
+      b.Add({ring.radius * s, ring.y, ring.radius * c},
+            Normalize(Vec3{ring.normalRadial * s, ring.normalY, ring.normalRadial * c}),
             {static_cast<float>(j) / static_cast<float>(segments), ring.v});
     }
   }

@@ -4,12 +4,12 @@
 // "Primitives/Cube", "Primitives/Sphere", ... and are shared like any other mesh asset.
 #pragma once
 
+#include "platform/data/EnumInfo.h"
+#include "platform/render/Mesh.h"
+
 #include <memory>
 #include <optional>
 #include <string_view>
-
-#include "platform/data/EnumInfo.h"
-#include "platform/render/Mesh.h"
 
 namespace engine {
 

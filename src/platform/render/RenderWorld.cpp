@@ -1,14 +1,14 @@
 // The lists of drawable components and the live virtual camera.
 #include "platform/render/RenderWorld.h"
 
-#include <algorithm>
-
 #include "platform/core/Systems.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/VirtualCamera.h"
+
+#include <algorithm>
 
 namespace engine {
 

@@ -4,11 +4,11 @@
 // always alive). One per engine, made on first use; it also owns the default material.
 #pragma once
 
+#include "platform/core/EngineSystem.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "platform/core/EngineSystem.h"
 
 namespace engine {
 

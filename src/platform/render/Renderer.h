@@ -5,14 +5,14 @@
 // renderer is listed in the RenderWorld, which is where the window's renderer finds it.
 #pragma once
 
-#include <cstdint>
-#include <memory>
-
 #include "platform/core/Bounds.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/data/AssetRef.h"
 #include "platform/render/Material.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace engine {
 

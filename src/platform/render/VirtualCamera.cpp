@@ -1,10 +1,10 @@
 // A view that the brain puts on the main camera.
 #include "platform/render/VirtualCamera.h"
 
-#include <cmath>
-
 #include "platform/data/FieldVisitor.h"
 #include "platform/render/RenderWorld.h"
+
+#include <cmath>
 
 namespace engine {
 
@@ -70,7 +70,9 @@ CameraState VirtualCamera::GetState() const {
   return state;
 }
 
-bool VirtualCamera::IsLive() const { return IsActiveAndEnabled() && RenderWorld::Current().LiveVirtualCamera() == this; }
+bool VirtualCamera::IsLive() const {
+  return IsActiveAndEnabled() && RenderWorld::Current().LiveVirtualCamera() == this;
+}
 
 void VirtualCamera::OnEnable() { activationStamp_ = RenderWorld::Current().Add(*this); }
 

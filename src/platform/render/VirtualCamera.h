@@ -16,13 +16,13 @@
 // follow target), so that a blend between two views of the same subject can keep it in frame.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/data/EnumInfo.h"
 #include "platform/render/CameraState.h"
+
+#include <cstdint>
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 // A house creative's clock: the close button's delay, the rewarded countdown and the end.
 #include "platform/sdk/AdCreative.h"
 
-#include <cmath>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/TextFormat.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/time/Time.h"
+
+#include <cmath>
 
 namespace engine {
 

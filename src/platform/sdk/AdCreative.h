@@ -6,13 +6,13 @@
 // (headless runs, where nobody presses close).
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/Text.h"
+
+#include <functional>
+#include <string>
 
 namespace engine {
 

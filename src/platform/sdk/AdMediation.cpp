@@ -1,16 +1,16 @@
 // The house-ad network: initialisation, loads with latency and fill, shows and their events.
 #include "platform/sdk/AdMediation.h"
 
-#include <algorithm>
-
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Systems.h"
-#include "platform/core/Log.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/Resources.h"
 #include "platform/services/Network.h"
 #include "platform/services/StoreLinks.h"
 #include "platform/time/Time.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -81,9 +81,10 @@ void AdMediation::InitializeSdk() {
   if (initialized_ || initializing_) return;
   if (!IsWellFormedSdkKey(sdkKey_)) {
     // The key itself is never written out: it is the publisher's account key.
-    Log::Error(Format("[AdNetwork] The SDK key is not {0} characters of A-Z, a-z, 0-9, '-' and '_' (it has {1}); "
-                      "ads stay off",
-                      SDK_KEY_LENGTH, sdkKey_.size()));
+    Log::Error(
+        Format("[AdNetwork] The SDK key is not {0} characters of A-Z, a-z, 0-9, '-' and '_' (it has {1}); "
+               "ads stay off",
+               SDK_KEY_LENGTH, sdkKey_.size()));
     return;
   }
   initializing_ = true;
@@ -121,7 +122,8 @@ void AdMediation::FinishLoad(AdFormat format) {
   if (!Network::IsReachable() || forcedFailure || !DrawFill()) {
     slot.state = SlotState::EMPTY;
     const bool offline = !Network::IsReachable();
-    EventsOf(format).loadFailed.Raise(slot.adUnitId, offline ? AdErrorInfo{-1009, "No network"} : AdErrorInfo{204, "No fill"});
+    EventsOf(format).loadFailed.Raise(slot.adUnitId,
+                                      offline ? AdErrorInfo{-1009, "No network"} : AdErrorInfo{204, "No fill"});
     return;
   }
   slot.state = SlotState::READY;
@@ -152,7 +154,8 @@ void AdMediation::Show(AdFormat format, const std::string& adUnitId) {
   FormatEvents& events = EventsOf(format);
   Slot& slot = SlotOf(format);
   if (!IsReady(format, adUnitId)) {
-    events.displayFailed.Raise(adUnitId, AdErrorInfo{-23, "No ad is ready"}, AdInfo{adUnitId, format, kNetworkName, {}, 0.0});
+    events.displayFailed.Raise(adUnitId, AdErrorInfo{-23, "No ad is ready"},
+                               AdInfo{adUnitId, format, kNetworkName, {}, 0.0});
     return;
   }
   if (shown_.Get()) {
@@ -175,12 +178,15 @@ void AdMediation::Show(AdFormat format, const std::string& adUnitId) {
     }
   };
   if (format == AdFormat::REWARDED) {
-    creative->onReward = [this, info] { Rewarded.rewardReceived.Raise(info.adUnitIdentifier, AdReward{"coins", 1}, info); };
+    creative->onReward = [this, info] {
+      Rewarded.rewardReceived.Raise(info.adUnitIdentifier, AdReward{"coins", 1}, info);
+    };
   }
   creative->Begin(SetupFor(format, info));
   events.displayed.Raise(adUnitId, info);
   AdInfo paid = info;
-  paid.revenue = static_cast<double>(format == AdFormat::REWARDED ? Settings().rewardedRevenue : Settings().interstitialRevenue);
+  paid.revenue =
+      static_cast<double>(format == AdFormat::REWARDED ? Settings().rewardedRevenue : Settings().interstitialRevenue);
   events.revenuePaid.Raise(adUnitId, paid);
 }
 

@@ -8,12 +8,6 @@
 // SDK never initialises, so every ad stays off.
 #pragma once
 
-#include <array>
-#include <functional>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Ref.h"
 #include "platform/sdk/AdCreative.h"
@@ -21,6 +15,12 @@
 #include "platform/sdk/AdInfo.h"
 #include "platform/sdk/AdNetworkSettings.h"
 #include "platform/time/Random.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 

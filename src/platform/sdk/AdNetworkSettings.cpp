@@ -1,9 +1,9 @@
 // The house-ad network's settings asset.
 #include "platform/sdk/AdNetworkSettings.h"
 
-#include <cstdlib>
-
 #include "platform/data/FieldVisitor.h"
+
+#include <cstdlib>
 
 namespace engine {
 

@@ -4,11 +4,11 @@
 // (SNATCH_STREET_AD_SDK_KEY), so a build never carries it in its code.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/core/Color.h"
 #include "platform/core/Object.h"
+
+#include <string>
+#include <vector>
 
 namespace engine {
 

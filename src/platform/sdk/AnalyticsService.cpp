@@ -1,15 +1,15 @@
 // The analytics stand-in: the check on a worker thread, the outbox and the batches.
 #include "platform/sdk/AnalyticsService.h"
 
-#include <nlohmann/json.hpp>
-
-#include "platform/core/Systems.h"
 #include "platform/core/Log.h"
+#include "platform/core/Systems.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/PublisherServer.h"
 #include "platform/time/Time.h"
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -80,9 +80,10 @@ void AnalyticsService::SendBatch() {
   int64_t lastId = rows.back().id;
   size_t count = rows.size();
   sending_ = true;
-  HttpClient::Current().Post(PublisherServer::BaseUrl() + "/client/events", std::vector<uint8_t>(body.begin(), body.end()),
-                             {{"Content-Type", "application/json"}},
-                             [this, lastId, count](const HttpResponse& response) { OnBatchDone(response, lastId, count); });
+  HttpClient::Current().Post(
+      PublisherServer::BaseUrl() + "/client/events", std::vector<uint8_t>(body.begin(), body.end()),
+      {{"Content-Type", "application/json"}},
+      [this, lastId, count](const HttpResponse& response) { OnBatchDone(response, lastId, count); });
 }
 
 void AnalyticsService::OnBatchDone(const HttpResponse& response, int64_t lastId, size_t count) {

@@ -11,6 +11,9 @@
 // and only after IsAvailable() has turned true (the outbox is handed over through it).
 #pragma once
 
+#include "platform/core/EngineSystem.h"
+#include "platform/sdk/detail/AnalyticsOutbox.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -19,9 +22,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-#include "platform/core/EngineSystem.h"
-#include "platform/sdk/detail/AnalyticsOutbox.h"
 
 namespace engine {
 

@@ -4,12 +4,12 @@
 // nothing and those steps are skipped.
 #pragma once
 
+#include "platform/sdk/AdInfo.h"
+
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include "platform/sdk/AdInfo.h"
 
 namespace engine {
 

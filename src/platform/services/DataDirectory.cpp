@@ -1,11 +1,11 @@
 // The data folder.
 #include "platform/services/DataDirectory.h"
 
+#include "platform/core/Log.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-
-#include "platform/core/Log.h"
 
 namespace engine {
 

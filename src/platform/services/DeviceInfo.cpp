@@ -1,6 +1,9 @@
 // Device facts: the device id file, the settings behind the advertising id, locale and clock.
 #include "platform/services/DeviceInfo.h"
 
+#include <locale.h>
+#include <openssl/rand.h>
+
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -8,10 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
-
-#include <locale.h>
-
-#include <openssl/rand.h>
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
 #endif
@@ -116,7 +115,8 @@ std::string DeviceInfo::GetDeviceId() {
   if (!IsDeviceId(id)) {
     if (std::filesystem::exists(file)) Log::Warning("[DeviceInfo] " + file + " holds no device id; a new one is made");
     id = NewDeviceId();
-    if (!WriteDeviceId(file, id)) Log::Error("[DeviceInfo] cannot write " + file + "; the device id lasts for this run only");
+    if (!WriteDeviceId(file, id))
+      Log::Error("[DeviceInfo] cannot write " + file + "; the device id lasts for this run only");
   }
   state.idFolder = folder;
   state.deviceId = id;

@@ -2,11 +2,11 @@
 // gamepad's rumble), and every request is counted per kind so tests can see what was felt.
 #pragma once
 
-#include <array>
-#include <functional>
-
 #include "platform/core/EngineSystem.h"
 #include "platform/data/EnumInfo.h"
+
+#include <array>
+#include <functional>
 
 namespace engine {
 

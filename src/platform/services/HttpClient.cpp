@@ -1,14 +1,14 @@
 // Requests on libcurl's multi interface: started at once, moved on without waiting each frame.
 #include "platform/services/HttpClient.h"
 
-#include <algorithm>
-#include <chrono>
+#include "platform/core/Log.h"
+#include "platform/core/Systems.h"
+#include "platform/services/Network.h"
 
 #include <curl/curl.h>
 
-#include "platform/core/Systems.h"
-#include "platform/core/Log.h"
-#include "platform/services/Network.h"
+#include <algorithm>
+#include <chrono>
 
 namespace engine {
 
@@ -68,8 +68,7 @@ void HttpClient::SetTimeouts(long connectMs, long totalMs) {
   totalTimeoutMs_ = totalMs;
 }
 
-HttpClient::RequestId HttpClient::Post(std::string url, std::vector<uint8_t> body, HttpHeaders headers,
-                                       Callback done) {
+HttpClient::RequestId HttpClient::Post(std::string url, std::vector<uint8_t> body, HttpHeaders headers, Callback done) {
   auto transfer = std::make_unique<Transfer>();
   transfer->id = nextId_++;
   transfer->body = std::move(body);

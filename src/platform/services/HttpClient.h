@@ -4,14 +4,14 @@
 // without a report.
 #pragma once
 
+#include "platform/core/EngineSystem.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "platform/core/EngineSystem.h"
 
 namespace engine {
 

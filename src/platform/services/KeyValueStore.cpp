@@ -2,18 +2,18 @@
 // reached), the folder lock, the cache, and the per-frame transaction.
 #include "platform/services/KeyValueStore.h"
 
-#include <cstdint>
-#include <filesystem>
-#include <system_error>
-#include <utility>
+#include "platform/core/Log.h"
+#include "platform/core/Systems.h"
+#include "platform/services/DataDirectory.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include "platform/core/Systems.h"
-#include "platform/core/Log.h"
-#include "platform/services/DataDirectory.h"
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 
 namespace engine {
 
@@ -242,8 +242,9 @@ void KeyValueStore::Open() {
   if (result == OpenResult::CORRUPT || result == OpenResult::FOREIGN) {
     std::string aside = file_ + ".corrupt";
     for (int k = 2; Exists(aside) && k <= kMostSetAside; ++k) aside = file_ + ".corrupt-" + std::to_string(k);
-    Log::Error(std::string(kTag) + file_ + (result == OpenResult::CORRUPT ? " is damaged (" : " is not this game's store (") +
-               error + "); it is moved to " + aside + " and a new store is started");
+    Log::Error(std::string(kTag) + file_ +
+               (result == OpenResult::CORRUPT ? " is damaged (" : " is not this game's store (") + error +
+               "); it is moved to " + aside + " and a new store is started");
     RenameIfPresent(file_, aside);
     RenameIfPresent(file_ + "-wal", aside + "-wal");
     std::error_code ignored;
@@ -339,9 +340,7 @@ int KeyValueStore::Load(sqlite3* db) {
         }
         break;
       }
-      case SQLITE_TEXT:
-        cache_[key] = std::string(ColumnText(select, 1));
-        break;
+      case SQLITE_TEXT: cache_[key] = std::string(ColumnText(select, 1)); break;
       default:
         Log::Warning(std::string(kTag) + "'" + key + "' holds neither a number nor a text; it reads as absent");
         break;

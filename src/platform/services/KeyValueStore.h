@@ -10,15 +10,15 @@
 // run: a second copy of the game on the same folder runs on memory only.
 #pragma once
 
+#include "platform/core/EngineSystem.h"
+#include "platform/services/detail/KeyValueSyncer.h"
+
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
-
-#include "platform/core/EngineSystem.h"
-#include "platform/services/detail/KeyValueSyncer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

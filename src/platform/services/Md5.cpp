@@ -1,11 +1,11 @@
 // MD5 through OpenSSL's EVP interface.
 #include "platform/services/Md5.h"
 
-#include <memory>
+#include "platform/core/Log.h"
 
 #include <openssl/evp.h>
 
-#include "platform/core/Log.h"
+#include <memory>
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 // The publisher server's base URL: the platform default, the environment, or a setter.
 #include "platform/services/PublisherServer.h"
 
+#include "platform/core/Log.h"
+#include "platform/services/DeviceInfo.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <optional>
-
-#include "platform/core/Log.h"
-#include "platform/services/DeviceInfo.h"
 
 namespace engine {
 

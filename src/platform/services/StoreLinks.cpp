@@ -1,9 +1,9 @@
 // Store links: logged, then handed to the backend's opener if there is one.
 #include "platform/services/StoreLinks.h"
 
-#include <algorithm>
-
 #include "platform/core/Log.h"
+
+#include <algorithm>
 
 namespace engine {
 

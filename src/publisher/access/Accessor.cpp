@@ -2,8 +2,8 @@
 #include "publisher/access/Accessor.h"
 
 #include "game/dev/RunTrace.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/motion/RoutineWait.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/KeyValueStore.h"

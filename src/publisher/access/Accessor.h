@@ -4,13 +4,13 @@
 // is a trace event `access` (status posting, success or error with the response code).
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "platform/motion/CancellationSource.h"
 #include "platform/motion/Routine.h"
 #include "platform/services/HttpClient.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace publisher {
 

@@ -53,7 +53,9 @@ std::string Identifier::CustomUser() const {
 
 bool Identifier::TrackingEnabled() const { return engine::KeyValueStore::Current().GetInt(kTrackingKey, 1) == 1; }
 
-void Identifier::SetTrackingEnabled(bool enabled) { engine::KeyValueStore::Current().SetInt(kTrackingKey, enabled ? 1 : 0); }
+void Identifier::SetTrackingEnabled(bool enabled) {
+  engine::KeyValueStore::Current().SetInt(kTrackingKey, enabled ? 1 : 0);
+}
 
 std::string Identifier::HashMd5(std::string_view text) {
   std::string hex = engine::Md5Hex(text);

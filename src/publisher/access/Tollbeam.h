@@ -5,12 +5,12 @@
 // are ready.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "publisher/access/Accessor.h"
 #include "publisher/access/Identifier.h"
 #include "publisher/access/Referrer.h"
+
+#include <memory>
+#include <string>
 
 namespace publisher {
 

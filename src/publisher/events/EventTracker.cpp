@@ -1,13 +1,13 @@
 // Stage events, the dependency check's hand-over and the ready step.
 #include "publisher/events/EventTracker.h"
 
-#include <exception>
-#include <vector>
-
 #include "game/dev/RunTrace.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextFormat.h"
 #include "publisher/access/Tollbeam.h"
+
+#include <exception>
+#include <vector>
 
 namespace publisher {
 
@@ -34,10 +34,9 @@ std::string EventTracker::StageValue(int stageNum, std::string_view stageName) {
 void EventTracker::initialize() {
   ready_.store(false, std::memory_order_release);
   answer_->store(Answer::WAITING);
-  engine::AnalyticsService::Current().CheckAndFixDependenciesAsync(
-      [answer = answer_](engine::DependencyStatus status) {
-        answer->store(status == engine::DependencyStatus::AVAILABLE ? Answer::AVAILABLE : Answer::UNAVAILABLE);
-      });
+  engine::AnalyticsService::Current().CheckAndFixDependenciesAsync([answer = answer_](engine::DependencyStatus status) {
+    answer->store(status == engine::DependencyStatus::AVAILABLE ? Answer::AVAILABLE : Answer::UNAVAILABLE);
+  });
 }
 
 void EventTracker::Poll() {

@@ -8,14 +8,14 @@
 // the main thread at the next Poll, so nothing else is touched from the worker.
 #pragma once
 
+#include "platform/sdk/AnalyticsService.h"
+#include "platform/sdk/IntegratedServices.h"
+
 #include <atomic>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "platform/sdk/AnalyticsService.h"
-#include "platform/sdk/IntegratedServices.h"
 
 namespace publisher {
 

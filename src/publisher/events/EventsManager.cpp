@@ -1,11 +1,11 @@
 // The events manager's start and its reporting SDKs.
 #include "publisher/events/EventsManager.h"
 
-#include <exception>
-
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/sdk/IntegratedServices.h"
+
+#include <exception>
 
 namespace publisher {
 

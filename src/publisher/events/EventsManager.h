@@ -4,12 +4,12 @@
 // second copy in a later scene destroys itself and leaves the first in charge.
 #pragma once
 
+#include "platform/core/Component.h"
+#include "publisher/events/EventTracker.h"
+
 #include <map>
 #include <string>
 #include <string_view>
-
-#include "platform/core/Component.h"
-#include "publisher/events/EventTracker.h"
 
 namespace publisher {
 

@@ -1,20 +1,20 @@
 // The autoplay bot playing whole stages headless: a good player finishes and its record is
 // what its trace says, the same seed plays the same run, and a stage that cannot be survived is
 // reported as a death, not hidden.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <string>
-
-#include <unistd.h>
-
 #include "game/bot/BotRun.h"
-#include "platform/engine/Engine.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/Resources.h"
+#include "platform/engine/Engine.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Reading scripted runs: the four actions, and bad lines reported by their number.
 #include "game/dev/InputScript.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -12,12 +12,13 @@ using game::InputScript;
 TEST(InputScriptTest, ReadsTheFourActionsInOrderSkippingBlankLines) {
   InputScript script;
   std::string error;
-  ASSERT_TRUE(script.Parse("{\"t\": 1.0, \"do\": \"start\"}\n"
-                           "\n"
-                           "{\"t\": 2.5, \"do\": \"steer\", \"x\": -12}\r\n"
-                           "{\"t\": 2.5, \"do\": \"key\", \"key\": \"E\"}\n"
-                           "{\"t\": 9, \"do\": \"press\", \"button\": \"retry\"}",
-                           "play.jsonl", error))
+  ASSERT_TRUE(
+      script.Parse("{\"t\": 1.0, \"do\": \"start\"}\n"
+                   "\n"
+                   "{\"t\": 2.5, \"do\": \"steer\", \"x\": -12}\r\n"
+                   "{\"t\": 2.5, \"do\": \"key\", \"key\": \"E\"}\n"
+                   "{\"t\": 9, \"do\": \"press\", \"button\": \"retry\"}",
+                   "play.jsonl", error))
       << error;
   const auto& a = script.Actions();
   ASSERT_EQ(a.size(), 4u);
@@ -34,13 +35,13 @@ TEST(InputScriptTest, ReadsTheFourActionsInOrderSkippingBlankLines) {
 }
 
 TEST(InputScriptTest, EveryButtonOnTheGamesAndThePublishersScreensCanBePressed) {
-  for (const char* button : {"start", "income", "speed", "setting", "sound", "haptic", "retry", "next", "promo",
-                             "close-ad", "retry-network", "test-interstitial", "test-rewarded", "test-banner",
-                             "test-try", "test-clear"}) {
+  for (const char* button :
+       {"start", "income", "speed", "setting", "sound", "haptic", "retry", "next", "promo", "close-ad", "retry-network",
+        "test-interstitial", "test-rewarded", "test-banner", "test-try", "test-clear"}) {
     InputScript script;
     std::string error;
-    EXPECT_TRUE(script.Parse(std::string("{\"t\": 1, \"do\": \"press\", \"button\": \"") + button + "\"}",
-                             "play.jsonl", error))
+    EXPECT_TRUE(
+        script.Parse(std::string("{\"t\": 1, \"do\": \"press\", \"button\": \"") + button + "\"}", "play.jsonl", error))
         << button << ": " << error;
   }
 }

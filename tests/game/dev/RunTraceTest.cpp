@@ -1,13 +1,13 @@
 // The trace's line format: frame and game time first, values as JSON, nothing while closed.
 #include "game/dev/RunTrace.h"
 
-#include <fstream>
-#include <sstream>
-#include <string>
+#include "game/support/GameTest.h"
 
 #include <gtest/gtest.h>
 
-#include "game/support/GameTest.h"
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace {
 

@@ -1,21 +1,21 @@
 // The ending stage from the game's own template: the tower its level tool builds (titles in
 // place of the first values of each grade, one money block per tier), the marker points, the
 // landing points, and the best marker a loaded stage shows.
-#include <gtest/gtest.h>
-
-#include <set>
-#include <string>
-#include <vector>
-
-#include <nlohmann/json.hpp>
-
 #include "game/ending/EndingObject.h"
+
 #include "game/flow/GameManager.h"
 #include "game/services/SaveManager.h"
 #include "game/services/Util.h"
 #include "game/support/GameTest.h"
 #include "platform/data/Prefab.h"
 #include "platform/render/ui/Text.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 

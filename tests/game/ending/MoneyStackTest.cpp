@@ -1,16 +1,16 @@
 // The money payout on a loaded stage's tower (10 money a tier, the first title on tiers 2 and
 // 3): how far and how fast the runner climbs, the best marker, the flashing tier, and a run
 // whose income needs more tiers than the tower has.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "game/ending/EndingObject.h"
 #include "game/flow/GameManager.h"
 #include "game/services/SaveManager.h"
 #include "game/support/GameTest.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -71,8 +71,10 @@ TEST_F(MoneyStackTest, TheRunnerRidesTheGrowingBlocksUpToTheTierOfTheIncome) {
   };
   // 20 / 10 >= 2 tiers halves a short climb; from 200 / 10 tiers on, the last nine steps slow down.
   // Just below and at a tier's edge: 19.9 stays on tier 1, 20 reaches tier 2.
-  const Case cases[] = {{15.0f, 1, 0.5f},         {19.9f, 1, 0.5f},
-                        {20.0f, 2, 2.0f * 2 / 3}, {64.9f, 6, 2.0f * 6 / 7},
+  const Case cases[] = {{15.0f, 1, 0.5f},
+                        {19.9f, 1, 0.5f},
+                        {20.0f, 2, 2.0f * 2 / 3},
+                        {64.9f, 6, 2.0f * 6 / 7},
                         {250.0f, 25, 2.0f / 26 * (16 + 6 * 3 + 3 * 4)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.income);

@@ -1,20 +1,20 @@
 // The finish of a run on stage 1 with only the goods the test gives: the walk's pace, the
 // bonus tiles' hand-overs and payments, the final drop, the landing on the tower and what the
 // completion saves; and a reload during the walk, which stops it.
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <string>
-#include <vector>
-
+#include "game/dev/RunTrace.h"
 #include "game/ending/EndingObject.h"
 #include "game/flow/CameraManager.h"
-#include "game/dev/RunTrace.h"
 #include "game/services/SaveManager.h"
 #include "game/support/StealingTest.h"
 #include "game/ui/GameCanvas.h"
 #include "platform/engine/Engine.h"
 #include "platform/motion/PathCreator.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -154,8 +154,11 @@ TEST_F(RunFinishTest, AReloadAtAnyMomentOfTheFinishLeavesTheNewRunAlone) {
     float seconds;  // after the run's end; 0: once the final drop has begun
     int cleared;    // the saved stage afterwards
   };
-  const Case cases[] = {{"the walk", 0.3f, 0},   {"the final drop", 0.0f, 0}, {"the climb", 4.6f, 0},
-                        {"before the screen", 7.0f, 1}, {"the ranking scroll", 9.6f, 1}};
+  const Case cases[] = {{"the walk", 0.3f, 0},
+                        {"the final drop", 0.0f, 0},
+                        {"the climb", 4.6f, 0},
+                        {"before the screen", 7.0f, 1},
+                        {"the ranking scroll", 9.6f, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.moment);
     game_testing::GameSceneTest::StartGame();

@@ -1,14 +1,15 @@
 // The merge groups of a small stage made of the game's goods and pickups: the greedy grouping
 // with its 15-unit boundary, boosts joining goods or standing alone, the other pickups left
 // out, the boxes, and the order from the start of the path.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "game/ending/StageHelper.h"
+
 #include "game/support/GameTest.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST_F(StageHelperTest, MembersWithinFifteenUnitsJoinTheFirstCloseGroupAndChains
   Good({0, 0, 115});      // exactly 15 from the first: joins it
   Good({0, 0, 130.01f});  // 15.01 from the second: a new group
   Good({0, 0, 200});
-  Good({0, 0, 210});      // chained to the one at 200
+  Good({0, 0, 210});  // chained to the one at 200
   Good({0, 0, 222});
   helper->CalculateMergeGroup();
   ASSERT_EQ(helper->mergeGroups.size(), 3u);

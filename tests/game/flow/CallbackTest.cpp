@@ -1,13 +1,13 @@
 // The event bus's owner rules: who is called, who is skipped, and when entries go away.
 #include "game/flow/Callback.h"
 
-#include <functional>
-#include <string>
-#include <vector>
+#include "game/support/GameTest.h"
 
 #include <gtest/gtest.h>
 
-#include "game/support/GameTest.h"
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -121,10 +121,13 @@ TEST_F(CallbackTest, KindsNobodyListensToDoNothing) {
 
 TEST_F(CallbackTest, AListenerMayRaiseAnotherKindWhileBeingCalled) {
   engine::GameObject* owner = Owner("Owner");
-  bus->SetListener(CallbackType::ON_CHANGE_STUFF, [this] {
-    heard.push_back("stuff");
-    bus->Call(CallbackType::ON_CHANGE_MONEY);
-  }, owner);
+  bus->SetListener(
+      CallbackType::ON_CHANGE_STUFF,
+      [this] {
+        heard.push_back("stuff");
+        bus->Call(CallbackType::ON_CHANGE_MONEY);
+      },
+      owner);
   bus->SetListener(CallbackType::ON_CHANGE_MONEY, Record("money"), owner);
   bus->Call(CallbackType::ON_CHANGE_STUFF);
   EXPECT_EQ(heard, (std::vector<std::string>{"stuff", "money"}));

@@ -2,11 +2,11 @@
 // in frame with a tall stack; the lobby-to-run blend keeps him in frame all the way.
 #include "game/flow/CameraFraming.h"
 
-#include <gtest/gtest.h>
-
 #include "game/flow/CameraManager.h"
 #include "game/support/StealingTest.h"
 #include "platform/render/Camera.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -29,8 +29,7 @@ class CameraFramingTest : public game_testing::StealingTest {
     for (engine::Vec3 p : {feet, feet + engine::Vec3::Up() * CameraFraming::RUNNER_HEIGHT}) {
       engine::Vec3 s = OnScreen(p);
       EXPECT_GT(s.z, 0.0f) << where;
-      EXPECT_TRUE(s.x > 0.02f && s.x < 0.98f && s.y > 0.02f && s.y < 0.98f)
-          << where << ": at " << s.x << ", " << s.y;
+      EXPECT_TRUE(s.x > 0.02f && s.x < 0.98f && s.y > 0.02f && s.y < 0.98f) << where << ": at " << s.x << ", " << s.y;
     }
   }
   void SteerTo(float x) {

@@ -2,12 +2,12 @@
 // camera again changes nothing.
 #include "game/flow/CameraManager.h"
 
-#include <array>
+#include "game/support/GameTest.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 
-#include "game/support/GameTest.h"
-#include "platform/core/Log.h"
+#include <array>
 
 namespace {
 

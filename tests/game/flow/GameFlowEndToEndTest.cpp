@@ -1,22 +1,22 @@
 // A whole run played headless through an input script, from the lobby to the ending, as the
 // game executable plays it: the game scene, the trace and the scripted start and steering.
+#include "game/dev/InputScript.h"
+#include "game/dev/InputScriptPlayer.h"
+#include "game/dev/RunTrace.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/RunSummary.h"
+#include "game/services/SaveManager.h"
+#include "game/support/GameTest.h"
+#include "platform/data/SceneManager.h"
+#include "platform/services/DataDirectory.h"
+
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include "game/flow/GameManager.h"
-#include "game/flow/RunSummary.h"
-#include "game/dev/InputScript.h"
-#include "game/dev/InputScriptPlayer.h"
-#include "game/dev/RunTrace.h"
-#include "game/services/SaveManager.h"
-#include "game/support/GameTest.h"
-#include "platform/data/SceneManager.h"
-#include "platform/services/DataDirectory.h"
 
 namespace {
 
@@ -109,7 +109,8 @@ TEST_F(GameFlowEndToEndTest, AScriptedRunGoesFromTheLobbyThroughTheStageToTheEnd
   EXPECT_TRUE(Has(lines, "\"event\": \"load\", \"stage\": 2, \"template\": 2"));
   EXPECT_TRUE(Has(lines, "\"event\": \"payout\", \"from\": \"bonus\"")) << "the bonus tiles pay";
   EXPECT_EQ(lines.back().find("\"event\": \"summary\", \"stage\": 2, \"state\": \"LOBBY\", \"money\": 160"),
-            lines.back().find("\"event\"")) << "the money the finish paid stays: " << lines.back();
+            lines.back().find("\"event\""))
+      << "the money the finish paid stays: " << lines.back();
   EXPECT_TRUE(sawEnding);
   EXPECT_FLOAT_EQ(xInRun, 18.0f) << "steering stays within the street";
   EXPECT_EQ(savedStage, 1);

@@ -1,21 +1,20 @@
 // The ledger: a theft's stars, police, speed, camera, events and price label; what removals pay
 // or cost; the income floor; and the trace lines of thefts, removals, stars and police.
-#include "game/flow/GameManager.h"
-
-#include <fstream>
-#include <sstream>
-#include <string>
-
-#include <gtest/gtest.h>
-
-#include "game/flow/CameraManager.h"
-#include "game/flow/Callback.h"
-#include "game/services/ObjectPool.h"
 #include "game/dev/RunTrace.h"
+#include "game/flow/Callback.h"
+#include "game/flow/CameraManager.h"
+#include "game/flow/GameManager.h"
+#include "game/services/ObjectPool.h"
 #include "game/services/SaveManager.h"
 #include "game/support/StealingTest.h"
 #include "game/ui/PlayCanvas.h"
 #include "platform/render/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -36,7 +35,8 @@ class GameManagerLedgerTest : public game_testing::StealingTest {
   }
   void Hear(CallbackType type) {
     int* count = &heard[static_cast<int>(type)];
-    game::Callback::Instance->SetListener(type, [count] { ++*count; }, listener);
+    game::Callback::Instance->SetListener(
+        type, [count] { ++*count; }, listener);
   }
   CameraType Camera() const { return game::CameraManager::Instance->GetCurrentType(); }
   int ActiveLabels() const {
@@ -67,7 +67,8 @@ TEST_F(GameManagerLedgerTest, StealingAGoodOfTwentyAtStarRatioOneReachesGradeOne
   EXPECT_EQ(heard[static_cast<int>(CallbackType::ON_CHANGE_STUFF)], 1);
   EXPECT_EQ(heard[static_cast<int>(CallbackType::ON_CHANGE_CRIMESTAR)], 1);
   ASSERT_EQ(ActiveLabels(), 1);
-  EXPECT_EQ(game::PlayCanvas::Instance->transform().GetChild(0)->gameObject().GetComponent<engine::Text>()->text, "+36$");
+  EXPECT_EQ(game::PlayCanvas::Instance->transform().GetChild(0)->gameObject().GetComponent<engine::Text>()->text,
+            "+36$");
 }
 
 TEST_F(GameManagerLedgerTest, TheChaseCameraPullsBackAboveTenCarriedGoodsAndReturnsAtTen) {

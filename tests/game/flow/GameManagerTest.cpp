@@ -2,13 +2,8 @@
 // event, the speed rule, star grades and the police they call, and what a load cleans up.
 #include "game/flow/GameManager.h"
 
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
-#include "game/flow/CameraManager.h"
 #include "game/flow/Callback.h"
+#include "game/flow/CameraManager.h"
 #include "game/services/ObjectPool.h"
 #include "game/services/SaveManager.h"
 #include "game/support/GameTest.h"
@@ -17,6 +12,11 @@
 #include "platform/data/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/services/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -39,8 +39,8 @@ class GameManagerTest : public game_testing::GameSceneTest {
 };
 
 TEST(GameManagerRules, ClampLevelCyclesTemplatesTwoToThirtyAfterTheFirstThirty) {
-  const std::pair<int, int> cases[] = {{1, 1},  {2, 2},  {30, 30}, {31, 2},  {32, 3}, {59, 30},
-                                       {60, 2}, {88, 30}, {89, 2}, {0, 1},   {-7, 1}};
+  const std::pair<int, int> cases[] = {{1, 1},  {2, 2},   {30, 30}, {31, 2}, {32, 3}, {59, 30},
+                                       {60, 2}, {88, 30}, {89, 2},  {0, 1},  {-7, 1}};
   for (auto [stage, expected] : cases) EXPECT_EQ(GameManager::ClampLevel(stage), expected) << "stage " << stage;
 }
 
@@ -137,8 +137,8 @@ TEST_F(GameManagerTest, StartingARunReportsTheTryAndBlendsToTheChaseCamera) {
 TEST_F(GameManagerTest, EveryWriteOfTheStateIsRaisedEvenWhenUnchanged) {
   StartGame();
   int heard = 0;
-  game::Callback::Instance->SetListener(game::CallbackType::ON_CHANGE_GAMESTATE, [&] { ++heard; },
-                                        scene().CreateObject("Listener"));
+  game::Callback::Instance->SetListener(
+      game::CallbackType::ON_CHANGE_GAMESTATE, [&] { ++heard; }, scene().CreateObject("Listener"));
   Game().SetState(GameState::LOBBY);
   Game().SetState(GameState::LOBBY);
   EXPECT_EQ(heard, 2);
@@ -156,7 +156,8 @@ TEST_F(GameManagerTest, SpeedIsSixtyPlusTwelvePerGradeTimesTheSpeedUpgrade) {
     SCOPED_TRACE(std::to_string(c.speedLevel) + " / " + std::to_string(c.stars));
     game::SaveManager::Instance->upgradeSpeedLevel = c.speedLevel;
     Game().LoadStage(1, false);
-    EXPECT_FLOAT_EQ(Game().GetMoveSpeed(), 60.0f * game::SaveManager::Instance->GetUpgradeValue(game::UpgradeType::SPEED));
+    EXPECT_FLOAT_EQ(Game().GetMoveSpeed(),
+                    60.0f * game::SaveManager::Instance->GetUpgradeValue(game::UpgradeType::SPEED));
     Game().AddStar(c.stars);
     EXPECT_NEAR(Game().GetMoveSpeed(), c.speed, 1e-4f);
   }
@@ -169,7 +170,7 @@ TEST_F(GameManagerTest, StarGradesIncludeTheirThresholdsAndGiveTheBandStillToGo)
     int grade;
     float ratio;
   };
-  const Case cases[] = {{0, 0, 1}, {10, 0, 0.5f}, {20, 1, 1}, {60, 1, 0.5f}, {100, 2, 1},
+  const Case cases[] = {{0, 0, 1},      {10, 0, 0.5f},       {20, 1, 1},  {60, 1, 0.5f}, {100, 2, 1},
                         {250, 3, 0.5f}, {399.5f, 4, 0.005f}, {400, 5, 1}, {5000, 5, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stars);
@@ -190,9 +191,9 @@ TEST_F(GameManagerTest, EachGradeChangeAppliesOnlyTheRowOfTheNewGrade) {
     size_t human, car, helicopter;
   };
   // Up one grade at a time, then a jump over two grades, then down again.
-  const Step steps[] = {{20, 4, 0, 0},   {80, 8, 0, 0},    {100, 11, 3, 0}, {100, 14, 6, 3}, {100, 16, 9, 6},
-                        {-100, 14, 6, 3}, {-100, 11, 3, 0}, {-100, 8, 0, 0}, {-80, 4, 0, 0},  {-20, 0, 0, 0},
-                        {90, 4, 0, 0},   {120, 7, 3, 0}};
+  const Step steps[] = {{20, 4, 0, 0},   {80, 8, 0, 0},    {100, 11, 3, 0},  {100, 14, 6, 3},
+                        {100, 16, 9, 6}, {-100, 14, 6, 3}, {-100, 11, 3, 0}, {-100, 8, 0, 0},
+                        {-80, 4, 0, 0},  {-20, 0, 0, 0},   {90, 4, 0, 0},    {120, 7, 3, 0}};
   for (const Step& s : steps) {
     SCOPED_TRACE("stars " + std::to_string(Game().GetCrimeStar()) + " + " + std::to_string(s.stars));
     Game().AddStar(s.stars);
@@ -251,8 +252,8 @@ TEST_F(GameManagerTest, DevelopmentKeysReloadMoveBetweenStagesAndChangeStars) {
     int stage;
     float stars;
   };
-  const Case cases[] = {{engine::KeyCode::E, 4, 10},    {engine::KeyCode::E, 4, 20}, {engine::KeyCode::Q, 4, 10},
-                        {engine::KeyCode::R, 4, 0},     {engine::KeyCode::D, 5, 0},  {engine::KeyCode::A, 4, 0},
+  const Case cases[] = {{engine::KeyCode::E, 4, 10},     {engine::KeyCode::E, 4, 20}, {engine::KeyCode::Q, 4, 10},
+                        {engine::KeyCode::R, 4, 0},      {engine::KeyCode::D, 5, 0},  {engine::KeyCode::A, 4, 0},
                         {engine::KeyCode::ALPHA1, 1, 0}, {engine::KeyCode::A, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(engine::EnumName(c.key)));

@@ -2,15 +2,6 @@
 // its two balance ratios, an active ending stage with its bonus tiles, landing points and score tower just beyond the
 // path's end, and a street whose meshes and materials all load; and each can be played from
 // the lobby through the run and the finish.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <set>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "game/ending/EndingObject.h"
 #include "game/ending/StageHelper.h"
 #include "game/flow/CameraManager.h"
@@ -20,6 +11,15 @@
 #include "platform/motion/PathCreator.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 

@@ -2,22 +2,22 @@
 // a chase at grade 5 where no officer is ever inside a car, and cars going round pedestrians.
 #include "game/police/PoliceCarLanes.h"
 
-#include <cmath>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "game/police/PoliceObject.h"
 #include "game/police/PoliceSightLine.h"
 #include "game/street/StreetFixture.h"
 #include "game/street/StreetHuman.h"
 #include "game/support/StealingTest.h"
 
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace {
 
-using game::PoliceCarLanes;
 using engine::Vec3;
+using game::PoliceCarLanes;
 
 // Cars of half size 2.5 × 5 at the formation's front lanes (x ±15, 10 ahead) and behind the runner.
 PoliceCarLanes Formation() {
@@ -145,7 +145,8 @@ TEST_F(PoliceCarPedestrianTest, AtGradeThreeTheCarsSwerveRoundPedestriansInTheir
       }
     }
     for (size_t i = 0; i < cars.size(); ++i) {
-      Vec3 lane = game::PoliceSightLine::Now().Clear(Game().CalcPoliceCarPos(static_cast<int>(i)) + Game().GetSellOffset());
+      Vec3 lane =
+          game::PoliceSightLine::Now().Clear(Game().CalcPoliceCarPos(static_cast<int>(i)) + Game().GetSellOffset());
       widest = std::max(widest, std::abs(cars[i]->transform().GetLocalPosition().x - lane.x));
     }
   }

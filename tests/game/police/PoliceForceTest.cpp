@@ -2,15 +2,14 @@
 // entering from behind and holding their swaying places, the shrink of removed units, the force
 // standing still outside the run, and units swept back while shrinking.
 #include "game/police/Police.h"
-
-#include <set>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "game/police/PoliceSightLine.h"
 #include "game/services/ObjectPool.h"
 #include "game/support/StealingTest.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -39,8 +38,8 @@ TEST_F(PoliceForceTest, GradeOneBringsFourReadyOfficersFiftyBehindWhoRunFasterWh
   ClimbTo(1);
   std::vector<PoliceObject*> officers = Units(PoliceType::HUMAN);
   ASSERT_EQ(officers.size(), 4u);
-  engine::Vec3 behind = Player().transform().GetPosition() +
-                        Player().GetPathRoot()->GetRotation() * engine::Vec3::Back() * 50.0f;
+  engine::Vec3 behind =
+      Player().transform().GetPosition() + Player().GetPathRoot()->GetRotation() * engine::Vec3::Back() * 50.0f;
   for (PoliceObject* unit : officers) {
     EXPECT_TRUE(unit->IsReady());
     EXPECT_TRUE(engine::Approximately(unit->transform().GetPosition(), behind, 1e-3f));
@@ -74,7 +73,8 @@ TEST_F(PoliceForceTest, CarsEnterFromAHundredBehindAtThreeTimesTheGameSpeedThenH
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_FALSE(cars[i]->IsReady());
     EXPECT_TRUE(engine::Approximately(cars[i]->transform().GetLocalPosition(),
-                                      setting.GetCarPos(static_cast<int>(i), runner) + engine::Vec3{0, 0, -100}, 1e-3f));
+                                      setting.GetCarPos(static_cast<int>(i), runner) + engine::Vec3{0, 0, -100},
+                                      1e-3f));
   }
   engine::Vec3 before = cars[0]->transform().GetLocalPosition();
   Step();

@@ -3,12 +3,6 @@
 // than the runner covers him on the screen.
 #include "game/police/PoliceSightLine.h"
 
-#include <cmath>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "game/flow/CameraFraming.h"
 #include "game/flow/CameraManager.h"
 #include "game/police/PoliceObject.h"
@@ -17,6 +11,12 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/ui/Rect.h"
 #include "support/VectorExpect.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -33,11 +33,11 @@ TEST(PoliceSightLineTest, APlaceNearTheLineFromTheCameraToTheRunnerMovesOutToIts
   const float c = PoliceSightLine::CLEARANCE;
   const engine::Vec3 behind{0, 26, -30};
   const Case cases[] = {
-      {{0, 0, -15}, {0, 0, 0}, behind, {c, 0, -15}},            // right behind: out to the right
-      {{-2, 5, -6}, {0, 0, 0}, behind, {-c, 5, -6}},            // left of the line: out to the left, height kept
-      {{3, 0, 2}, {0, 0, 0}, behind, {c, 0, 2}},                // level with him
-      {{0, 0, 10}, {0, 0, 0}, behind, {0, 0, 10}},              // ahead: clear
-      {{-12, 0, -10}, {0, 0, 0}, behind, {-12, 0, -10}},        // far enough aside: clear
+      {{0, 0, -15}, {0, 0, 0}, behind, {c, 0, -15}},               // right behind: out to the right
+      {{-2, 5, -6}, {0, 0, 0}, behind, {-c, 5, -6}},               // left of the line: out to the left, height kept
+      {{3, 0, 2}, {0, 0, 0}, behind, {c, 0, 2}},                   // level with him
+      {{0, 0, 10}, {0, 0, 0}, behind, {0, 0, 10}},                 // ahead: clear
+      {{-12, 0, -10}, {0, 0, 0}, behind, {-12, 0, -10}},           // far enough aside: clear
       {{10, 0, -15}, {18, 0, 0}, {6, 26, -30}, {12 - c, 0, -15}},  // half way along a slanted line
   };
   for (const Case& k : cases) {
@@ -55,7 +55,8 @@ class PoliceChaseViewTest : public game_testing::StealingTest {
     nearest = 1e9f;
     for (int corner = 0; corner < 8; ++corner) {
       engine::Vec3 e = box.Extents();
-      engine::Vec3 p = box.center + engine::Vec3{corner & 1 ? e.x : -e.x, corner & 2 ? e.y : -e.y, corner & 4 ? e.z : -e.z};
+      engine::Vec3 p =
+          box.center + engine::Vec3{corner & 1 ? e.x : -e.x, corner & 2 ? e.y : -e.y, corner & 4 ? e.z : -e.z};
       engine::Vec3 s = camera.WorldToScreenPoint(p);
       nearest = std::fmin(nearest, s.z);
       if (s.z < camera.nearClipPlane) continue;  // behind the camera: not drawn
@@ -84,7 +85,8 @@ TEST_F(PoliceChaseViewTest, AtGradeFiveNoUnitCoversTheRunnerFromNearerTheCamera)
       const engine::Camera& camera = *game::CameraManager::Instance->GetMainCamera();
       engine::Vec3 feet = Player().transform().GetPosition();
       float runnerDepth = 0.0f;
-      engine::Rect runner = ScreenBox(camera, engine::Bounds(feet + engine::Vec3{0, 3, 0}, {2.4f, 5.0f, 2.4f}), runnerDepth);
+      engine::Rect runner =
+          ScreenBox(camera, engine::Bounds(feet + engine::Vec3{0, 3, 0}, {2.4f, 5.0f, 2.4f}), runnerDepth);
       for (PoliceType kind : {PoliceType::HUMAN, PoliceType::CAR, PoliceType::HELICOPTER}) {
         for (const auto& unit : Game().GetPoliceList(kind)) {
           std::vector<engine::Renderer*> renderers;

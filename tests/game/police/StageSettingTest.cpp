@@ -2,10 +2,10 @@
 // formation's forward reach, and a setting without lanes.
 #include "game/police/StageSetting.h"
 
-#include <gtest/gtest.h>
-
 #include "game/support/GameTest.h"
 #include "platform/data/Resources.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -32,7 +32,8 @@ TEST_F(StageSettingTest, VehiclesFillTheLanesInOrderAndEachRowStandsOneAndAHalfL
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     EXPECT_TRUE(engine::Approximately(setting.GetCarPos(c.index, {0, 0, 100}), c.place));
-    EXPECT_TRUE(engine::Approximately(setting.GetCarPos(c.index, {13, 7, 100}), c.place)) << "only z of the runner counts";
+    EXPECT_TRUE(engine::Approximately(setting.GetCarPos(c.index, {13, 7, 100}), c.place))
+        << "only z of the runner counts";
   }
   EXPECT_TRUE(engine::Approximately(setting.GetHelicopterPos(2, {0, 0, 0}), {0, 20, 2 - 12}));
 }

@@ -1,15 +1,8 @@
 // The runner's contacts on a bare stage: thefts, obstacles with and without goods, loose goods,
 // the pickups and their timers, selling cadence and ratio, split areas, and the timed effects of
 // a stage that has been reloaded.
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
-#include "game/flow/CameraFraming.h"
 #include "game/dev/RunTrace.h"
+#include "game/flow/CameraFraming.h"
 #include "game/services/SaveManager.h"
 #include "game/street/StreetFixture.h"
 #include "game/street/StreetSplitArea.h"
@@ -18,6 +11,13 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/ui/Text.h"
 #include "platform/services/Haptics.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -3,12 +3,6 @@
 // ground ray inside split areas, and the landing of a jump where the road climbs or drops.
 #include "game/runner/PlayerUnit.h"
 
-#include <cmath>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "game/flow/CameraManager.h"
 #include "game/flow/GameManager.h"
 #include "game/services/ObjectPool.h"
@@ -16,6 +10,12 @@
 #include "game/street/StreetSplitArea.h"
 #include "game/support/GameTest.h"
 #include "platform/physics/BoxCollider.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -42,7 +42,8 @@ class PlayerUnitTest : public game_testing::GameSceneTest {
   engine::PathCreator* Straight(float length) { return MakePath({{{0, 0, 0}, {}, {}}, {{0, 0, length}, {}, {}}}); }
   // Climbs 40 units while turning right by 90 degrees.
   engine::PathCreator* ClimbingTurn() {
-    return MakePath({{{0, 0, 0}, {}, {0, 0, 60}}, {{100, 40, 150}, {-60, 0, 0}, {60, 0, 0}}, {{250, 40, 150}, {-60, 0, 0}, {}}});
+    return MakePath(
+        {{{0, 0, 0}, {}, {0, 0, 60}}, {{100, 40, 150}, {-60, 0, 0}, {60, 0, 0}}, {{250, 40, 150}, {-60, 0, 0}, {}}});
   }
   // The stage start on `path` and the run started, with the game speed as the stage gives it.
   void Run(engine::PathCreator* path) {

@@ -1,12 +1,12 @@
 // The runner's model moves: legs and arms swing while he runs, and a crash with nothing to lose
 // throws him off his feet onto the street instead of leaving him standing.
-#include <cmath>
-
-#include <gtest/gtest.h>
-
 #include "game/flow/GameManager.h"
 #include "game/support/StealingTest.h"
 #include "platform/render/Animator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 

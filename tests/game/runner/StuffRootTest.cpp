@@ -3,12 +3,12 @@
 // carrying pose.
 #include "game/runner/StuffRoot.h"
 
-#include <gtest/gtest.h>
-
 #include "game/services/Util.h"
 #include "game/support/StealingTest.h"
 #include "platform/motion/Ease.h"
 #include "platform/render/Animator.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -32,7 +32,8 @@ TEST_F(StuffRootTest, TheFirstGoodFliesInATwelveUnitArcOntoTheBaseBehindTheRunne
   EXPECT_TRUE(good.IsAnimate());
   // In the lobby the runner faces the camera, so "behind" it is +z here: the base is taken in
   // the runner's own axes.
-  EXPECT_TRUE(engine::Approximately(Root().GetStackBase(), Player().transform().GetPosition() + engine::Vec3{0, 3.4f, 1}));
+  EXPECT_TRUE(
+      engine::Approximately(Root().GetStackBase(), Player().transform().GetPosition() + engine::Vec3{0, 3.4f, 1}));
   engine::Vec3 end = BaseFor(good);
 
   Step(1, 0.275f);
@@ -42,9 +43,12 @@ TEST_F(StuffRootTest, TheFirstGoodFliesInATwelveUnitArcOntoTheBaseBehindTheRunne
   // The turn takes 0.75 s with the default curve, each angle straight to its 0-to-360 target
   // (the phone's roll of -10 is turned the long way, to 350).
   engine::Vec3 turnTo = good.GetStackRotation().EulerAngles();
-  engine::Quat turned = engine::Quat::Euler(engine::Lerp(turnFrom, turnTo, engine::EaseValue(engine::kDefaultEase, 0.275f / 0.75f)));
-  EXPECT_TRUE(engine::Approximately(good.transform().GetRotation() * engine::Vec3::Forward(), turned * engine::Vec3::Forward(), 1e-3f));
-  EXPECT_TRUE(engine::Approximately(good.transform().GetRotation() * engine::Vec3::Up(), turned * engine::Vec3::Up(), 1e-3f));
+  engine::Quat turned =
+      engine::Quat::Euler(engine::Lerp(turnFrom, turnTo, engine::EaseValue(engine::kDefaultEase, 0.275f / 0.75f)));
+  EXPECT_TRUE(engine::Approximately(good.transform().GetRotation() * engine::Vec3::Forward(),
+                                    turned * engine::Vec3::Forward(), 1e-3f));
+  EXPECT_TRUE(
+      engine::Approximately(good.transform().GetRotation() * engine::Vec3::Up(), turned * engine::Vec3::Up(), 1e-3f));
 
   Step(1, 0.275f);
   EXPECT_TRUE(engine::Approximately(Pos(good), end, 1e-3f));
@@ -52,8 +56,10 @@ TEST_F(StuffRootTest, TheFirstGoodFliesInATwelveUnitArcOntoTheBaseBehindTheRunne
 
   Step(1, 0.25f);
   engine::Quat expected = Player().transform().GetRotation() * good.GetStackRotation();
-  EXPECT_TRUE(engine::Approximately(good.transform().GetRotation() * engine::Vec3::Forward(), expected * engine::Vec3::Forward(), 1e-3f));
-  EXPECT_TRUE(engine::Approximately(good.transform().GetRotation() * engine::Vec3::Up(), expected * engine::Vec3::Up(), 1e-3f));
+  EXPECT_TRUE(engine::Approximately(good.transform().GetRotation() * engine::Vec3::Forward(),
+                                    expected * engine::Vec3::Forward(), 1e-3f));
+  EXPECT_TRUE(
+      engine::Approximately(good.transform().GetRotation() * engine::Vec3::Up(), expected * engine::Vec3::Up(), 1e-3f));
   EXPECT_TRUE(engine::Approximately(Pos(good), end, 1e-3f));
 }
 

@@ -2,13 +2,13 @@
 // kind table.
 #include "game/runner/Stuff.h"
 
-#include <set>
-#include <string>
+#include "game/support/StealingTest.h"
+#include "platform/render/MeshFilter.h"
 
 #include <gtest/gtest.h>
 
-#include "game/support/StealingTest.h"
-#include "platform/render/MeshFilter.h"
+#include <set>
+#include <string>
 
 namespace {
 
@@ -90,8 +90,8 @@ TEST_F(StuffTest, TheShippedGoodHasARowWithItsOwnModelAndColoursForEveryKind) {
   StartGame();
   std::set<std::string> models;
   std::set<std::string> materials;
-  for (StuffType kind : {StuffType::PHONE, StuffType::NOTEBOOK, StuffType::GOLD, StuffType::BAG, StuffType::POPIT,
-                         StuffType::BASKET}) {
+  for (StuffType kind :
+       {StuffType::PHONE, StuffType::NOTEBOOK, StuffType::GOLD, StuffType::BAG, StuffType::POPIT, StuffType::BASKET}) {
     SCOPED_TRACE(std::string(engine::EnumName(kind)));
     Stuff& good = MakeStuff(kind);
     ASSERT_NE(good.Data(), nullptr);

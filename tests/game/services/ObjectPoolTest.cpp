@@ -2,12 +2,12 @@
 // the template's placement restored, and the temporary-root sweep.
 #include "game/services/ObjectPool.h"
 
-#include <gtest/gtest.h>
-
 #include "game/services/IObjectPoolClean.h"
 #include "game/services/ObjectPoolTag.h"
 #include "game/support/GameTest.h"
 #include "platform/render/ui/Button.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

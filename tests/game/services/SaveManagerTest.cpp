@@ -2,18 +2,18 @@
 // rewarded-video offer.
 #include "game/services/SaveManager.h"
 
-#include <limits>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "game/flow/Callback.h"
 #include "game/support/GameTest.h"
 #include "game/support/RecordingPublisher.h"
 #include "platform/core/Log.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -107,8 +107,12 @@ TEST_F(SaveManagerTest, UpgradeRulesFollowTheirFormulas) {
   };
   const auto other = static_cast<UpgradeType>(7);
   const Case cases[] = {
-      {UpgradeType::MONEY, 0, 100, 1.0f},  {UpgradeType::MONEY, 1, 300, 1.05f}, {UpgradeType::MONEY, 10, 2100, 1.5f},
-      {UpgradeType::SPEED, 0, 100, 1.0f},  {UpgradeType::SPEED, 10, 2100, 1.1f}, {UpgradeType::SPEED, 25, 5100, 1.25f},
+      {UpgradeType::MONEY, 0, 100, 1.0f},
+      {UpgradeType::MONEY, 1, 300, 1.05f},
+      {UpgradeType::MONEY, 10, 2100, 1.5f},
+      {UpgradeType::SPEED, 0, 100, 1.0f},
+      {UpgradeType::SPEED, 10, 2100, 1.1f},
+      {UpgradeType::SPEED, 25, 5100, 1.25f},
       {other, 3, 0, 1.0f},
   };
   for (const Case& c : cases) {
@@ -202,8 +206,11 @@ TEST_F(SaveManagerTest, MoneyAndUpgradesAreAnnouncedOnTheBus) {
   SaveManager* save = MakeSave();
   std::vector<std::string> heard;
   engine::GameObject* owner = scene().CreateObject("Screen");
-  bus->SetListener(game::CallbackType::ON_CHANGE_MONEY, [&] { heard.push_back("money " + std::to_string(save->GetMoney())); }, owner);
-  bus->SetListener(game::CallbackType::ON_CHANGE_UPGRADE_LEVEL, [&] { heard.push_back("upgrade"); }, owner);
+  bus->SetListener(
+      game::CallbackType::ON_CHANGE_MONEY, [&] { heard.push_back("money " + std::to_string(save->GetMoney())); },
+      owner);
+  bus->SetListener(
+      game::CallbackType::ON_CHANGE_UPGRADE_LEVEL, [&] { heard.push_back("upgrade"); }, owner);
   save->AddMoney(120);
   save->AddUpgradeLevel(UpgradeType::MONEY, 1);
   EXPECT_EQ(heard, (std::vector<std::string>{"money 120", "upgrade"}));

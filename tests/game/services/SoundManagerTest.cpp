@@ -1,15 +1,15 @@
 // Sound effects through the growing source pool, the sound switch, and the background track.
 #include "game/services/SoundManager.h"
 
-#include <algorithm>
-#include <fstream>
-#include <string>
-
-#include <gtest/gtest.h>
-
 #include "game/dev/RunTrace.h"
 #include "game/services/SaveManager.h"
 #include "game/support/GameTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The jump arc, the hand-driven 0-to-1 tween and colours from text.
 #include "game/services/Util.h"
 
-#include <vector>
+#include "game/support/GameTest.h"
 
 #include <gtest/gtest.h>
 
-#include "game/support/GameTest.h"
+#include <vector>
 
 namespace {
 
@@ -51,10 +51,11 @@ class ManualToTest : public game_testing::GameTest {};
 TEST_F(ManualToTest, ReportsProgressFromZeroToExactlyOneBeforeCompleting) {
   std::vector<float> seen;
   bool completed = false;
-  engine::Tween tween = Util::ManualTo([&](float v) { seen.push_back(v); }, 1.0f, [&] {
-    EXPECT_EQ(seen.back(), 1.0f);
-    completed = true;
-  });
+  engine::Tween tween = Util::ManualTo([&](float v) { seen.push_back(v); }, 1.0f,
+                                       [&] {
+                                         EXPECT_EQ(seen.back(), 1.0f);
+                                         completed = true;
+                                       });
   tween.SetEase(engine::Ease::LINEAR);
   Step(2, 0.25f);
   ASSERT_FALSE(seen.empty());

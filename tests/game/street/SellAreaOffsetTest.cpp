@@ -1,7 +1,7 @@
 // The police formation's side offset while the runner passes a left-side sell area.
-#include <gtest/gtest.h>
-
 #include "game/street/StreetFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

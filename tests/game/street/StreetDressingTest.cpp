@@ -1,9 +1,5 @@
 // Obstacles' spin and slide, the climb layout, the texture tiling that follows the scale, and the
 // trigger relay.
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "game/street/ClimbResize.h"
 #include "game/street/KeepTiling.h"
 #include "game/street/StreetObstacle.h"
@@ -13,6 +9,10 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The street test fixture.
 #include "game/street/StreetFixture.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/data/Prefab.h"
+#include "platform/engine/Engine.h"
 #include "platform/motion/PathCreator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Animation.h"

@@ -3,9 +3,6 @@
 // pedestrians, obstacles, pickups, sell areas and loose goods out of plain objects.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "game/flow/GameManager.h"
 #include "game/runner/PlayerUnit.h"
 #include "game/runner/Stuff.h"
@@ -14,6 +11,9 @@
 #include "game/street/StreetObstacle.h"
 #include "game/street/StreetSellArea.h"
 #include "game/support/GameTest.h"
+
+#include <string>
+#include <vector>
 
 namespace street_testing {
 

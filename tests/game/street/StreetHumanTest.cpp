@@ -2,9 +2,9 @@
 // the good in the hand, and the magnet's pull.
 #include "game/street/StreetHuman.h"
 
-#include <gtest/gtest.h>
-
 #include "game/street/StreetFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

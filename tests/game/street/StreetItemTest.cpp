@@ -2,15 +2,15 @@
 // use leaves behind.
 #include "game/street/StreetItem.h"
 
-#include <gtest/gtest.h>
-
 #include "game/services/Util.h"
 #include "game/street/EffectBurst.h"
+#include "game/street/StreetFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
-#include "game/street/StreetFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -2,11 +2,6 @@
 // component, and the links inside it (a pedestrian's good, a pad's bonus line, a stall's signs
 // and landing points, a gate's sides) are wired. The signs read from the street, in front of
 // what holds them, and the sliding obstacle fits the street.
-#include <algorithm>
-#include <string>
-
-#include <gtest/gtest.h>
-
 #include "game/street/StreetFixture.h"
 #include "game/street/StreetSelect.h"
 #include "game/street/StreetSplitArea.h"
@@ -14,6 +9,11 @@
 #include "platform/data/Prefab.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace {
 

@@ -1,13 +1,13 @@
 // One run along a bare stage dressed with the street templates: a theft, a magnet that robs a
 // pedestrian beside the street, a sale at a left-side stall and an obstacle
 // that ends the run once nothing is left to lose.
-#include <string>
-
-#include <gtest/gtest.h>
-
 #include "game/street/StreetFixture.h"
 #include "game/street/StreetSelect.h"
 #include "platform/data/Prefab.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 

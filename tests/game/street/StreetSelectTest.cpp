@@ -2,12 +2,6 @@
 // through its pane (once per gate), and the goods that pop up row by row.
 #include "game/street/StreetSelect.h"
 
-#include <fstream>
-#include <sstream>
-#include <string>
-
-#include <gtest/gtest.h>
-
 #include "game/dev/RunTrace.h"
 #include "game/services/Util.h"
 #include "game/street/StreetFixture.h"
@@ -17,6 +11,12 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace {
 

@@ -2,8 +2,6 @@
 // sign texts, and the split area's level tools.
 #include "game/street/StreetSellArea.h"
 
-#include <gtest/gtest.h>
-
 #include "game/services/Util.h"
 #include "game/street/StreetSplitArea.h"
 #include "game/support/GameTest.h"
@@ -11,6 +9,8 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ui/Text.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The game test fixture.
 #include "game/support/GameTest.h"
 
-#include <cstdlib>
-#include <vector>
+#include "game/dev/RunTrace.h"
+#include "game/services/PublisherLink.h"
+#include "platform/data/SceneManager.h"
+#include "platform/services/DataDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include "game/services/PublisherLink.h"
-#include "game/dev/RunTrace.h"
-#include "platform/data/SceneManager.h"
-#include "platform/services/DataDirectory.h"
+#include <cstdlib>
+#include <vector>
 
 namespace game_testing {
 
@@ -27,9 +27,7 @@ TempDataDir::~TempDataDir() {
   if (path_ != std::filesystem::temp_directory_path().string()) std::filesystem::remove_all(path_, ignored);
 }
 
-GameTest::GameTest() {
-  game::PublisherLink::Set(nullptr);
-}
+GameTest::GameTest() { game::PublisherLink::Set(nullptr); }
 
 GameTest::~GameTest() {
   game::RunTrace::Close();

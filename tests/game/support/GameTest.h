@@ -3,10 +3,10 @@
 // assets on request.
 #pragma once
 
+#include "support/EngineTest.h"
+
 #include <filesystem>
 #include <string>
-
-#include "support/EngineTest.h"
 
 namespace game_testing {
 

@@ -1,11 +1,11 @@
 // A stand-in for the publisher services that records every call, as "TryStage 3" and so on.
 #pragma once
 
+#include "game/services/PublisherLink.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "game/services/PublisherLink.h"
 
 namespace game_testing {
 

@@ -3,13 +3,13 @@
 // ledger and the police.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include "game/flow/GameManager.h"
 #include "game/runner/Stuff.h"
 #include "game/support/GameTest.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/Resources.h"
+
+#include <gtest/gtest.h>
 
 namespace game_testing {
 

@@ -1,15 +1,15 @@
 // Every button of the game canvas, shown or not when the scene starts, plays the tap sound.
 #include "game/ui/ButtonSounds.h"
 
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "game/services/SaveManager.h"
 #include "game/services/SoundManager.h"
 #include "game/support/GameTest.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/ui/Button.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 

@@ -2,10 +2,10 @@
 // target the element stays where it is.
 #include "game/ui/FollowUI.h"
 
-#include <gtest/gtest.h>
-
 #include "game/flow/CameraManager.h"
 #include "game/support/GameTest.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

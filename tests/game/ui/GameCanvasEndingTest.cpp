@@ -1,11 +1,5 @@
 // The ending screen of the screen canvas: the income stars, the made-up ranking around the
 // player, the saved star score and rank, and the climb past the overtaken rows.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "game/flow/GameManager.h"
 #include "game/services/SaveManager.h"
 #include "game/support/GameTest.h"
@@ -13,6 +7,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/ui/CanvasGroup.h"
 #include "platform/render/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The run HUD of the screen canvas: the crime-star row redrawn on a change of grade, the
 // carried-value badge, the groups shown per state of play, and the death banner.
-#include <gtest/gtest.h>
-
 #include "game/flow/GameManager.h"
 #include "game/support/StealingTest.h"
 #include "game/ui/GameCanvas.h"
 #include "platform/engine/Engine.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -3,8 +3,6 @@
 // buttons or Space).
 #include "game/ui/GameCanvas.h"
 
-#include <gtest/gtest.h>
-
 #include "game/flow/GameManager.h"
 #include "game/services/SaveManager.h"
 #include "game/support/GameTest.h"
@@ -12,6 +10,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/services/KeyValueStore.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The run HUD sits along the top edge: none of its boxes covers the road ahead of the runner
 // (where the next pedestrians, goods and gate signs come) in any chase view.
-#include <string>
-
-#include <gtest/gtest.h>
-
 #include "game/flow/CameraManager.h"
 #include "game/support/StealingTest.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -40,9 +40,8 @@ TEST_F(HudLayoutTest, TheHudBoxesLeaveTheRoadAheadClearInEveryChaseView) {
         for (float x = -20.0f; x <= 20.0f; x += 5.0f) {
           for (float height : {0.0f, kSignTop}) {
             engine::Vec3 s = camera.WorldToScreenPoint(root.TransformPoint({x, height, ahead}));
-            EXPECT_FALSE(rect.Contains({s.x, s.y}))
-                << name << " covers the road " << ahead << " ahead at x " << x << ", height " << height << " in "
-                << engine::EnumName(view);
+            EXPECT_FALSE(rect.Contains({s.x, s.y})) << name << " covers the road " << ahead << " ahead at x " << x
+                                                    << ", height " << height << " in " << engine::EnumName(view);
           }
         }
       }

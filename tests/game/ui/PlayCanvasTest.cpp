@@ -2,18 +2,18 @@
 // and when icons and labels are back in the pool.
 #include "game/ui/PlayCanvas.h"
 
-#include <cmath>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "game/flow/CameraManager.h"
 #include "game/services/ObjectPool.h"
 #include "game/support/StealingTest.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ui/Text.h"
 #include "support/VectorExpect.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 

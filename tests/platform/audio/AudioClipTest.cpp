@@ -2,18 +2,18 @@
 // layouts found in the wild, and files we refuse with a logged reason.
 #include "platform/audio/AudioClip.h"
 
+#include "platform/core/Log.h"
+#include "platform/data/Resources.h"
+#include "platform/services/TempFolder.h"
+#include "support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include "platform/core/Log.h"
-#include "platform/data/Resources.h"
-#include "platform/services/TempFolder.h"
-#include "support/EngineTest.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // and clamping of the sum.
 #include "platform/audio/AudioMixer.h"
 
-#include <vector>
+#include "platform/audio/AudioSource.h"
+#include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/audio/AudioSource.h"
-#include "support/EngineTest.h"
+#include <vector>
 
 namespace {
 
@@ -39,9 +39,7 @@ class AudioMixerTest : public testing_support::EngineTest {
   }
 };
 
-TEST_F(AudioMixerTest, NothingPlayingIsSilence) {
-  EXPECT_EQ(Mix(4, 2, 1000), std::vector<float>(8, 0.0f));
-}
+TEST_F(AudioMixerTest, NothingPlayingIsSilence) { EXPECT_EQ(Mix(4, 2, 1000), std::vector<float>(8, 0.0f)); }
 
 TEST_F(AudioMixerTest, VolumeScalesAndTheSumIsClamped) {
   AudioClip clip;

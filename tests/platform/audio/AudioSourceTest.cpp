@@ -2,14 +2,14 @@
 // one-shots, and what stops a sound.
 #include "platform/audio/AudioSource.h"
 
-#include <vector>
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/audio/AudioMixer.h"
-#include "platform/engine/Engine.h"
-#include "platform/core/Log.h"
-#include "support/EngineTest.h"
+#include <vector>
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The component lifecycle: what fires when, exactly once, and in which order.
-#include <string>
-#include <vector>
+#include "platform/engine/Engine.h"
+#include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/Engine.h"
-#include "support/EngineTest.h"
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -124,7 +124,8 @@ TEST_F(LifecycleTest, ObjectsMadeDuringUpdateStartNextFrameAndDoNotUpdateEarly) 
                                               "spawned:Enable", "A:Late"}));
   events.clear();
   Step();
-  EXPECT_EQ(events, (std::vector<std::string>{"spawned:Start", "A:Update", "spawned:Update", "A:Late", "spawned:Late"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"spawned:Start", "A:Update", "spawned:Update", "A:Late", "spawned:Late"}));
 }
 
 TEST_F(LifecycleTest, SurvivorsOutliveASceneUnload) {

@@ -1,14 +1,14 @@
 // Math types: the Euler order, quaternions, colours, boxes, rounding and text formats.
-#include <cmath>
-
-#include <gtest/gtest.h>
-
 #include "platform/core/Bounds.h"
 #include "platform/core/Color.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Quat.h"
 #include "platform/core/TextFormat.h"
 #include "support/VectorExpect.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -19,8 +19,8 @@ using engine::Vec3;
 
 TEST(EulerTest, AnglesApplyAboutZThenXThenYAboutFixedAxes) {
   Quat q = Quat::Euler(90, 90, 90);
-  Quat expected = Quat::AngleAxis(90, Vec3::Up()) * Quat::AngleAxis(90, Vec3::Right()) *
-                  Quat::AngleAxis(90, Vec3::Forward());
+  Quat expected =
+      Quat::AngleAxis(90, Vec3::Up()) * Quat::AngleAxis(90, Vec3::Right()) * Quat::AngleAxis(90, Vec3::Forward());
   Vec3 p{1, 2, 3};
   ExpectNear(q * p, expected * p);
   // z first: right turns to up; then x: up turns to forward; then y: forward turns to right.

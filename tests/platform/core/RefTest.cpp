@@ -1,8 +1,8 @@
 // Weak references: they read as none once the target is gone, even when its slot is reused.
-#include <gtest/gtest.h>
-
 #include "platform/engine/Engine.h"
 #include "support/EngineTest.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Transforms: world and local values, re-parenting, paths and sibling order.
-#include <gtest/gtest.h>
-
 #include "platform/engine/Engine.h"
 #include "support/EngineTest.h"
 #include "support/VectorExpect.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,11 @@
 // Scene files: roots referring to each other, the build order, and survivors.
-#include <gtest/gtest.h>
+#include "platform/data/SceneManager.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/data/SceneManager.h"
 #include "support/EngineTest.h"
 #include "support/FieldSample.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

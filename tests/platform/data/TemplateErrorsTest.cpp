@@ -1,16 +1,16 @@
 // Bad data is reported with the file, the object path and the field, and never crashes.
-#include <filesystem>
-
-#include <gtest/gtest.h>
-
-#include "platform/engine/Engine.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/SceneManager.h"
 #include "platform/data/TemplateReader.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/TempFolder.h"
 #include "support/EngineTest.h"
 #include "support/FieldSample.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -36,16 +36,20 @@ TEST_F(TemplateErrorsTest, EachKindOfBadFieldIsReportedWithFileObjectAndField) {
       {"wrong vector", R"({"name": "r", "children": [{"name": "a", "position": [1, 2]}]})",
        "[Data] bad.json: object 'a', position: expected an array of 3 numbers, found [1,2]"},
       {"unknown enum name", R"({"name": "r", "components": [{"type": "FieldSample", "kind": "BAG"}]})",
-       "[Data] bad.json: object '', FieldSample.kind: expected one of SampleKind (PHONE, NOTEBOOK, GOLD), found \"BAG\""},
-      {"nested field", R"({"name": "r", "components": [{"type": "FieldSample", "rows": [{"price": 1}, {"price": 1.5}]}]})",
+       "[Data] bad.json: object '', FieldSample.kind: expected one of SampleKind (PHONE, NOTEBOOK, GOLD), found "
+       "\"BAG\""},
+      {"nested field",
+       R"({"name": "r", "components": [{"type": "FieldSample", "rows": [{"price": 1}, {"price": 1.5}]}]})",
        "[Data] bad.json: object '', FieldSample.rows[1].price: expected a whole number, found 1.5"},
       {"dangling reference", R"({"name": "r", "components": [{"type": "FieldSample", "hand": "Model/Foot"}]})",
        "[Data] bad.json: object '', FieldSample.hand: no Transform at 'Model/Foot' in this template"},
-      {"reference of the wrong type", R"({"name": "r", "children": [{"name": "Model"}], "components": [{"type": "FieldSample", "partner": "Model"}]})",
+      {"reference of the wrong type",
+       R"({"name": "r", "children": [{"name": "Model"}], "components": [{"type": "FieldSample", "partner": "Model"}]})",
        "[Data] bad.json: object '', FieldSample.partner: no FieldSample at 'Model' in this template"},
       {"missing link", R"({"name": "r", "children": [{"link": "Prefabs/Gone", "name": "g"}]})",
        "[Data] bad.json: object 'g', link: the linked template 'Prefabs/Gone' cannot be used; the object is skipped"},
-      {"override of a missing object", R"({"name": "r", "children": [{"link": "Prefabs/Test Money", "name": "m", "overrides": {"Nope": {}}}]})",
+      {"override of a missing object",
+       R"({"name": "r", "children": [{"link": "Prefabs/Test Money", "name": "m", "overrides": {"Nope": {}}}]})",
        "[Data] bad.json: object 'm', overrides: the linked template has no object 'Nope'"},
   };
   for (const BadField& c : cases) {
@@ -76,7 +80,8 @@ TEST_F(TemplateErrorsTest, EachStructuralKeyOfTheWrongKindSkipsItsObjectWithOneR
        "object 'c', overrides: expected an object of paths"},
       {"override components", R"({"name": "c", "link": "Prefabs/Test Money", "overrides": {"": {"components": [1]}}})",
        "components: expected an object of components by type"},
-      {"override addComponents", R"({"name": "c", "link": "Prefabs/Test Money", "overrides": {"": {"addComponents": 1}}})",
+      {"override addComponents",
+       R"({"name": "c", "link": "Prefabs/Test Money", "overrides": {"": {"addComponents": 1}}})",
        "addComponents: expected an array of components"},
   };
   for (const Case& c : cases) {
@@ -135,8 +140,9 @@ TEST_F(TemplateErrorsTest, FilesTooDeepTooBigOrNotFilesAreRefusedWithOneReport) 
 
 TEST_F(TemplateErrorsTest, ABadFieldKeepsItsDefault) {
   engine::LogCapture log;
-  auto tree = engine::TemplateReader("bad.json")
-                  .Build(nlohmann::json::parse(R"({"components": [{"type": "FieldSample", "speed": "fast", "count": 4}]})"));
+  auto tree =
+      engine::TemplateReader("bad.json")
+          .Build(nlohmann::json::parse(R"({"components": [{"type": "FieldSample", "speed": "fast", "count": 4}]})"));
   auto* fields = tree->GetComponent<FieldSample>();
   EXPECT_EQ(fields->speed, 1.5f);
   EXPECT_EQ(fields->count, 4);

@@ -1,12 +1,12 @@
 // Templates on disk: loading, linked copies with overrides, references, and writing back.
-#include <gtest/gtest.h>
-
-#include "platform/engine/Engine.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/TemplateReader.h"
 #include "platform/data/TemplateWriter.h"
+#include "platform/engine/Engine.h"
 #include "support/EngineTest.h"
 #include "support/FieldSample.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

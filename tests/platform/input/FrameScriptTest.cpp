@@ -2,17 +2,17 @@
 // actions are reported and skipped.
 #include "platform/input/FrameScript.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/services/TempFolder.h"
 #include "support/EngineTest.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
-using engine::Input;
 using engine::FrameScript;
+using engine::Input;
 using engine::KeyCode;
 using engine::Vec2;
 using Kind = FrameScript::EventKind;

@@ -3,9 +3,9 @@
 // and stick.
 #include "platform/input/Input.h"
 
-#include <gtest/gtest.h>
-
 #include "support/EngineTest.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -2,16 +2,16 @@
 // driven here by scripted input as a headless run would be.
 #include "platform/input/TouchDrag.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "support/EngineTest.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
-using engine::Input;
 using engine::FrameScript;
+using engine::Input;
 using engine::TouchDrag;
 using engine::Vec3;
 

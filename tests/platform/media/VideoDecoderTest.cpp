@@ -2,15 +2,15 @@
 // a player decodes only while decoding is on.
 #include "platform/media/VideoDecoder.h"
 
-#include <algorithm>
-#include <string>
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/media/VideoPlayer.h"
+#include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/media/VideoPlayer.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "support/EngineTest.h"
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(VideoDecoder, DecodesPicturesForwardAndStartsOverWhenTimeGoesBack) {
   EXPECT_FALSE(decoder->DecodeTo(0.0));  // the same picture
   EXPECT_TRUE(decoder->DecodeTo(1.5));
   EXPECT_GT(decoder->Frame().revision, first);
-  EXPECT_TRUE(decoder->DecodeTo(0.1));  // a looping player went back to the start
+  EXPECT_TRUE(decoder->DecodeTo(0.1));   // a looping player went back to the start
   EXPECT_TRUE(decoder->DecodeTo(10.0));  // past the end: the last picture stays
   EXPECT_FALSE(decoder->DecodeTo(11.0));
 }

@@ -2,10 +2,10 @@
 // time, then loops or stops; the events fire once per occasion.
 #include "platform/media/VideoPlayer.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/core/Log.h"
 #include "support/EngineTest.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,12 +1,13 @@
 // The Bezier path: length, points and rotations by distance and time, the end-of-path rules,
 // even spacing, and paths built from too little data.
-#include <cmath>
-#include <vector>
+#include "platform/motion/BezierPath.h"
+
+#include "support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/motion/BezierPath.h"
-#include "support/VectorExpect.h"
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -33,7 +34,8 @@ BezierPath StraightAlongX() { return Build({{{0, 0, 0}, {}, {}}, {{40, 0, 0}, {}
 
 // A quarter circle of radius r about the origin in the ground plane, from +x round to +z.
 BezierPath QuarterCircle(float r, float spacing) {
-  return Build({{{r, 0, 0}, {}, {0, 0, kCircleHandle * r}}, {{0, 0, r}, {kCircleHandle * r, 0, 0}, {}}}, false, spacing);
+  return Build({{{r, 0, 0}, {}, {0, 0, kCircleHandle * r}}, {{0, 0, r}, {kCircleHandle * r, 0, 0}, {}}}, false,
+               spacing);
 }
 
 TEST(BezierPathTest, AStraightPathIsAsLongAsItsLineAndLooksAlongIt) {
@@ -111,7 +113,8 @@ TEST(BezierPathTest, VerticesAreEvenlySpacedAcrossSegmentJoins) {
 }
 
 TEST(BezierPathTest, AClosedPathRunsBackToItsStartAndLoopsWithoutAJump) {
-  BezierPath path = Build({{{0, 0, 0}, {}, {}}, {{10, 0, 0}, {}, {}}, {{10, 0, 10}, {}, {}}, {{0, 0, 10}, {}, {}}}, true);
+  BezierPath path =
+      Build({{{0, 0, 0}, {}, {}}, {{10, 0, 0}, {}, {}}, {{10, 0, 10}, {}, {}}, {{0, 0, 10}, {}, {}}}, true);
   EXPECT_TRUE(path.IsClosed());
   EXPECT_NEAR(path.GetLength(), 40.0f, 1e-3f);
   ExpectNear(path.GetPointAtDistance(40), {0, 0, 0}, 1e-3f);
@@ -122,7 +125,8 @@ TEST(BezierPathTest, AClosedPathRunsBackToItsStartAndLoopsWithoutAJump) {
 
 TEST(BezierPathTest, RotationsKeepYUpAndNeverRoll) {
   // A climbing, winding path: forward follows the direction, the right axis stays level.
-  BezierPath path = Build({{{0, 0, 0}, {}, {0, 10, 30}}, {{50, 20, 60}, {-20, -5, -10}, {20, 5, 10}}, {{60, 0, 120}, {0, 0, -20}, {}}});
+  BezierPath path = Build(
+      {{{0, 0, 0}, {}, {0, 10, 30}}, {{50, 20, 60}, {-20, -5, -10}, {20, 5, 10}}, {{60, 0, 120}, {0, 0, -20}, {}}});
   for (float t = 0.0f; t <= 1.0f; t += 0.1f) {
     SCOPED_TRACE(t);
     Quat q = path.GetRotationAtTime(t);

@@ -3,12 +3,12 @@
 // warp.
 #include "platform/motion/NavMeshAgent.h"
 
-#include <cmath>
+#include "platform/core/GameObject.h"
+#include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/core/GameObject.h"
-#include "support/EngineTest.h"
+#include <cmath>
 
 namespace {
 

@@ -1,12 +1,13 @@
 // The path component: loading its designer data from a template, the world-space path it
 // gives, and rebuilding when the data or the object's placement changes.
-#include <gtest/gtest.h>
-
-#include "platform/engine/Engine.h"
-#include "platform/data/Prefab.h"
 #include "platform/motion/PathCreator.h"
+
+#include "platform/data/Prefab.h"
+#include "platform/engine/Engine.h"
 #include "support/EngineTest.h"
 #include "support/VectorExpect.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,19 +1,20 @@
 // Async routines on the frame loop: waits and their timing, cancellation, owners, awaiting
 // other routines, and freeing frames.
-#include <functional>
-#include <stdexcept>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
+#include "platform/motion/Routine.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/motion/CancellationSource.h"
-#include "platform/motion/Routine.h"
 #include "platform/motion/RoutineScheduler.h"
 #include "platform/motion/RoutineWait.h"
 #include "platform/motion/RoutineWaitUntil.h"
 #include "support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -90,7 +91,7 @@ struct TimingCase {
   RoutineWait (*wait)();
   float dt;
   float timeScale;
-  int frozenFrames;  // frames at time scale 0 before `timeScale` applies
+  int frozenFrames;    // frames at time scale 0 before `timeScale` applies
   int expectedFrames;  // frames after the start frame until the resume; 0: not within 200
 };
 
@@ -200,7 +201,8 @@ const CancelCase kCancelCases[] = {
     {"next frame", [](Probe& p, CancellationToken t) { return WaitThen(p, engine::NextFrame(t)); }},
     {"game-time delay", [](Probe& p, CancellationToken t) { return WaitThen(p, engine::Delay(0.1f, t)); }},
     {"real-time delay", [](Probe& p, CancellationToken t) { return WaitThen(p, engine::DelayRealtime(0.1f, t)); }},
-    {"condition", [](Probe& p, CancellationToken t) { return WaitThen(p, engine::WaitUntil([] { return false; }, t)); }},
+    {"condition",
+     [](Probe& p, CancellationToken t) { return WaitThen(p, engine::WaitUntil([] { return false; }, t)); }},
 };
 
 TEST_F(RoutineTest, ACancelledWaitEndsItsRoutineWithoutRunningTheCodeAfterIt) {
@@ -461,11 +463,14 @@ TEST_F(RoutineTest, AConditionThatEndsItsOwnRoutineIsNotResumedPast) {
     CancellationSource source;
     bool armed = false;
     Probe probe;
-    Routine r = WaitUntilOf(*owner, probe, [&] {
-      if (!armed) return false;
-      c.sideEffect(*owner, source);
-      return true;
-    }, source.Token());
+    Routine r = WaitUntilOf(
+        *owner, probe,
+        [&] {
+          if (!armed) return false;
+          c.sideEffect(*owner, source);
+          return true;
+        },
+        source.Token());
     Step(2);
     armed = true;
     Step(3);

@@ -1,11 +1,11 @@
 // Easing curves at known points, their ends, and the default curve of a tween that names none.
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "platform/motion/Ease.h"
 #include "platform/motion/Tweens.h"
 #include "support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 

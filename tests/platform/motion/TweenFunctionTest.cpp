@@ -1,12 +1,12 @@
 // The tween pool's callable: it owns what it captured, moves it along, and treats empty
 // std::functions and null pointers as no callable at all.
+#include "platform/motion/TweenFunction.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <utility>
-
-#include "platform/motion/TweenFunction.h"
 
 namespace {
 

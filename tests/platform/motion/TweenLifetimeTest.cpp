@@ -1,16 +1,16 @@
 // How tweens end: by themselves, killed with or without completing, with a destroyed target;
 // handles that outlive their tween; which clock drives a tween; making and killing tweens from
 // inside tween callbacks.
-#include <gtest/gtest.h>
-
-#include <vector>
-
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/motion/Sequence.h"
 #include "platform/motion/TweenManager.h"
 #include "platform/motion/Tweens.h"
 #include "support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -140,9 +140,9 @@ TEST_F(TweenLifetimeTest, ATweenWhoseTargetWasDestroyedStopsQuietly) {
   engine::GameObject* object = scene().CreateObject("doomed");
   Tween move = Move(object->transform());
   int steps = 0;
-  Tween linked = Tweens::Count(0.0f, 1.0f, 1.0f, [&steps](float) { ++steps; })
-                     .SetLink(object)
-                     .OnComplete([this] { ++completions; });
+  Tween linked = Tweens::Count(0.0f, 1.0f, 1.0f, [&steps](float) { ++steps; }).SetLink(object).OnComplete([this] {
+    ++completions;
+  });
   Run(0.25f);
   engine::Destroy(object);
   Run(0.25f);
@@ -174,9 +174,9 @@ TEST_F(TweenLifetimeTest, ATweenOfAnObjectThatIsGoingAwayNeitherWritesNorComplet
       engine::GameObject* object = scene().CreateObject("doomed", &parent->transform());
       int steps = 0;
       Tween move = Move(object->transform());
-      Tween linked = Tweens::Count(0.0f, 1.0f, 1.0f, [&steps](float) { ++steps; })
-                         .SetLink(object)
-                         .OnComplete([this] { ++completions; });
+      Tween linked = Tweens::Count(0.0f, 1.0f, 1.0f, [&steps](float) { ++steps; }).SetLink(object).OnComplete([this] {
+        ++completions;
+      });
       Run(0.25f);
       if (then == Then::WHILE_PAUSED) {
         move.Pause();
@@ -214,8 +214,8 @@ TEST_F(TweenLifetimeTest, CallbacksMayMakeAndKillTweensDuringThePass) {
   victim = Move(b, 1.0f);
   Tween self;
   self = Tweens::Count(0.0f, 1.0f, 1.0f, [&self](float v) {
-    if (v >= 0.5f) self.Kill();  // a setter killing its own tween
-  }).SetEase(Ease::LINEAR);
+           if (v >= 0.5f) self.Kill();  // a setter killing its own tween
+         }).SetEase(Ease::LINEAR);
   Tween mover = Move(a, 1.0f);
   Run(0.25f);
   float victimX = b.GetLocalPosition().x;
@@ -248,9 +248,9 @@ TEST_F(TweenLifetimeTest, ACompletionMayStartTheNextTweenOfTheSameObject) {
 TEST_F(TweenLifetimeTest, AHandDrivenValueReportsHalfwayAndExactlyOneBeforeItsCompletion) {
   std::vector<float> seen;
   bool completedAfterOne = false;
-  Tweens::Count(0.0f, 1.0f, 1.0f, [&seen](float v) { seen.push_back(v); })
-      .SetEase(Ease::LINEAR)
-      .OnComplete([&] { completedAfterOne = !seen.empty() && seen.back() == 1.0f; });
+  Tweens::Count(0.0f, 1.0f, 1.0f, [&seen](float v) { seen.push_back(v); }).SetEase(Ease::LINEAR).OnComplete([&] {
+    completedAfterOne = !seen.empty() && seen.back() == 1.0f;
+  });
   Run(0.5f);
   EXPECT_EQ(seen.back(), 0.5f);
   Run(0.5f);

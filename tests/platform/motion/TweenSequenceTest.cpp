@@ -1,18 +1,18 @@
 // Sequences: where Append, Join, Insert, pauses and callbacks land in time, loops of a whole
 // sequence, and ending one early. Frames are 1/64 s.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/motion/Sequence.h"
 #include "platform/motion/TweenManager.h"
 #include "platform/motion/Tweens.h"
 #include "support/EngineTest.h"
 #include "support/VectorExpect.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -64,8 +64,8 @@ TEST_F(TweenSequenceTest, AppendedStepsRunOneAfterAnotherEachFromWhereTheLastLef
   // Halfway along the second leg, which started where the first one ended.
   ExpectNear(runner.GetPosition(), {90, 0, 0});
   Run(4.0f);
-  const MarkTime expected[] = {{"start", 0.0f},   {"at end point", 0.5f}, {"drop", 2.5f},
-                               {"landed", 4.6f},  {"money stack", 4.9f},  {"complete", 4.9f}};
+  const MarkTime expected[] = {{"start", 0.0f},  {"at end point", 0.5f}, {"drop", 2.5f},
+                               {"landed", 4.6f}, {"money stack", 4.9f},  {"complete", 4.9f}};
   ASSERT_EQ(marks.size(), std::size(expected));
   for (size_t i = 0; i < marks.size(); ++i) {
     EXPECT_EQ(marks[i].name, expected[i].name);
@@ -94,7 +94,7 @@ TEST_F(TweenSequenceTest, JoinsInsertsAndDelaysPlaceTweensInTime) {
     float a, b, c;
   };
   const Sample samples[] = {
-      {0.25f, 0.25f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.0f},
+      {0.25f, 0.25f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f, 0.0f},  {1.0f, 1.0f, 1.0f, 0.0f},
       {2.0f, 1.0f, 1.0f, 0.0f},   {2.25f, 1.0f, 1.0f, 0.5f}, {2.5f, 1.0f, 1.0f, 1.0f},
   };
   float now = 0.0f;

@@ -1,18 +1,18 @@
 // What tweens write over time: moves, scales, turns, counts, getter/setter values, loops,
 // punches and jumps. Frames are 1/64 s so times like 0.25 s fall exactly on a frame.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <functional>
-#include <memory>
-#include <vector>
-
 #include "platform/engine/Engine.h"
 #include "platform/motion/TweenManager.h"
 #include "platform/motion/Tweens.h"
 #include "platform/render/Material.h"
 #include "support/EngineTest.h"
 #include "support/VectorExpect.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -52,19 +52,46 @@ struct TransformCase {
 TEST_F(TweenValuesTest, TransformTweensRunFromTheCurrentValueToTheTarget) {
   auto localEuler = [](const Transform& t) { return t.GetLocalEulerAngles(); };
   const TransformCase cases[] = {
-      {"move", [](Transform& t) { return Tweens::Move(t, {10, 0, -4}, 1); },
-       [](const Transform& t) { return t.GetPosition(); }, {6, 3.5f, -1}, {10, 0, -4}},
-      {"local move", [](Transform& t) { return Tweens::LocalMove(t, {0, 0, 0}, 1); },
-       [](const Transform& t) { return t.GetLocalPosition(); }, {1, 1, 1}, {0, 0, 0}},
-      {"scale", [](Transform& t) { return Tweens::Scale(t, 3.0f, 1); },
-       [](const Transform& t) { return t.GetLocalScale(); }, {2, 2, 2}, {3, 3, 3}},
-      {"local Euler angles run straight", [](Transform& t) { return Tweens::LocalEulerAngles(t, {0, 0, 270}, 1); },
-       localEuler, {0, 0, 135}, {0, 0, 270}},
-      {"rotate the shortest way", [](Transform& t) { return Tweens::Rotate(t, Vec3{0, 270, 0}, 1); },
-       [](const Transform& t) { return t.GetEulerAngles(); }, {0, 315, 0}, {0, 270, 0}},
+      {"move",
+       [](Transform& t) {
+         return Tweens::Move(t, {10, 0, -4}, 1);
+       },
+       [](const Transform& t) { return t.GetPosition(); },
+       {6, 3.5f, -1},
+       {10, 0, -4}},
+      {"local move",
+       [](Transform& t) {
+         return Tweens::LocalMove(t, {0, 0, 0}, 1);
+       },
+       [](const Transform& t) { return t.GetLocalPosition(); },
+       {1, 1, 1},
+       {0, 0, 0}},
+      {"scale",
+       [](Transform& t) { return Tweens::Scale(t, 3.0f, 1); },
+       [](const Transform& t) { return t.GetLocalScale(); },
+       {2, 2, 2},
+       {3, 3, 3}},
+      {"local Euler angles run straight",
+       [](Transform& t) {
+         return Tweens::LocalEulerAngles(t, {0, 0, 270}, 1);
+       },
+       localEuler,
+       {0, 0, 135},
+       {0, 0, 270}},
+      {"rotate the shortest way",
+       [](Transform& t) {
+         return Tweens::Rotate(t, Vec3{0, 270, 0}, 1);
+       },
+       [](const Transform& t) { return t.GetEulerAngles(); },
+       {0, 315, 0},
+       {0, 270, 0}},
       {"local rotate beyond 360",
-       [](Transform& t) { return Tweens::LocalRotate(t, Vec3{0, 0, 300}, 1, RotateMode::FAST_BEYOND_360); },
-       localEuler, {0, 0, 150}, {0, 0, 300}},
+       [](Transform& t) {
+         return Tweens::LocalRotate(t, Vec3{0, 0, 300}, 1, RotateMode::FAST_BEYOND_360);
+       },
+       localEuler,
+       {0, 0, 150},
+       {0, 0, 300}},
   };
   for (const TransformCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -258,11 +285,20 @@ struct PunchCase {
 
 TEST_F(TweenValuesTest, PunchesSwingAroundTheStartAndEndExactlyAtIt) {
   const PunchCase cases[] = {
-      {"position", [](Transform& t) { return Tweens::PunchPosition(t, {0, 2, 0}, 0.5f); },
+      {"position",
+       [](Transform& t) {
+         return Tweens::PunchPosition(t, {0, 2, 0}, 0.5f);
+       },
        [](const Transform& t) { return t.GetLocalPosition(); }},
-      {"scale", [](Transform& t) { return Tweens::PunchScale(t, {0.1f, 0.1f, 0.1f}, 0.4f, 7, 1); },
+      {"scale",
+       [](Transform& t) {
+         return Tweens::PunchScale(t, {0.1f, 0.1f, 0.1f}, 0.4f, 7, 1);
+       },
        [](const Transform& t) { return t.GetLocalScale(); }},
-      {"rotation", [](Transform& t) { return Tweens::PunchRotation(t, {0, 0, 45}, 0.2f).SetEase(Ease::OUT_CIRC); },
+      {"rotation",
+       [](Transform& t) {
+         return Tweens::PunchRotation(t, {0, 0, 45}, 0.2f).SetEase(Ease::OUT_CIRC);
+       },
        [](const Transform& t) { return t.GetLocalEulerAngles(); }},
   };
   for (const PunchCase& c : cases) {

@@ -1,15 +1,15 @@
 // The sort-and-sweep pair finder against comparing every two boxes, while boxes move, leave
 // and join, while the spread of the scene turns the sweep from one axis to another, and with a
 // tall pile standing on a street.
+#include "platform/physics/detail/BroadPhase.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <random>
 #include <set>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include "platform/physics/detail/BroadPhase.h"
 
 namespace {
 

@@ -1,18 +1,17 @@
 // Physics components and layer masks read from template data and written back.
-#include <nlohmann/json.hpp>
-
-#include <gtest/gtest.h>
-
-#include "platform/engine/Engine.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/TemplateWriter.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/EngineTest.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -76,7 +75,8 @@ TEST_F(ColliderDataTest, TemplatesSetEveryPhysicsField) {
 }
 
 TEST_F(ColliderDataTest, ALayerOutsideTheRangeIsLeftOutOfAMaskWithAWarning) {
-  nlohmann::json data = {{"name", "Bad"}, {"components", {{{"type", "MaskHolder"}, {"mask", {{"layers", {2, 40, -1}}}}}}}};
+  nlohmann::json data = {{"name", "Bad"},
+                         {"components", {{{"type", "MaskHolder"}, {"mask", {{"layers", {2, 40, -1}}}}}}}};
   engine::LogCapture log;
   engine::GameObject* bad = engine::Prefab(data, "test", "test").Instantiate();
   ASSERT_NE(bad, nullptr);

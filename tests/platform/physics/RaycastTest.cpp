@@ -1,16 +1,16 @@
 // Ray casts: the nearest volume along the ray, layer masks, the distance limit, triggers, and
 // volumes as they are at the call.
-#include <cmath>
-#include <optional>
-#include <string>
-
-#include <gtest/gtest.h>
-
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -68,7 +68,15 @@ TEST_F(RaycastTest, TheNearestVolumeInTheMaskAndWithinReachIsHit) {
   const Case cases[] = {
       {"the wall before the ball, the zone skipped", {0, 5, 0}, {0, 0, 1}, 100, all, skip, "Wall", 19.5f, {0, 0, -1}},
       {"a direction of any length", {0, 5, 0}, {0, 0, 7}, 100, all, skip, "Wall", 19.5f, {0, 0, -1}},
-      {"the zone when triggers are asked for", {0, 5, 0}, {0, 0, 1}, 100, all, TriggerQuery::HIT, "Zone", 8, {0, 0, -1}},
+      {"the zone when triggers are asked for",
+       {0, 5, 0},
+       {0, 0, 1},
+       100,
+       all,
+       TriggerQuery::HIT,
+       "Zone",
+       8,
+       {0, 0, -1}},
       {"reach short of the wall", {0, 5, 0}, {0, 0, 1}, 19.4f, all, skip, std::nullopt, 0, {}},
       {"reach exactly to the wall", {0, 5, 0}, {0, 0, 1}, 19.5f, all, skip, "Wall", 19.5f, {0, 0, -1}},
       {"the wall's layer left out", {0, 5, 0}, {0, 0, 1}, 100, ground, skip, std::nullopt, 0, {}},
@@ -92,7 +100,8 @@ TEST_F(RaycastTest, TheNearestVolumeInTheMaskAndWithinReachIsHit) {
     ASSERT_TRUE(hit.collider);
     EXPECT_EQ(hit.collider->gameObject().GetName(), *c.expected);
     EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
-    EXPECT_TRUE(engine::Approximately(hit.normal, c.normal)) << hit.normal.x << " " << hit.normal.y << " " << hit.normal.z;
+    EXPECT_TRUE(engine::Approximately(hit.normal, c.normal))
+        << hit.normal.x << " " << hit.normal.y << " " << hit.normal.z;
     EXPECT_TRUE(engine::Approximately(hit.point, c.origin + engine::Normalize(c.direction) * c.distance, 1e-3f));
   }
 }

@@ -1,16 +1,17 @@
 // Rigid bodies: falling under gravity onto the ground plane, forces and impulses, drag, the
 // kinematic switch and frozen time.
-#include <cmath>
-#include <string>
-
-#include <gtest/gtest.h>
+#include "platform/physics/Rigidbody.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -50,7 +51,11 @@ TEST_F(RigidbodyTest, ABodyLandsOnTheGroundPlaneByItsLowestSolidVolume) {
   };
   const Case cases[] = {
       {"no volume: its position", [](GameObject&) {}, 0.0f},
-      {"a box 2 high", [](GameObject& o) { o.AddComponent<engine::BoxCollider>()->SetSize({2, 2, 2}); }, 1.0f},
+      {"a box 2 high",
+       [](GameObject& o) {
+         o.AddComponent<engine::BoxCollider>()->SetSize({2, 2, 2});
+       },
+       1.0f},
       {"a ball of radius 0.5 raised by 1",
        [](GameObject& o) {
          auto* s = o.AddComponent<engine::SphereCollider>();

@@ -1,17 +1,17 @@
 // Trigger first-touch and end-of-touch events: which pairs report, once per pair per step, and
 // what volumes that are disabled, deactivated, destroyed or added in the middle of it hear.
-#include <algorithm>
-#include <functional>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -303,13 +303,15 @@ TEST_F(TriggerEventsTest, HandlersMayChangeTheWorldWhileEventsAreSent) {
        {"A+B", "A-B"},
        {}},
       {"A is deactivated", [](GameObject* a, GameObject*) { a->SetActive(false); }, {"A+B"}, {}},
-      {"A destroys C at once", [](GameObject*, GameObject* c) { engine::DestroyImmediate(c); },
-       {"A+B", "B+A"},
-       {}},
-      {"A destroys itself at the end of the frame", [](GameObject* a, GameObject*) { engine::Destroy(a); },
+      {"A destroys C at once", [](GameObject*, GameObject* c) { engine::DestroyImmediate(c); }, {"A+B", "B+A"}, {}},
+      {"A destroys itself at the end of the frame",
+       [](GameObject* a, GameObject*) { engine::Destroy(a); },
        {"A+B"},
        {}},
-      {"A moves C away", [](GameObject*, GameObject* c) { c->transform().SetPosition({50, 0, 0}); },
+      {"A moves C away",
+       [](GameObject*, GameObject* c) {
+         c->transform().SetPosition({50, 0, 0});
+       },
        {"A+B", "B+A", "A+C", "C+A"},
        {"A-C", "C-A"}},
       {"A adds a volume beside itself",

@@ -1,13 +1,13 @@
 // Volume overlap tests and world bounds. Turned boxes are checked against an independent
 // answer: two boxes overlap exactly when the twelve face planes leave a common point, and such
 // a region always has a corner where three of the planes meet.
-#include <array>
-#include <cmath>
-#include <random>
+#include "platform/physics/VolumeShape.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/physics/VolumeShape.h"
+#include <array>
+#include <cmath>
+#include <random>
 
 namespace {
 
@@ -36,7 +36,9 @@ bool Meet(const HalfSpace& a, const HalfSpace& b, const HalfSpace& c, Vec3& poin
   Vec3 bc = engine::Cross(b.normal, c.normal);
   float det = engine::Dot(a.normal, bc);
   if (std::fabs(det) < 1e-6f) return false;
-  point = (bc * a.offset + engine::Cross(c.normal, a.normal) * b.offset + engine::Cross(a.normal, b.normal) * c.offset) / det;
+  point =
+      (bc * a.offset + engine::Cross(c.normal, a.normal) * b.offset + engine::Cross(a.normal, b.normal) * c.offset) /
+      det;
   return true;
 }
 

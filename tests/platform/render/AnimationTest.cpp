@@ -1,17 +1,17 @@
 // The legacy clip player: playing named clips for their length.
 #include "platform/render/Animation.h"
 
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "platform/engine/Engine.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/EngineTest.h"
 #include "support/VectorExpect.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -25,7 +25,8 @@ class AnimationTest : public testing_support::EngineTest {
     engine::GameObject* object = scene().CreateObject("Drawer");
     object->SetActive(false);
     auto* animation = object->AddComponent<Animation>();
-    animation->clips = {{"Setting Open", 0.5f, false, {}, {}}, {"Setting Close", 0.25f, false, {}, {}}, {"Spin", 1.0f, true, {}, {}}};
+    animation->clips = {
+        {"Setting Open", 0.5f, false, {}, {}}, {"Setting Close", 0.25f, false, {}, {}}, {"Spin", 1.0f, true, {}, {}}};
     animation->clip = "Setting Open";
     animation->playAutomatically = playAutomatically;
     object->SetActive(true);
@@ -82,36 +83,34 @@ TEST(AnimationKeysTest, ATrackHasItsKeysValuesAtTheirTimesAndStraightLinesBetwee
     engine::Vec3 expected;
   };
   const Case cases[] = {
-      {-1.0f, {0, 0, 0}},    // before the first key: its value
-      {0.0f, {0, 0, 0}},     // at each key: its value
-      {0.5f, {10, -4, 2}},
-      {1.0f, {10, 6, 2}},
-      {0.25f, {5, -2, 1}},   // between keys: straight from one to the next
-      {0.75f, {10, 1, 2}},
-      {0.9f, {10, 4, 2}},
-      {3.0f, {10, 6, 2}},    // after the last: its value
+      {-1.0f, {0, 0, 0}},                                            // before the first key: its value
+      {0.0f, {0, 0, 0}},                                             // at each key: its value
+      {0.5f, {10, -4, 2}}, {1.0f, {10, 6, 2}}, {0.25f, {5, -2, 1}},  // between keys: straight from one to the next
+      {0.75f, {10, 1, 2}}, {0.9f, {10, 4, 2}}, {3.0f, {10, 6, 2}},   // after the last: its value
   };
   for (const Case& c : cases) {
     testing_support::ExpectNear(Animation::Sample(keys, c.time), c.expected, ("t " + std::to_string(c.time)).c_str());
   }
-  testing_support::ExpectNear(Animation::Sample(std::vector<Animation::Key>{{0.3f, {1, 2, 3}}}, 0.0f), {1, 2, 3}, "a single key holds");
+  testing_support::ExpectNear(Animation::Sample(std::vector<Animation::Key>{{0.3f, {1, 2, 3}}}, 0.0f), {1, 2, 3},
+                              "a single key holds");
   testing_support::ExpectNear(Animation::Sample(std::vector<Animation::Key>{}, 0.5f), {0, 0, 0}, "no keys");
 }
 
 TEST(AnimationKeysTest, AColourTrackHasItsKeysColoursAtTheirTimesAndStraightLinesBetween) {
-  const std::vector<Animation::ColorKey> keys = {{0.1f, {1, 1, 1, 0}}, {0.2f, {1, 0.5f, 0, 1}}, {0.6f, {1, 0.5f, 0, 0}}};
+  const std::vector<Animation::ColorKey> keys = {
+      {0.1f, {1, 1, 1, 0}}, {0.2f, {1, 0.5f, 0, 1}}, {0.6f, {1, 0.5f, 0, 0}}};
   struct Case {
     float time;
     engine::Color expected;
   };
   const Case cases[] = {
-      {0.0f, {1, 1, 1, 0}},        // before the first key
-      {0.1f, {1, 1, 1, 0}},        // at the keys
+      {0.0f, {1, 1, 1, 0}},  // before the first key
+      {0.1f, {1, 1, 1, 0}},  // at the keys
       {0.2f, {1, 0.5f, 0, 1}},
       {0.6f, {1, 0.5f, 0, 0}},
       {0.15f, {1, 0.75f, 0.5f, 0.5f}},  // between: every channel, alpha included
       {0.5f, {1, 0.5f, 0, 0.25f}},
-      {2.0f, {1, 0.5f, 0, 0}},     // after the last
+      {2.0f, {1, 0.5f, 0, 0}},  // after the last
   };
   for (const Case& c : cases) {
     engine::Color got = Animation::Sample(keys, c.time);
@@ -157,8 +156,11 @@ TEST_F(AnimationTest, AClipMovesTheTransformsOfItsTracksAndAnAnimatorPlaysItForI
   engine::GameObject* leg = scene().CreateObject("Leg", &runner->transform());
   auto* clips = runner->AddComponent<Animation>();
   Animation::Clip run{"Run", 0.4f, true, {}, {}};
-  run.tracks.push_back({"Leg", engine::AnimatedProperty::LOCAL_EULER_ANGLES, {{0.0f, {30, 0, 0}}, {0.2f, {-30, 0, 0}}, {0.4f, {30, 0, 0}}}});
-  run.tracks.push_back({"", engine::AnimatedProperty::LOCAL_POSITION, {{0.0f, {0, 0, 0}}, {0.1f, {0, 1, 0}}, {0.2f, {0, 0, 0}}}});
+  run.tracks.push_back({"Leg",
+                        engine::AnimatedProperty::LOCAL_EULER_ANGLES,
+                        {{0.0f, {30, 0, 0}}, {0.2f, {-30, 0, 0}}, {0.4f, {30, 0, 0}}}});
+  run.tracks.push_back(
+      {"", engine::AnimatedProperty::LOCAL_POSITION, {{0.0f, {0, 0, 0}}, {0.1f, {0, 1, 0}}, {0.2f, {0, 0, 0}}}});
   clips->clips.push_back(run);
   auto* animator = runner->AddComponent<engine::Animator>();
   animator->SetTrigger("Run");

@@ -2,10 +2,10 @@
 // playback speed and state events.
 #include "platform/render/Animator.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/engine/Engine.h"
 #include "support/EngineTest.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -104,8 +104,8 @@ TEST_F(AnimatorTest, TriggersEnterTheStateThatTakesThemAndOthersStaySet) {
 }
 
 TEST_F(AnimatorTest, TimedStatesHandOnAtTheirLengthScaledBySpeed) {
-  Animator& anim = Make({{"Jump", 0.5f, "Land", "Jump", {}}, {"Land", 0.25f, "Run", "", {}}, {"Run", 0, "", "Run", {}}},
-                        "Run");
+  Animator& anim =
+      Make({{"Jump", 0.5f, "Land", "Jump", {}}, {"Land", 0.25f, "Run", "", {}}, {"Run", 0, "", "Run", {}}}, "Run");
   anim.gameObject().SetActive(true);
   struct Case {
     float speed;

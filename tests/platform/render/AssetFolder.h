@@ -2,15 +2,15 @@
 // root, and removed with everything in it when the test ends.
 #pragma once
 
+#include "platform/data/Resources.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
-
-#include <gtest/gtest.h>
-
-#include "platform/data/Resources.h"
 
 namespace testing_support {
 

@@ -2,21 +2,21 @@
 // follows and looks at its targets, and a rig loaded from a template.
 #include "platform/render/CameraBrain.h"
 
-#include <cmath>
-#include <string>
-
-#include <gtest/gtest.h>
-
-#include "platform/engine/Engine.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/data/Prefab.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/AssetFolder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/VirtualCamera.h"
-#include "support/EngineTest.h"
-#include "platform/render/AssetFolder.h"
 #include "platform/time/Time.h"
+#include "support/EngineTest.h"
 #include "support/VectorExpect.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -122,9 +122,9 @@ TEST_F(CameraBrainTest, EachBlendStyleIsAtItsKnownWeightAQuarterAndHalfWayIn) {
     float half;
   };
   const Case cases[] = {
-      {BlendStyle::LINEAR, 0.25f, 0.5f},           {BlendStyle::EASE_IN_OUT, 0.15625f, 0.5f},
-      {BlendStyle::EASE_IN, 0.109375f, 0.375f},    {BlendStyle::EASE_OUT, 0.296875f, 0.625f},
-      {BlendStyle::HARD_IN, 0.015625f, 0.125f},    {BlendStyle::HARD_OUT, 0.578125f, 0.875f},
+      {BlendStyle::LINEAR, 0.25f, 0.5f},        {BlendStyle::EASE_IN_OUT, 0.15625f, 0.5f},
+      {BlendStyle::EASE_IN, 0.109375f, 0.375f}, {BlendStyle::EASE_OUT, 0.296875f, 0.625f},
+      {BlendStyle::HARD_IN, 0.015625f, 0.125f}, {BlendStyle::HARD_OUT, 0.578125f, 0.875f},
       {BlendStyle::CUSTOM, 0.15625f, 0.5f},
   };
   for (const Case& c : cases) {
@@ -354,13 +354,12 @@ TEST_F(CameraBrainTest, ALookAtTargetTurnsTheView) {
 TEST(CameraBlendCurveTest, CurvesRunFromZeroToOneWithTheirShape) {
   struct Case {
     BlendStyle style;
-    float lowest;   // bounds of the value at half way
+    float lowest;  // bounds of the value at half way
     float highest;
   };
   const Case cases[] = {
-      {BlendStyle::LINEAR, 0.5f, 0.5f},      {BlendStyle::EASE_IN_OUT, 0.5f, 0.5f},
-      {BlendStyle::EASE_IN, 0.3f, 0.45f},    {BlendStyle::EASE_OUT, 0.55f, 0.7f},
-      {BlendStyle::HARD_IN, 0.0f, 0.2f},     {BlendStyle::HARD_OUT, 0.8f, 1.0f},
+      {BlendStyle::LINEAR, 0.5f, 0.5f},    {BlendStyle::EASE_IN_OUT, 0.5f, 0.5f}, {BlendStyle::EASE_IN, 0.3f, 0.45f},
+      {BlendStyle::EASE_OUT, 0.55f, 0.7f}, {BlendStyle::HARD_IN, 0.0f, 0.2f},     {BlendStyle::HARD_OUT, 0.8f, 1.0f},
   };
   for (const Case& c : cases) {
     std::string_view name = engine::EnumName(c.style);

@@ -1,13 +1,13 @@
 // The camera's projection between world points and screen pixels, and the main camera.
 #include "platform/render/Camera.h"
 
-#include <cmath>
-
-#include <gtest/gtest.h>
-
 #include "platform/render/Screen.h"
 #include "support/EngineTest.h"
 #include "support/VectorExpect.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 

@@ -2,13 +2,13 @@
 // the end of the frame by the components that draw guides.
 #include "platform/render/Guides.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/EngineTest.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -2,17 +2,17 @@
 // that leaves the shared material alone.
 #include "platform/render/Material.h"
 
-#include <filesystem>
-
-#include <gtest/gtest.h>
-
-#include "platform/engine/Engine.h"
 #include "platform/data/Prefab.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/AssetFolder.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderWorld.h"
 #include "support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 

@@ -1,15 +1,15 @@
 // Mesh renderers: world bounds through the hierarchy, the mesh they draw, and their listing.
 #include "platform/render/MeshRenderer.h"
 
-#include <cmath>
-
-#include <gtest/gtest.h>
-
 #include "platform/engine/Engine.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/RenderWorld.h"
 #include "support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -51,10 +51,38 @@ TEST_F(MeshRendererTest, WorldBoundsFollowTheParentsPlacement) {
   const Case cases[] = {
       {"unmoved", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {1, 1, 1}},
       {"moved parent", {10, 0, 5}, {0, 0, 0}, {1, 1, 1}, {0, 2, 0}, {1, 1, 1}, {10, 2, 5}, {1, 1, 1}},
-      {"scaled parent scales size and offset", {0, 0, 0}, {0, 0, 0}, {2, 3, 4}, {1, 1, 1}, {1, 1, 1}, {2, 3, 4}, {2, 3, 4}},
-      {"parent turned a quarter swaps x and z", {0, 0, 0}, {0, 90, 0}, {1, 1, 1}, {0, 0, 0}, {4, 1, 2}, {0, 0, 0}, {2, 1, 4}},
-      {"turned parent carries the child's offset", {0, 0, 0}, {0, 90, 0}, {1, 1, 1}, {0, 0, 3}, {1, 1, 1}, {3, 0, 0}, {1, 1, 1}},
-      {"an eighth turn widens the box", {0, 0, 0}, {0, 45, 0}, {1, 1, 1}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {diagonal, 1, diagonal}},
+      {"scaled parent scales size and offset",
+       {0, 0, 0},
+       {0, 0, 0},
+       {2, 3, 4},
+       {1, 1, 1},
+       {1, 1, 1},
+       {2, 3, 4},
+       {2, 3, 4}},
+      {"parent turned a quarter swaps x and z",
+       {0, 0, 0},
+       {0, 90, 0},
+       {1, 1, 1},
+       {0, 0, 0},
+       {4, 1, 2},
+       {0, 0, 0},
+       {2, 1, 4}},
+      {"turned parent carries the child's offset",
+       {0, 0, 0},
+       {0, 90, 0},
+       {1, 1, 1},
+       {0, 0, 3},
+       {1, 1, 1},
+       {3, 0, 0},
+       {1, 1, 1}},
+      {"an eighth turn widens the box",
+       {0, 0, 0},
+       {0, 45, 0},
+       {1, 1, 1},
+       {0, 0, 0},
+       {1, 1, 1},
+       {0, 0, 0},
+       {diagonal, 1, diagonal}},
       {"scaled then turned", {5, 0, 0}, {0, 90, 0}, {2, 2, 2}, {0, 0, 1}, {3, 1, 1}, {7, 0, 0}, {2, 2, 6}},
   };
   for (const Case& c : cases) {

@@ -1,12 +1,12 @@
 // Meshes: the built-in primitives' shapes and winding, sharing by name, and mesh files.
 #include "platform/render/Mesh.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/engine/Engine.h"
-#include "platform/render/PrimitiveMesh.h"
 #include "platform/render/AssetFolder.h"
+#include "platform/render/PrimitiveMesh.h"
 #include "support/EngineTest.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -22,8 +22,8 @@ TEST_F(MeshTest, PrimitivesHaveTheirSizesAndFaceOutwards) {
     Vec3 size;
   };
   const Case cases[] = {
-      {PrimitiveType::CUBE, {1, 1, 1}},     {PrimitiveType::SPHERE, {1, 1, 1}}, {PrimitiveType::CYLINDER, {1, 2, 1}},
-      {PrimitiveType::CAPSULE, {1, 2, 1}},  {PrimitiveType::PLANE, {10, 0, 10}}, {PrimitiveType::QUAD, {1, 1, 0}},
+      {PrimitiveType::CUBE, {1, 1, 1}},    {PrimitiveType::SPHERE, {1, 1, 1}},  {PrimitiveType::CYLINDER, {1, 2, 1}},
+      {PrimitiveType::CAPSULE, {1, 2, 1}}, {PrimitiveType::PLANE, {10, 0, 10}}, {PrimitiveType::QUAD, {1, 1, 0}},
   };
   for (const Case& c : cases) {
     std::string name(engine::EnumName(c.type));
@@ -84,7 +84,8 @@ TEST_F(MeshTest, BrokenMeshFilesAreReportedAndReadAsNone) {
   const Case cases[] = {
       {"Index", R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0, 1, 3]})", "do not match"},
       {"Count", R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0, 1]})", "do not match"},
-      {"Normals", R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "normals": [[0,1,0]], "triangles": [0,1,2]})", "do not match"},
+      {"Normals", R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "normals": [[0,1,0]], "triangles": [0,1,2]})",
+       "do not match"},
       {"Vertex", R"({"vertices": [[0,0],[1,0,0],[0,1,0]], "triangles": [0,1,2]})", "'vertices'"},
       {"Negative", R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0,-1,2]})", "'triangles'"},
       {"NoTriangles", R"({"vertices": [[0,0,0]]})", "'triangles'"},

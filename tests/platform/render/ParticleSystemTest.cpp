@@ -1,14 +1,14 @@
 // Particle systems: how long a play lasts, what happens at its end, emission and motion.
 #include "platform/render/ParticleSystem.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <gtest/gtest.h>
-
 #include "platform/engine/Engine.h"
 #include "platform/render/RenderWorld.h"
 #include "support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 

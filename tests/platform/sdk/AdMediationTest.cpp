@@ -1,12 +1,12 @@
 // The house-ad network: its key check, loads by fill rate, and shows with nothing ready.
 #include "platform/sdk/AdMediation.h"
 
-#include <string>
+#include "platform/core/Log.h"
+#include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Log.h"
-#include "support/EngineTest.h"
+#include <string>
 
 namespace {
 
@@ -53,7 +53,8 @@ TEST_F(AdMediationTest, LoadsAnswerAfterTheirLatencyAndFillByTheFillRate) {
   int loaded = 0;
   int failed = 0;
   engine::AdConnection a = sdk.Interstitial.loaded.Add([&](const std::string&, const engine::AdInfo&) { ++loaded; });
-  engine::AdConnection b = sdk.Interstitial.loadFailed.Add([&](const std::string&, const engine::AdErrorInfo&) { ++failed; });
+  engine::AdConnection b =
+      sdk.Interstitial.loadFailed.Add([&](const std::string&, const engine::AdErrorInfo&) { ++failed; });
   sdk.LoadInterstitial("unit");
   Step(20);
   EXPECT_EQ(loaded + failed, 0);
@@ -65,7 +66,8 @@ TEST_F(AdMediationTest, LoadsAnswerAfterTheirLatencyAndFillByTheFillRate) {
   sdk.Settings().fillRate = 0.0f;
   sdk.LoadRewardedAd("unit");
   int rewardedFailed = 0;
-  engine::AdConnection c = sdk.Rewarded.loadFailed.Add([&](const std::string&, const engine::AdErrorInfo&) { ++rewardedFailed; });
+  engine::AdConnection c =
+      sdk.Rewarded.loadFailed.Add([&](const std::string&, const engine::AdErrorInfo&) { ++rewardedFailed; });
   Step(40);
   EXPECT_EQ(rewardedFailed, 1);
 

@@ -2,12 +2,12 @@
 // dates are UTC.
 #include "platform/services/DeviceInfo.h"
 
-#include <fstream>
-#include <string>
+#include "platform/services/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/services/TempFolder.h"
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -46,8 +46,9 @@ TEST(DeviceInfoTest, TheRegionCodeComesFromTheLocale) {
     const char* locale;
     const char* region;
   } cases[] = {
-      {"en_US.UTF-8", "US"}, {"ja_JP", "JP"}, {"de_DE@euro", "DE"}, {"pt_br.utf8", "BR"},
-      {"es_419.UTF-8", "419"}, {"C", ""}, {"POSIX", ""}, {"", ""}, {"en_.UTF-8", ""}, {"en_USA", ""},
+      {"en_US.UTF-8", "US"},   {"ja_JP", "JP"}, {"de_DE@euro", "DE"}, {"pt_br.utf8", "BR"},
+      {"es_419.UTF-8", "419"}, {"C", ""},       {"POSIX", ""},        {"", ""},
+      {"en_.UTF-8", ""},       {"en_USA", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(DeviceInfo::RegionCodeOf(c.locale), c.region) << c.locale;
 }

@@ -1,12 +1,12 @@
 // Haptic feedback: counted per kind for each engine and handed to the backend's device.
 #include "platform/services/Haptics.h"
 
-#include <vector>
+#include "platform/engine/Engine.h"
+#include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/Engine.h"
-#include "support/EngineTest.h"
+#include <vector>
 
 namespace {
 

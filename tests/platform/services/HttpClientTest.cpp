@@ -3,7 +3,12 @@
 // never holds up a frame.
 #include "platform/services/HttpClient.h"
 
+#include "platform/services/Network.h"
+#include "support/EngineTest.h"
+#include "support/LoopbackSocket.h"
+
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -12,12 +17,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-
-#include <gtest/gtest.h>
-
-#include "platform/services/Network.h"
-#include "support/EngineTest.h"
-#include "support/LoopbackSocket.h"
 
 namespace {
 
@@ -84,7 +83,8 @@ class HttpClientTest : public testing_support::EngineTest {
   ~HttpClientTest() override { engine::Network::SetReachable(std::nullopt); }
 
   // Posts and runs frames until the answer comes; counts the frames it took.
-  std::optional<HttpResponse> PostAndWait(const std::string& url, const std::string& body, engine::HttpHeaders headers) {
+  std::optional<HttpResponse> PostAndWait(const std::string& url, const std::string& body,
+                                          engine::HttpHeaders headers) {
     std::optional<HttpResponse> answer;
     HttpClient::Current().Post(url, std::vector<uint8_t>(body.begin(), body.end()), std::move(headers),
                                [&answer](const HttpResponse& r) { answer = r; });
@@ -132,7 +132,9 @@ INSTANTIATE_TEST_SUITE_P(Statuses, HttpReplyTest,
                                            ServerReply{"Created", "201 Created", 201, false},
                                            ServerReply{"NotFound", "404 Not Found", 404, true},
                                            ServerReply{"ServerError", "500 Internal Server Error", 500, true}),
-                         [](const ::testing::TestParamInfo<ServerReply>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<ServerReply>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(HttpClientTest, ARefusedConnectionIsANetworkErrorWithoutACode) {
   std::optional<HttpResponse> answer =
@@ -156,7 +158,8 @@ TEST_F(HttpClientTest, ACancelledRequestIsNeverReported) {
   engine::Network::SetReachable(false);  // an uncancelled request would be reported next frame
   bool called = false;
   HttpClient& client = HttpClient::Current();
-  HttpClient::RequestId id = client.Post("http://127.0.0.1:1/", {}, {}, [&called](const HttpResponse&) { called = true; });
+  HttpClient::RequestId id =
+      client.Post("http://127.0.0.1:1/", {}, {}, [&called](const HttpResponse&) { called = true; });
   client.Cancel(id);
   EXPECT_EQ(client.PendingCount(), 0u);
   Step(2);

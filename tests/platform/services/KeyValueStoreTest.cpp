@@ -2,12 +2,10 @@
 // and a broken store file is moved aside instead of crashing the game.
 #include "platform/services/KeyValueStore.h"
 
-#include <climits>
-#include <filesystem>
-#include <optional>
-#include <random>
-#include <string>
-#include <vector>
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/FaultyDisk.h"
+#include "platform/services/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,10 +13,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/engine/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/services/FaultyDisk.h"
-#include "platform/services/TempFolder.h"
+#include <climits>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -215,8 +215,8 @@ TEST_F(KeyValueStoreTest, AStoreHeldByAnotherCopyOfTheGameIsLeftAlone) {
   // The other copy locks the file for as long as it has it open.
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; UPDATE kv SET value = 300 WHERE key = 'MONEY'",
-                         nullptr, nullptr, nullptr),
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; UPDATE kv SET value = 300 WHERE key = 'MONEY'", nullptr,
+                         nullptr, nullptr),
             SQLITE_OK);
   {
     engine::LogCapture log;
@@ -335,14 +335,15 @@ TEST_F(KeyValueStoreTest, AStoreThatCannotBeOpenedIsKeptAndReportedAsSuch) {
          return f.File("progress.db");
        },
        [](const testing_support::TempFolder& f) {
-         std::filesystem::permissions(f.File("progress.db"), std::filesystem::perms::owner_read |
-                                                                   std::filesystem::perms::owner_write);
+         std::filesystem::permissions(f.File("progress.db"),
+                                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
        }},
       {"a read-only folder", true,
        [](const testing_support::TempFolder& f) {
          std::filesystem::create_directory(f.File("ro"));
          { KeyValueStore(f.File("ro/progress.db")).SetInt("MONEY", 250); }
-         std::filesystem::permissions(f.File("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+         std::filesystem::permissions(f.File("ro"),
+                                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
          return f.File("ro/progress.db");
        },
        [](const testing_support::TempFolder& f) {
@@ -428,16 +429,17 @@ TEST_P(BrokenStoreFileTest, IsMovedAsideAndAFreshStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, BrokenStoreFileTest,
-    ::testing::Values(
-        BrokenFile{"NotADatabase", [](const std::string& file) { WriteBytes(file, "progress: money=250\n"); }},
-        BrokenFile{"GarbledPages", MakeGarbledStore},
-        BrokenFile{"ForeignTableShape",
-                   [](const std::string& file) {
-                     sqlite3* db = nullptr;
-                     sqlite3_open(file.c_str(), &db);
-                     sqlite3_exec(db, "CREATE TABLE kv (name TEXT, amount INTEGER)", nullptr, nullptr, nullptr);
-                     sqlite3_close(db);
-                   }}),
+    ::testing::Values(BrokenFile{"NotADatabase",
+                                 [](const std::string& file) { WriteBytes(file, "progress: money=250\n"); }},
+                      BrokenFile{"GarbledPages", MakeGarbledStore},
+                      BrokenFile{"ForeignTableShape",
+                                 [](const std::string& file) {
+                                   sqlite3* db = nullptr;
+                                   sqlite3_open(file.c_str(), &db);
+                                   sqlite3_exec(db, "CREATE TABLE kv (name TEXT, amount INTEGER)", nullptr, nullptr,
+                                                nullptr);
+                                   sqlite3_close(db);
+                                 }}),
     [](const ::testing::TestParamInfo<BrokenFile>& param) { return std::string(param.param.name); });
 
 TEST_F(KeyValueStoreTest, AnEmptyFileIsAnEmptyStoreNotABrokenOne) {

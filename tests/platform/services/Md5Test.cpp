@@ -1,9 +1,9 @@
 // MD5 digests against the published test vectors, written the way the custom user id needs.
 #include "platform/services/Md5.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 

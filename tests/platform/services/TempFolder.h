@@ -2,15 +2,15 @@
 // saved data also make it the data folder, so nothing touches the user's real progress.
 #pragma once
 
+#include "platform/services/DataDirectory.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
-
-#include <gtest/gtest.h>
-
-#include "platform/services/DataDirectory.h"
 
 namespace testing_support {
 

@@ -1,7 +1,7 @@
 // The clock and the shared random generator.
-#include <gtest/gtest.h>
-
 #include "support/EngineTest.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

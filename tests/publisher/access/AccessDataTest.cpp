@@ -1,18 +1,17 @@
 // The access record's JSON: seven members in order, idfa null when tracking is off.
 #include "publisher/access/AccessData.h"
 
-#include <gtest/gtest.h>
-
 #include "publisher/access/Identifier.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
 TEST(AccessDataTest, WritesTheSevenMembersInOrderWithANullIdfaWhenTrackingIsOff) {
-  publisher::AccessData record{"US", "unknown", "com.snatchstreet.game", std::string(32, 'a'), "dev", std::nullopt,
-                               "install"};
-  EXPECT_EQ(record.ToJson(),
-            R"({"cc":"US","platform":"unknown","packageName":"com.snatchstreet.game","cuid":")" + std::string(32, 'a') +
-                R"(","idfv":"dev","idfa":null,"accessType":"install"})");
+  publisher::AccessData record{"US",         "unknown", "com.snatchstreet.game", std::string(32, 'a'), "dev",
+                               std::nullopt, "install"};
+  EXPECT_EQ(record.ToJson(), R"({"cc":"US","platform":"unknown","packageName":"com.snatchstreet.game","cuid":")" +
+                                 std::string(32, 'a') + R"(","idfv":"dev","idfa":null,"accessType":"install"})");
   record.idfa = "";
   EXPECT_NE(record.ToJson().find(R"("idfa":"")"), std::string::npos);
 }

@@ -11,13 +11,13 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include <httplib.h>
-
 #include "platform/core/Log.h"
 #include "platform/services/KeyValueStore.h"
 #include "publisher/support/AccessTest.h"
 #include "server/support/TestAccessServer.h"
 #include "support/LoopbackSocket.h"
+
+#include <httplib.h>
 
 namespace {
 
@@ -48,7 +48,9 @@ class TollbeamTest : public publisher_testing::AccessTest {
     Tollbeam::initialize();
     StepUntilAnswered();
   }
-  std::vector<std::string> StoredTypes() { return server.Column("SELECT access_type FROM access_reports ORDER BY rowid"); }
+  std::vector<std::string> StoredTypes() {
+    return server.Column("SELECT access_type FROM access_reports ORDER BY rowid");
+  }
   std::string LastAccess() { return engine::KeyValueStore::Current().GetString("PREF_LAST_ACCESS_DATE", "new"); }
 
   testing_support::TestAccessServer server;
@@ -58,8 +60,8 @@ class TollbeamTest : public publisher_testing::AccessTest {
 TEST_F(TollbeamTest, AFreshInstallPostsInstallAndThisMachineThenReportsEveryStartAsAnAccess) {
   Start();
   EXPECT_EQ(StoredTypes(), std::vector<std::string>{"install"});
-  for (const char* line : {"[TOLLBEAM] INIT", "[TOLLBEAM] ACCESSOR", "[TOLLBEAM] Did Access Today? False",
-                           "[TOLLBEAM] SUCCESSFUL: 201"}) {
+  for (const char* line :
+       {"[TOLLBEAM] INIT", "[TOLLBEAM] ACCESSOR", "[TOLLBEAM] Did Access Today? False", "[TOLLBEAM] SUCCESSFUL: 201"}) {
     EXPECT_TRUE(log.Contains(line)) << line;
   }
   EXPECT_TRUE(log.Contains("[TOLLBEAM] Posting V2 " + server.BaseUrl() + "/client/access"));

@@ -3,18 +3,18 @@
 // that keeps events while the server is away and sends them in a batch once it is back.
 #include "publisher/events/EventsManager.h"
 
-#include <chrono>
-#include <filesystem>
-#include <thread>
-
-#include "platform/engine/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
+#include "platform/engine/Engine.h"
 #include "platform/sdk/IntegratedServices.h"
 #include "publisher/ReportDrain.h"
 #include "publisher/support/AccessTest.h"
 #include "server/support/TestAccessServer.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -32,9 +32,7 @@ class EventsManagerTest : public publisher_testing::AccessTest {
     }
   }
 
-  EventsManager* AddManager() {
-    return scene().CreateObject("EventsManager")->AddComponent<EventsManager>();
-  }
+  EventsManager* AddManager() { return scene().CreateObject("EventsManager")->AddComponent<EventsManager>(); }
   // Frames of no time until the analytics check has answered and the manager is ready.
   static void StepUntilReady(engine::Engine& running) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -44,7 +42,9 @@ class EventsManagerTest : public publisher_testing::AccessTest {
     }
   }
   void StepUntilChecked() { StepUntilReady(engine); }
-  std::vector<std::string> StoredEvents() { return server.Column("SELECT name || ' ' || params FROM events ORDER BY rowid"); }
+  std::vector<std::string> StoredEvents() {
+    return server.Column("SELECT name || ' ' || params FROM events ORDER BY rowid");
+  }
 
   testing_support::TestAccessServer server;
   engine::LogCapture log;

@@ -2,17 +2,17 @@
 // frames until the network has answered while measuring how long each frame took.
 #pragma once
 
-#include <chrono>
-#include <cstdint>
-
-#include <gtest/gtest.h>
-
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/PublisherServer.h"
 #include "platform/services/TempFolder.h"
 #include "publisher/access/Tollbeam.h"
 #include "support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
 
 namespace publisher_testing {
 

@@ -3,16 +3,16 @@
 // network's settings made quick and certain, and helpers to place managers and run time.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "game/support/GameTest.h"
-#include "platform/engine/Engine.h"
 #include "platform/data/Resources.h"
+#include "platform/engine/Engine.h"
 #include "platform/sdk/AdMediation.h"
 #include "platform/services/Network.h"
 #include "publisher/AdsManager.h"
 #include "publisher/QuorvaneAdUnitID.h"
+
+#include <memory>
+#include <string>
 
 namespace publisher_testing {
 
@@ -33,8 +33,9 @@ class PublisherTest : public game_testing::GameTest {
   engine::AdNetworkSettings& Settings() { return Sdk().Settings(); }
 
   // An ad manager on a new object, with the game's ad unit ids and these values.
-  publisher::AdsManager* MakeAdsManager(publisher::AdLoadingOrder order = publisher::AdLoadingOrder::Banner_Inter_Reward,
-                                        float delay = 3.0f, bool showBannerOnLoad = false) {
+  publisher::AdsManager* MakeAdsManager(
+      publisher::AdLoadingOrder order = publisher::AdLoadingOrder::Banner_Inter_Reward, float delay = 3.0f,
+      bool showBannerOnLoad = false) {
     engine::Resources::Get<publisher::QuorvaneAdUnitID>("Settings/QuorvaneAdUnitID");
     auto made = std::make_unique<publisher::AdsManager>();
     made->adLoadingOrder = order;

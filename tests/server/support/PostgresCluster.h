@@ -4,6 +4,8 @@
 // package) through runuser. Why it could not start is in Problem().
 #pragma once
 
+#include "support/LoopbackSocket.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -11,8 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include "support/LoopbackSocket.h"
 
 namespace testing_support {
 
@@ -44,7 +44,8 @@ class PostgresCluster {
       problem_ = "initdb failed";
       return;
     }
-    std::string options = "-p " + std::to_string(port_) + " -k " + folder_ + " -c listen_addresses=127.0.0.1 -c fsync=off";
+    std::string options =
+        "-p " + std::to_string(port_) + " -k " + folder_ + " -c listen_addresses=127.0.0.1 -c fsync=off";
     if (!Run(bin + "/pg_ctl -D " + data + " -l " + folder_ + "/log -w -t 60 -o '" + options + "' start")) {
       problem_ = "pg_ctl could not start the cluster (see " + folder_ + "/log)";
       return;

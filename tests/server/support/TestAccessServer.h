@@ -2,6 +2,10 @@
 // its own thread until the test ends. Also reads the stored rows back for checks.
 #pragma once
 
+#include "server/AccessServer.h"
+#include "server/SqliteStorage.h"
+
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <chrono>
@@ -9,11 +13,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include "server/AccessServer.h"
-#include "server/SqliteStorage.h"
 
 namespace testing_support {
 

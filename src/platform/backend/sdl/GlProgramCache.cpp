@@ -2,6 +2,11 @@
 // followed by the driver's binary.
 #include "platform/backend/sdl/GlProgramCache.h"
 
+#include "platform/core/Log.h"
+#include "platform/services/Md5.h"
+
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -11,11 +16,6 @@
 #include <string>
 #include <system_error>
 #include <vector>
-
-#include <unistd.h>
-
-#include "platform/core/Log.h"
-#include "platform/services/Md5.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 // Compiling and linking shader programs.
 #include "platform/backend/sdl/GlShader.h"
 
-#include <vector>
-
 #include "platform/backend/sdl/GlProgramCache.h"
 #include "platform/core/Log.h"
+
+#include <vector>
 
 namespace engine {
 

@@ -1,10 +1,6 @@
 // Guide lines and labels over the scene.
 #include "platform/backend/sdl/GuidesRenderer.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstddef>
-
 #include "platform/backend/sdl/GlTextureCache.h"
 #include "platform/backend/sdl/UiRenderer.h"
 #include "platform/core/MathUtil.h"
@@ -12,6 +8,10 @@
 #include "platform/render/Guides.h"
 #include "platform/render/ui/Font.h"
 #include "platform/render/ui/Rect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 
 namespace engine {
 

@@ -3,10 +3,6 @@
 // on their world positions, outlined so they read on any background.
 #pragma once
 
-#include <epoxy/gl.h>
-
-#include <vector>
-
 #include "platform/backend/sdl/GlShader.h"
 #include "platform/core/Color.h"
 #include "platform/core/Vec2.h"
@@ -14,6 +10,10 @@
 #include "platform/render/Guides.h"
 #include "platform/render/ui/TextLayout.h"
 #include "platform/render/ui/UiMesh.h"
+
+#include <epoxy/gl.h>
+
+#include <vector>
 
 namespace engine {
 

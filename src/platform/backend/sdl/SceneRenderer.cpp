@@ -1,10 +1,6 @@
 // The 3D pass: sky, batched mesh instances, transparent meshes and particles.
 #include "platform/backend/sdl/SceneRenderer.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstddef>
-
 #include "platform/backend/sdl/GlTextureCache.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -19,6 +15,10 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ui/Sprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 
 namespace engine {
 
@@ -261,7 +261,8 @@ bool SceneRenderer::BuildMeshShaders(const GlProgramCache& programs) {
     for (int textured = 0; textured < 2; ++textured) {
       GlShader& shader = MeshShader(lighting, textured == 1);
       std::string fragment = Format("#define LIGHTING {0}\n#define TEXTURED {1}\n", lighting, textured) + kMeshFragment;
-      if (!shader.Build(Format("mesh {0}{1}", lighting, textured ? " textured" : ""), kMeshVertex, fragment, programs)) {
+      if (!shader.Build(Format("mesh {0}{1}", lighting, textured ? " textured" : ""), kMeshVertex, fragment,
+                        programs)) {
         return false;
       }
       shader.Use();
@@ -385,9 +386,8 @@ void SceneRenderer::Draw(const Camera* camera, GlTextureCache& textures) {
   // Triangles wind clockwise seen from their front; the projection keeps that on screen.
   glFrontFace(GL_CW);
   // By batch, and near to far within a batch, so hidden pixels are skipped by the depth test.
-  std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-    return a.key != b.key ? a.key < b.key : a.depth < b.depth;
-  });
+  std::sort(opaque_.begin(), opaque_.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.key != b.key ? a.key < b.key : a.depth < b.depth; });
   DrawItems(opaque_, textures);
   // The sky goes behind what was drawn, so only the pixels it shows are shaded.
   DrawSky(camera);
@@ -405,8 +405,7 @@ void SceneRenderer::Draw(const Camera* camera, GlTextureCache& textures) {
   glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::Collect(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 cameraForward,
-                            float pixelsPerUnit) {
+void SceneRenderer::Collect(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 cameraForward, float pixelsPerUnit) {
   opaque_.clear();
   transparent_.clear();
   float planes[6][4];

@@ -8,15 +8,6 @@
 // software renderer. Nothing is allocated once the frame's lists have grown to their size.
 #pragma once
 
-#include <epoxy/gl.h>
-
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <unordered_map>
-#include <vector>
-
 #include "platform/backend/Backend.h"
 #include "platform/backend/sdl/GlShader.h"
 #include "platform/core/Color.h"
@@ -25,6 +16,15 @@
 #include "platform/core/Vec3.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/PrimitiveMesh.h"
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace engine {
 

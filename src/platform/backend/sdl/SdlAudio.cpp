@@ -1,13 +1,13 @@
 // Opening the audio device and queueing mixed sound to it.
 #include "platform/backend/sdl/SdlAudio.h"
 
-#include <optional>
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Log.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/audio/AudioMixer.h"
-#include "platform/core/Log.h"
+#include <optional>
 
 namespace engine {
 
@@ -54,7 +54,8 @@ bool SdlAudio::Open() {
   want.channels = static_cast<Uint8>(channels_);
   want.samples = 1024;
   SDL_AudioSpec have{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  device_ =
+      SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   quiet.reset();
   if (device_ == 0) {
     Log::Info(std::string("[Audio] No sound device: ") + SDL_GetError());

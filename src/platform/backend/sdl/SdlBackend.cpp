@@ -1,15 +1,9 @@
 // The SDL window, its OpenGL context, the event pump, the frame and screenshots.
 #include "platform/backend/sdl/SdlBackend.h"
 
-#include <epoxy/gl.h>
-#include <stb_image_write.h>
-
-#include <cstdlib>
-#include <cstring>
-
 #include "platform/backend/sdl/GlProgramCache.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/media/VideoDecoder.h"
 #include "platform/render/Camera.h"
@@ -17,6 +11,12 @@
 #include "platform/render/Screen.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/StoreLinks.h"
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace engine {
 
@@ -101,7 +101,8 @@ bool SdlBackend::Open(const BackendOptions& options) {
   VideoDecoder::SetEnabled(true);  // a window shows the videos' pictures
   // SDL hands the link to the desktop's opener directly (no shell sees it).
   StoreLinks::SetOpener([](const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("[StoreLinks] The link cannot be opened: ") + SDL_GetError());
+    if (SDL_OpenURL(url.c_str()) != 0)
+      Log::Warning(std::string("[StoreLinks] The link cannot be opened: ") + SDL_GetError());
   });
   Log::Info(Format("[Backend] Window {0} x {1}, {2}", Screen::Width(), Screen::Height(),
                    reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
@@ -172,14 +173,9 @@ void SdlBackend::TellApplicationState(const SDL_Event& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       Engine::Current().GetScene().BroadcastFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
       break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-      SetPaused(true);
-      break;
-    case SDL_WINDOWEVENT_RESTORED:
-      SetPaused(false);
-      break;
-    default:
-      break;
+    case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
+    case SDL_WINDOWEVENT_RESTORED: SetPaused(false); break;
+    default: break;
   }
 }
 

@@ -6,12 +6,6 @@
 // is the only place that includes SDL or OpenGL.
 #pragma once
 
-#include <SDL.h>
-
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "platform/backend/Backend.h"
 #include "platform/backend/sdl/GlTextureCache.h"
 #include "platform/backend/sdl/GuidesRenderer.h"
@@ -20,6 +14,12 @@
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/backend/sdl/UiRenderer.h"
 #include "platform/services/Haptics.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace engine {
 

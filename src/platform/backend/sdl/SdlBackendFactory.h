@@ -2,9 +2,9 @@
 // OpenGL's headers stay inside this folder.
 #pragma once
 
-#include <memory>
-
 #include "platform/backend/Backend.h"
+
+#include <memory>
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 // Mapping SDL's mouse, touch, keyboard and gamepad events to the input state.
 #include "platform/backend/sdl/SdlInput.h"
 
-#include <cmath>
-
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "platform/render/Screen.h"
+
+#include <cmath>
 
 namespace engine {
 
@@ -95,18 +95,16 @@ bool SdlInput::Handle(const SDL_Event& e) {
       if (e.key.repeat) return true;
       HandleKey(e.key.keysym.sym, e.type == SDL_KEYDOWN);
       return true;
-    case SDL_CONTROLLERDEVICEADDED:
-      OpenController(e.cdevice.which);
-      return true;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      CloseController(e.cdevice.which);
-      return true;
+    case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); return true;
+    case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which); return true;
     case SDL_CONTROLLERAXISMOTION:
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
         float v = static_cast<float>(e.caxis.value) / 32767.0f;
         float magnitude = std::fabs(v);
         // Outside the dead zone the stick's range is stretched to start again at zero.
-        float steer = magnitude < kStickDeadZone ? 0.0f : std::copysign((magnitude - kStickDeadZone) / (1.0f - kStickDeadZone), v);
+        float steer = magnitude < kStickDeadZone
+                          ? 0.0f
+                          : std::copysign((magnitude - kStickDeadZone) / (1.0f - kStickDeadZone), v);
         Input::SetSteerStick(steer > 1.0f ? 1.0f : (steer < -1.0f ? -1.0f : steer));
       }
       return true;
@@ -114,8 +112,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONUP:
       HandleControllerButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

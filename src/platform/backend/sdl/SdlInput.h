@@ -4,9 +4,9 @@
 // rumbles for haptic feedback.
 #pragma once
 
-#include <SDL.h>
-
 #include "platform/core/Vec2.h"
+
+#include <SDL.h>
 
 namespace engine {
 

@@ -1,9 +1,6 @@
 // Batching canvas graphics into vertex buffers, and the user-interface shader.
 #include "platform/backend/sdl/UiRenderer.h"
 
-#include <algorithm>
-#include <cstddef>
-
 #include "platform/backend/sdl/GlTextureCache.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -12,6 +9,9 @@
 #include "platform/render/ui/Canvas.h"
 #include "platform/render/ui/Graphic.h"
 #include "platform/render/ui/UiMesh.h"
+
+#include <algorithm>
+#include <cstddef>
 
 namespace engine {
 

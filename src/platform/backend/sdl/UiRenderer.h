@@ -5,16 +5,16 @@
 // pixel by the shader, smoothed over one pixel at any scale.
 #pragma once
 
-#include <epoxy/gl.h>
-
-#include <array>
-#include <vector>
-
 #include "platform/backend/sdl/GlShader.h"
 #include "platform/core/Color.h"
 #include "platform/core/Mat4.h"
 #include "platform/core/Vec2.h"
 #include "platform/render/ui/CanvasSystem.h"
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <vector>
 
 namespace engine {
 

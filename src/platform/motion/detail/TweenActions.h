@@ -3,10 +3,10 @@
 // building one never allocates.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/motion/TweenFunction.h"
 #include "platform/motion/TweenValue.h"
+
+#include <cstdint>
 
 namespace engine {
 

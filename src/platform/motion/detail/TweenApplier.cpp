@@ -8,9 +8,7 @@ namespace engine {
 
 namespace {
 
-Transform* TargetTransform(const TweenRecord& record) {
-  return static_cast<Transform*>(record.target.GetObject());
-}
+Transform* TargetTransform(const TweenRecord& record) { return static_cast<Transform*>(record.target.GetObject()); }
 
 TweenValue OfQuat(Quat q) { return {{q.x, q.y, q.z, q.w}}; }
 Quat AsQuat(const TweenValue& v) { return {v.v[0], v.v[1], v.v[2], v.v[3]}; }
@@ -106,9 +104,7 @@ bool TweenApplier::ApplyTransform(TweenRecord& r, float eased) {
     case TweenKind::LOCAL_POSITION: t->SetLocalPosition(line); break;
     case TweenKind::LOCAL_SCALE: t->SetLocalScale(line); break;
     case TweenKind::ROTATION: t->SetRotation(SlerpUnclamped(AsQuat(r.from), AsQuat(r.to), eased)); break;
-    case TweenKind::LOCAL_ROTATION:
-      t->SetLocalRotation(SlerpUnclamped(AsQuat(r.from), AsQuat(r.to), eased));
-      break;
+    case TweenKind::LOCAL_ROTATION: t->SetLocalRotation(SlerpUnclamped(AsQuat(r.from), AsQuat(r.to), eased)); break;
     case TweenKind::EULER_ANGLES: t->SetEulerAngles(line); break;
     case TweenKind::LOCAL_EULER_ANGLES: t->SetLocalEulerAngles(line); break;
     case TweenKind::JUMP: t->SetPosition(line + Vec3::Up() * (r.power * JumpHop(eased, r.count))); break;

@@ -6,11 +6,11 @@
 // step stays close to linear in the number of boxes. No allocation once the lists have grown.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "platform/core/Bounds.h"
 #include "platform/core/Vec3.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 

@@ -73,9 +73,7 @@ bool ContactList::TakeOneOf(int32_t id, Contact& taken, size_t& from) {
   return false;
 }
 
-uint64_t ContactList::BlockKey(int32_t first) {
-  return static_cast<uint64_t>(static_cast<uint32_t>(first)) << 32;
-}
+uint64_t ContactList::BlockKey(int32_t first) { return static_cast<uint64_t>(static_cast<uint32_t>(first)) << 32; }
 
 std::vector<ContactList::Contact>::iterator ContactList::FirstAtOrAfter(uint64_t key, size_t from) {
   return std::lower_bound(contacts_.begin() + static_cast<std::ptrdiff_t>(from), contacts_.end(), key, KeyBefore);

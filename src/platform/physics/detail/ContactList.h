@@ -6,10 +6,10 @@
 // linear time instead of moving the rest of the list for every one.
 #pragma once
 
+#include "platform/core/Ref.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "platform/core/Ref.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ class ContactList {
  public:
   struct Contact {
     uint64_t key = 0;
-    Ref<Collider> first;   // the volume with the lower id
+    Ref<Collider> first;  // the volume with the lower id
     Ref<Collider> second;
     bool firstTold = false;
     bool secondTold = false;

@@ -1,13 +1,13 @@
 // Screen canvases fitted to the window, and canvases joining the canvas list.
 #include "platform/render/ui/Canvas.h"
 
-#include <cmath>
-
 #include "platform/core/GameObject.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ui/CanvasSystem.h"
 #include "platform/render/ui/RectTransform.h"
+
+#include <cmath>
 
 namespace engine {
 

@@ -4,11 +4,11 @@
 // canvas is a panel placed in the 3D world (signs, labels) and is drawn with the scene.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/core/Component.h"
 #include "platform/core/Vec2.h"
 #include "platform/data/EnumInfo.h"
+
+#include <cstdint>
 
 namespace engine {
 

@@ -1,8 +1,6 @@
 // Canvas list, screen fitting, layout rebuilds and the drawing-order walk.
 #include "platform/render/ui/CanvasSystem.h"
 
-#include <algorithm>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Systems.h"
 #include "platform/render/Screen.h"
@@ -12,6 +10,8 @@
 #include "platform/render/ui/Graphic.h"
 #include "platform/render/ui/LayoutRebuilder.h"
 #include "platform/render/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -100,14 +100,12 @@ void CanvasSystem::CollectGraphics(const Canvas& canvas, std::vector<DrawnGraphi
   Collect(canvas.gameObject(), DrawnGraphic{}, out);
 }
 
-void CanvasSystem::Collect(const GameObject& object, DrawnGraphic inherited,
-                           std::vector<DrawnGraphic>& out) const {
+void CanvasSystem::Collect(const GameObject& object, DrawnGraphic inherited, std::vector<DrawnGraphic>& out) const {
   if (!object.GetActiveInHierarchy()) return;
   for (const auto& c : object.Components()) {
     if (!c->IsActiveAndEnabled()) continue;
     if (c->GetType().IsA(CanvasGroup::StaticType())) {
-      static_cast<const CanvasGroup&>(*c).Apply(inherited.groupAlpha, inherited.interactable,
-                                                inherited.blocksRaycasts);
+      static_cast<const CanvasGroup&>(*c).Apply(inherited.groupAlpha, inherited.interactable, inherited.blocksRaycasts);
     }
   }
   for (const auto& c : object.Components()) {

@@ -7,10 +7,10 @@
 // the alpha, interactability and press blocking its canvas groups hand down.
 #pragma once
 
-#include <vector>
-
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Vec2.h"
+
+#include <vector>
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 // Hit testing of presses against the screen canvases.
 #include "platform/render/ui/EventSystem.h"
 
-#include "platform/core/Systems.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Systems.h"
 #include "platform/input/Input.h"
 #include "platform/render/ui/Button.h"
 #include "platform/render/ui/Canvas.h"

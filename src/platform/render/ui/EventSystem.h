@@ -5,12 +5,12 @@
 // button or not, unless a canvas group lets presses through.
 #pragma once
 
-#include <vector>
-
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vec2.h"
 #include "platform/render/ui/CanvasSystem.h"
+
+#include <vector>
 
 namespace engine {
 

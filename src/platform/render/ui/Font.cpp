@@ -1,13 +1,13 @@
 // Loading DejaVu faces, their metrics, and the distance-field glyph atlas.
 #include "platform/render/ui/Font.h"
 
+#include "platform/core/Log.h"
+
 #include <stb_truetype.h>
 
 #include <array>
 #include <fstream>
 #include <iterator>
-
-#include "platform/core/Log.h"
 
 namespace engine {
 
@@ -20,9 +20,7 @@ namespace {
 
 constexpr uint32_t kFallback = '?';
 
-const char* FileNameOf(FontStyle style) {
-  return style == FontStyle::BOLD ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-}
+const char* FileNameOf(FontStyle style) { return style == FontStyle::BOLD ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"; }
 
 std::vector<std::string>& Folders() {
   static std::vector<std::string> folders;
@@ -61,9 +59,10 @@ Font* Font::Get(FontStyle style) {
       if (slot.font) break;
     }
     if (!slot.font) {
-      Log::Error(Format("[UI] The font {0} cannot be read from {1} (install fonts-dejavu-core); texts "
-                        "draw nothing",
-                        FileNameOf(style), Folders().empty() ? "no font folder" : Folders().front()));
+      Log::Error(
+          Format("[UI] The font {0} cannot be read from {1} (install fonts-dejavu-core); texts "
+                 "draw nothing",
+                 FileNameOf(style), Folders().empty() ? "no font folder" : Folders().front()));
     }
   }
   return slot.font.get();
@@ -131,8 +130,8 @@ const Font::Glyph* Font::Rasterise(uint32_t codepoint) {
   int height = 0;
   int xoff = 0;
   int yoff = 0;
-  unsigned char* field = stbtt_GetCodepointSDF(&face_->info, scale, static_cast<int>(codepoint),
-                                               FIELD_PADDING, 128, FIELD_SCALE, &width, &height, &xoff, &yoff);
+  unsigned char* field = stbtt_GetCodepointSDF(&face_->info, scale, static_cast<int>(codepoint), FIELD_PADDING, 128,
+                                               FIELD_SCALE, &width, &height, &xoff, &yoff);
   if (!field) return &glyphs_.emplace(codepoint, Glyph{}).first->second;  // blank (a space)
   int x = 0;
   int y = 0;

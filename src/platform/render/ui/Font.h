@@ -5,15 +5,15 @@
 // and can draw outlines; the atlas is plain pixels the window's renderer uploads.
 #pragma once
 
+#include "platform/core/Vec2.h"
+#include "platform/data/EnumInfo.h"
+#include "platform/render/ui/TexturePixels.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "platform/core/Vec2.h"
-#include "platform/data/EnumInfo.h"
-#include "platform/render/ui/TexturePixels.h"
 
 namespace engine {
 
@@ -64,9 +64,7 @@ class Font {
   const Glyph& GetGlyph(uint32_t codepoint);
   const TexturePixels& Atlas() const { return atlas_; }
   // One em of the distance field's range, in field units (0 to 1), for outline widths.
-  static float FieldUnitsPerEm() {
-    return static_cast<float>(ATLAS_EM_PIXELS) * FIELD_SCALE / 255.0f;
-  }
+  static float FieldUnitsPerEm() { return static_cast<float>(ATLAS_EM_PIXELS) * FIELD_SCALE / 255.0f; }
 
  private:
   struct Face;

@@ -1,10 +1,10 @@
 // Geometry of images: aspect, partial fills and shapes.
 #include "platform/render/ui/Image.h"
 
-#include <algorithm>
-
 #include "platform/data/FieldVisitor.h"
 #include "platform/render/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace engine {
 

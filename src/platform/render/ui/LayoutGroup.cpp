@@ -1,14 +1,14 @@
 // Preferred sizes and placement of a row or column of children.
 #include "platform/render/ui/LayoutGroup.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "platform/core/GameObject.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/render/ui/CanvasSystem.h"
 #include "platform/render/ui/LayoutRebuilder.h"
 #include "platform/render/ui/RectTransform.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -72,7 +72,7 @@ void LayoutGroup::Arrange() {
              box.height - paddingTop - paddingBottom};
   Vec2 content = ContentSize(inner.width);
   int anchor = static_cast<int>(childAlignment);
-  float alignX = static_cast<float>(anchor % 3) * 0.5f;        // 0 left, 0.5 centre, 1 right
+  float alignX = static_cast<float>(anchor % 3) * 0.5f;         // 0 left, 0.5 centre, 1 right
   float alignY = 1.0f - static_cast<float>(anchor / 3) * 0.5f;  // 1 top, 0.5 middle, 0 bottom
   // The run of children starts where the alignment puts the whole block.
   float cursorX = inner.x + (inner.width - content.x) * alignX;

@@ -1,13 +1,13 @@
 // Deepest-first application of content size fitters and layout groups.
 #include "platform/render/ui/LayoutRebuilder.h"
 
-#include <algorithm>
-
 #include "platform/core/GameObject.h"
 #include "platform/render/ui/ContentSizeFitter.h"
 #include "platform/render/ui/Graphic.h"
 #include "platform/render/ui/LayoutGroup.h"
 #include "platform/render/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 // Rectangles from anchors, and keeping anchored positions when parents resize.
 #include "platform/render/ui/RectTransform.h"
 
-#include <algorithm>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/data/FieldVisitor.h"
+
+#include <algorithm>
 
 namespace engine {
 

@@ -9,13 +9,13 @@
 // reference point is the anchors' box in the parent taken at this element's pivot.
 #pragma once
 
-#include <array>
-
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vec2.h"
 #include "platform/core/Vec3.h"
 #include "platform/render/ui/Rect.h"
+
+#include <array>
 
 namespace engine {
 

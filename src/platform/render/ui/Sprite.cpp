@@ -1,10 +1,10 @@
 // Reading sprites from image files, and their resource loader.
 #include "platform/render/ui/Sprite.h"
 
-#include <stb_image.h>
-
 #include "platform/core/Log.h"
 #include "platform/data/Resources.h"
+
+#include <stb_image.h>
 
 namespace engine {
 

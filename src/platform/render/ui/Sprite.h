@@ -3,14 +3,14 @@
 // headless runs can measure it; the window's renderer uploads them.
 #pragma once
 
+#include "platform/core/Object.h"
+#include "platform/core/Vec2.h"
+#include "platform/render/ui/TexturePixels.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/core/Object.h"
-#include "platform/core/Vec2.h"
-#include "platform/render/ui/TexturePixels.h"
 
 namespace engine {
 

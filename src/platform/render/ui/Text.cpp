@@ -1,10 +1,10 @@
 // Measuring, best fit and glyph geometry of a text.
 #include "platform/render/ui/Text.h"
 
-#include <algorithm>
-
 #include "platform/data/FieldVisitor.h"
 #include "platform/render/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace engine {
 

@@ -3,11 +3,11 @@
 // optional best fit that shrinks the size until the text fits its box.
 #pragma once
 
-#include <string>
-
 #include "platform/render/ui/Font.h"
 #include "platform/render/ui/Graphic.h"
 #include "platform/render/ui/TextLayout.h"
+
+#include <string>
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 // Line breaking, measuring and glyph placement.
 #include "platform/render/ui/TextLayout.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/render/ui/Font.h"
 #include "platform/render/ui/UiMesh.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 

@@ -4,12 +4,12 @@
 // to a text's measured size holds exactly that text. Texts are UTF-8.
 #pragma once
 
+#include "platform/data/EnumInfo.h"
+#include "platform/render/ui/Rect.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
-
-#include "platform/data/EnumInfo.h"
-#include "platform/render/ui/Rect.h"
 
 namespace engine {
 
@@ -17,12 +17,18 @@ class Font;
 class UiMesh;
 
 enum class TextAnchor {
-  UPPER_LEFT, UPPER_CENTER, UPPER_RIGHT,
-  MIDDLE_LEFT, MIDDLE_CENTER, MIDDLE_RIGHT,
-  LOWER_LEFT, LOWER_CENTER, LOWER_RIGHT
+  UPPER_LEFT,
+  UPPER_CENTER,
+  UPPER_RIGHT,
+  MIDDLE_LEFT,
+  MIDDLE_CENTER,
+  MIDDLE_RIGHT,
+  LOWER_LEFT,
+  LOWER_CENTER,
+  LOWER_RIGHT
 };
-SS_ENUM(TextAnchor, UPPER_LEFT, UPPER_CENTER, UPPER_RIGHT, MIDDLE_LEFT, MIDDLE_CENTER, MIDDLE_RIGHT,
-        LOWER_LEFT, LOWER_CENTER, LOWER_RIGHT);
+SS_ENUM(TextAnchor, UPPER_LEFT, UPPER_CENTER, UPPER_RIGHT, MIDDLE_LEFT, MIDDLE_CENTER, MIDDLE_RIGHT, LOWER_LEFT,
+        LOWER_CENTER, LOWER_RIGHT);
 
 enum class HorizontalWrapMode { WRAP, OVERFLOW };
 SS_ENUM(HorizontalWrapMode, WRAP, OVERFLOW);
@@ -70,8 +76,7 @@ class TextLayout {
   static float Measure(std::string_view text, size_t begin, size_t end, const TextSettings& settings);
 
  private:
-  void BreakParagraph(std::string_view text, size_t begin, size_t end, const TextSettings& settings,
-                      float wrapWidth);
+  void BreakParagraph(std::string_view text, size_t begin, size_t end, const TextSettings& settings, float wrapWidth);
   void AddLine(std::string_view text, size_t begin, size_t end, const TextSettings& settings);
 
   std::vector<Line> lines_;

@@ -1,11 +1,11 @@
 // Bound calls and listeners of a press.
 #include "platform/render/ui/UiEvent.h"
 
-#include <algorithm>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldVisitor.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -26,8 +26,9 @@ bool UiEvent::RemoveListener(ListenerId id) {
     if (l.id != id || l.removed) continue;
     l.removed = true;
     if (invoking_ == 0) {
-      listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [](const Listener& x) { return x.removed; }),
-                       listeners_.end());
+      listeners_.erase(
+          std::remove_if(listeners_.begin(), listeners_.end(), [](const Listener& x) { return x.removed; }),
+          listeners_.end());
     }
     return true;
   }
@@ -43,7 +44,8 @@ void UiEvent::RemoveAllListeners() {
 }
 
 size_t UiEvent::ListenerCount() const {
-  return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(), [](const Listener& l) { return !l.removed; }));
+  return static_cast<size_t>(
+      std::count_if(listeners_.begin(), listeners_.end(), [](const Listener& l) { return !l.removed; }));
 }
 
 void UiEvent::Invoke() {

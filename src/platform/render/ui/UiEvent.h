@@ -4,12 +4,12 @@
 // runs are not called again.
 #pragma once
 
+#include "platform/core/Ref.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/core/Ref.h"
 
 namespace engine {
 

@@ -4,12 +4,12 @@
 // from the font's distance field with an outline.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "platform/core/Color.h"
 #include "platform/core/Vec2.h"
 #include "platform/core/Vec3.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 

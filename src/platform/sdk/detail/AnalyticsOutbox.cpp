@@ -1,9 +1,9 @@
 // The outbox on SQLite: prepared statements, each write its own transaction.
 #include "platform/sdk/detail/AnalyticsOutbox.h"
 
-#include <sqlite3.h>
-
 #include "platform/core/Log.h"
+
+#include <sqlite3.h>
 
 namespace engine {
 

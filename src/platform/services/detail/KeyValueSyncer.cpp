@@ -1,13 +1,13 @@
 // Syncing the store's log and checkpointing it, off the game's thread.
 #include "platform/services/detail/KeyValueSyncer.h"
 
-#include <cerrno>
-#include <cstring>
-#include <utility>
-
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
 
 namespace engine {
 

@@ -3,21 +3,20 @@
 // from source and a good file takes its place.
 #include "platform/backend/sdl/GlProgramCache.h"
 
-#include <gtest/gtest.h>
+#include "platform/backend/sdl/GlShader.h"
+#include "platform/backend/sdl/WindowFixture.h"
+#include "platform/services/Md5.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
-#include <algorithm>
 #include <vector>
-
-#include <unistd.h>
-
-#include "platform/backend/sdl/GlShader.h"
-#include "platform/backend/sdl/WindowFixture.h"
-#include "platform/services/Md5.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 // projects them to, the material overlays tint them, and see-through boxes blend over the rest.
 #include "platform/backend/sdl/SceneRenderer.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/backend/sdl/WindowFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -11,6 +9,8 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveMesh.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

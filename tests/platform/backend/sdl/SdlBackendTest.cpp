@@ -2,13 +2,13 @@
 // and lost, and pause only on a real change (minimised, restored, sent to the background).
 #include "platform/backend/sdl/SdlBackend.h"
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "platform/backend/sdl/WindowFixture.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 

@@ -3,8 +3,6 @@
 // within its limits.
 #include "platform/backend/sdl/SdlInput.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/backend/sdl/WindowFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/TouchDrag.h"
@@ -12,6 +10,8 @@
 #include "platform/render/ui/Canvas.h"
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -2,14 +2,14 @@
 // later element in the hierarchy draws over an earlier one.
 #include "platform/backend/sdl/UiRenderer.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/backend/sdl/WindowFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/ui/Canvas.h"
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/RectTransform.h"
 #include "platform/render/ui/Text.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,16 +1,15 @@
 // The window tests' fixture.
 #include "platform/backend/sdl/WindowFixture.h"
 
+#include "platform/render/Screen.h"
+
 #include <stb_image.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-
-#include <unistd.h>
-
-#include "platform/render/Screen.h"
 
 namespace testing_support {
 
@@ -118,8 +117,8 @@ void WindowTest::PushMouse(Uint32 type, float x, float y) {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << "colour (" << actual.r << ", " << actual.g << ", " << actual.b
-                                       << ") is not near (" << expected.r << ", " << expected.g << ", "
-                                       << expected.b << ")";
+                                       << ") is not near (" << expected.r << ", " << expected.g << ", " << expected.b
+                                       << ")";
 }
 
 }  // namespace testing_support

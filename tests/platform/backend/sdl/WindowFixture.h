@@ -3,16 +3,16 @@
 // window test skips. Windows are small so a software renderer on a busy machine keeps up.
 #pragma once
 
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/Color.h"
+#include "support/EngineTest.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "platform/backend/sdl/SdlBackend.h"
-#include "platform/core/Color.h"
-#include "support/EngineTest.h"
 
 namespace testing_support {
 

@@ -1,20 +1,21 @@
 // Buttons and presses: the top-most interactable button under the pointer gets the press,
 // canvas groups lock or let presses through, listeners come and go, and presses bound in
 // scene data call a component's method by name.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "platform/render/ui/Button.h"
 
 #include "platform/data/FieldVisitor.h"
 #include "platform/data/Prefab.h"
 #include "platform/input/Input.h"
-#include "platform/render/ui/Button.h"
 #include "platform/render/ui/CanvasGroup.h"
 #include "platform/render/ui/EventSystem.h"
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/Text.h"
 #include "platform/render/ui/UiFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -65,9 +66,9 @@ TEST_F(ButtonTest, APressReachesOnlyTheTopMostButtonUnderThePointer) {
   MakeButton("Popup", high, {300, 600}, {100, 100});
   MakeButton("Under Popup", low, {300, 600}, {100, 100});
   Step();
-  Tap({230, 300});  // only the back button is there
-  Tap({330, 300});  // both overlap: the later sibling draws over
-  Tap({300, 600});  // the higher canvas wins
+  Tap({230, 300});   // only the back button is there
+  Tap({330, 300});   // both overlap: the later sibling draws over
+  Tap({300, 600});   // the higher canvas wins
   Tap({600, 1000});  // nothing there
   EXPECT_EQ(pressed, (std::vector<std::string>{"Back", "Front", "Popup"}));
 }

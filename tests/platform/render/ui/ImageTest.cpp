@@ -1,13 +1,14 @@
 // Images: sprites read from PNG files by resource path, partial fills, kept proportions, kept
 // geometry that follows its inputs, and the drawing order of a canvas.
-#include <gtest/gtest.h>
+#include "platform/render/ui/Image.h"
 
 #include "platform/core/Log.h"
-#include "platform/render/ui/CanvasSystem.h"
 #include "platform/render/ui/CanvasGroup.h"
-#include "platform/render/ui/Image.h"
+#include "platform/render/ui/CanvasSystem.h"
 #include "platform/render/ui/Sprite.h"
 #include "platform/render/ui/UiFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

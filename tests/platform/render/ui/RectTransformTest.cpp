@@ -1,11 +1,12 @@
 // Rect transforms: anchors adapting the layout to the screen, and anchored positions that
 // agree with the Transform when something moves the element or the parent resizes.
-#include <gtest/gtest.h>
+#include "platform/render/ui/RectTransform.h"
 
 #include "platform/render/Screen.h"
 #include "platform/render/ui/Canvas.h"
-#include "platform/render/ui/RectTransform.h"
 #include "platform/render/ui/UiFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

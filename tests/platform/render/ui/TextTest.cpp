@@ -1,18 +1,19 @@
 // Texts: measuring with the font's metrics, line breaks and wrapping, placement inside the
 // box, best fit, and boxes sized to their text.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <string_view>
-#include <vector>
+#include "platform/render/ui/Text.h"
 
 #include "platform/render/ui/ContentSizeFitter.h"
 #include "platform/render/ui/HorizontalLayoutGroup.h"
 #include "platform/render/ui/Image.h"
 #include "platform/render/ui/LayoutRebuilder.h"
-#include "platform/render/ui/Text.h"
 #include "platform/render/ui/TextLayout.h"
 #include "platform/render/ui/UiFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -96,11 +97,17 @@ TEST_F(TextTest, Utf8IsDecodedAndBrokenBytesDoNotRunOver) {
   };
   const Case cases[] = {
       {"$5", {'$', '5'}},
-      {"\xE2\x82\xAC" "5", {0x20AC, '5'}},            // euro sign
-      {"\xE2\x98\x85", {0x2605}},                      // black star
-      {"a\xE2\x82", {'a', 0xFFFD, 0xFFFD}},            // cut short at the end
-      {"\xFF" "b", {0xFFFD, 'b'}},                     // no such lead byte
-      {"\xC3" "b", {0xFFFD, 'b'}},                     // lead byte without its continuation
+      {"\xE2\x82\xAC"
+       "5",
+       {0x20AC, '5'}},                       // euro sign
+      {"\xE2\x98\x85", {0x2605}},            // black star
+      {"a\xE2\x82", {'a', 0xFFFD, 0xFFFD}},  // cut short at the end
+      {"\xFF"
+       "b",
+       {0xFFFD, 'b'}},  // no such lead byte
+      {"\xC3"
+       "b",
+       {0xFFFD, 'b'}},  // lead byte without its continuation
   };
   for (const Case& c : cases) {
     std::vector<uint32_t> read;

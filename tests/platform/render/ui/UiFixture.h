@@ -1,13 +1,13 @@
 // A running engine with a screen canvas, and helpers to build user-interface elements in code.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include "platform/core/GameObject.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ui/Canvas.h"
 #include "platform/render/ui/RectTransform.h"
 #include "support/EngineTest.h"
+
+#include <gtest/gtest.h>
 
 namespace testing_support {
 

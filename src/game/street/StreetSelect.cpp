@@ -26,11 +26,18 @@ SS_BIND_METHOD(StreetSelect, OnDrawGizmos);
 namespace {
 
 constexpr const char* kStuffTemplate = "Prefabs/Stuff";
-constexpr float kSignFlyTime = 0.75f;
-constexpr float kSignShowTime = 0.3f;
-constexpr float kSignShrinkTime = 0.3f;
+constexpr float kSignFlyTime = 0.6f;
+constexpr float kSignShowTime = 0.25f;
+constexpr float kSignShrinkTime = 0.25f;
+// How far the chosen sign pops out sideways and down, and the height of its hop.
+constexpr float kSignOut = 14.0f;
+constexpr float kSignDrop = 4.0f;
+constexpr float kSignJump = 3.0f;
 constexpr float kShatterImpulse = 50.0f;
-constexpr float kShatterLift = 0.6f;
+// Low enough that no piece rises to the camera's height.
+constexpr float kShatterLift = 0.2f;
+constexpr float kShatterShowTime = 0.25f;
+constexpr float kShatterShrinkTime = 0.25f;
 constexpr float kRevealScale = 1.2f;
 
 void SetChildActive(engine::Transform& sign, const char* name, bool active) {
@@ -121,13 +128,22 @@ void StreetSelect::Reveal(SelectData& side) {
   GameManager* game = GameManager::Instance;
   PlayerUnit* player = game ? game->GetPlayerUnit() : nullptr;
   if (engine::Transform* sign = side.Canvas.Get(); sign && player) {
-    // The sign pops up over its gate, shows what the side held and shrinks away before the
-    // camera reaches it, rather than travelling along in front of the camera with the runner.
-    engine::Vec3 target = sign->GetPosition() + sign->Up() * 15.0f;
-    engine::Tweens::Jump(*sign, target, 5.0f, 1, kSignFlyTime);
+    // The sign pops out to its own side of the street, shows what the side held and shrinks
+    // away well before the camera reaches the gate: upwards it would rise into the camera's
+    // path, which passes over the beam at about the sign's height.
+    engine::Vec3 outward = sign->GetPosition() - transform().GetPosition();
+    outward -= transform().Forward() * engine::Dot(outward, transform().Forward());
+    outward.y = 0.0f;
+    engine::Vec3 target =
+        sign->GetPosition() + engine::Normalize(outward) * kSignOut + engine::Vec3::Down() * kSignDrop;
+    engine::Tweens::Jump(*sign, target, kSignJump, 1, kSignFlyTime);
+    engine::Ref<engine::GameObject> shown(&sign->gameObject());
     engine::Tweens::Scale(*sign, engine::Vec3::Zero(), kSignShrinkTime)
         .SetDelay(kSignShowTime)
-        .SetEase(engine::Ease::IN_BACK);
+        .SetEase(engine::Ease::IN_BACK)
+        .OnComplete([shown] {
+          if (engine::GameObject* gone = shown.Get()) gone->SetActive(false);
+        });
     if (CameraManager::Instance) {
       if (engine::VirtualCamera* cam = CameraManager::Instance->GetCurrentVirtualCamera()) {
         engine::Tweens::Rotate(*sign, cam->transform().GetRotation(), kSignFlyTime);
@@ -140,13 +156,20 @@ void StreetSelect::Reveal(SelectData& side) {
     for (const auto& ref : side.Frag) {
       engine::Rigidbody* frag = ref.Get();
       if (!frag) continue;
-      // Out to the sides and up, never along with the runner, so the pieces fall behind him.
+      // Out to the sides and a little up, never along with the runner, so the pieces fall
+      // behind him; they shrink away before the camera, passing over the gate, reaches them.
       engine::Vec3 offset = frag->transform().GetPosition() - runner;
       engine::Vec3 sideways = offset - ahead * engine::Dot(offset, ahead);
       sideways.y = 0.0f;
       engine::Vec3 away = engine::Normalize(sideways) + engine::Vec3::Up() * kShatterLift;
       frag->SetKinematic(false);
       frag->AddForce(away * kShatterImpulse, engine::ForceMode::IMPULSE);
+      engine::Ref<engine::GameObject> piece(&frag->gameObject());
+      engine::Tweens::Scale(frag->transform(), engine::Vec3::Zero(), kShatterShrinkTime)
+          .SetDelay(kShatterShowTime)
+          .OnComplete([piece] {
+            if (engine::GameObject* gone = piece.Get()) gone->SetActive(false);
+          });
     }
   }
   if (side.Hide) ShowSign(side, true);

@@ -1,6 +1,7 @@
 // Police units stay out of the camera's sight line to the runner: the rule on a place, and a
 // chase at grade 5 with the runner steering across the street, where no unit nearer the camera
-// than the runner covers him on the screen.
+// than the runner covers him on the screen, and the helicopters at grades 4 and 5 show below
+// the HUD in the closest view.
 #include "game/police/PoliceSightLine.h"
 
 #include "game/flow/CameraFraming.h"
@@ -9,6 +10,7 @@
 #include "game/support/StealingTest.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "platform/render/ui/Rect.h"
 #include "support/VectorExpect.h"
 
@@ -98,6 +100,33 @@ TEST_F(PoliceChaseViewTest, AtGradeFiveNoUnitCoversTheRunnerFromNearerTheCamera)
                 << engine::EnumName(kind) << " covers the runner, steering " << x << ", frame " << frame;
           }
         }
+      }
+    }
+  }
+}
+
+TEST_F(PoliceChaseViewTest, AtGradesFourAndFiveTheHelicoptersShowBelowTheHudInTheClosestView) {
+  StartGame();
+  Game().GameStart();
+  Step(40);
+  for (float stars : {20.0f, 80.0f, 100.0f, 100.0f}) Game().AddStar(stars);
+  for (int grade : {4, 5}) {
+    if (grade == 5) Game().AddStar(100.0f);
+    Step(70);  // the helicopters have dropped in
+    ASSERT_EQ(game::CameraManager::Instance->GetCurrentType(), game::CameraType::CRIME0);
+    ASSERT_FALSE(Game().GetPoliceList(PoliceType::HELICOPTER).empty()) << "grade " << grade;
+    const engine::Camera& camera = *game::CameraManager::Instance->GetMainCamera();
+    for (const auto& unit : Game().GetPoliceList(PoliceType::HELICOPTER)) {
+      engine::Vec3 centre = game::CameraFraming::ScreenFraction(camera, unit->transform().GetPosition());
+      EXPECT_TRUE(centre.z > 0.0f && centre.x > 0.0f && centre.x < 1.0f && centre.y > 0.0f)
+          << "off screen at grade " << grade << ": " << centre.x << ", " << centre.y;
+      std::vector<engine::Renderer*> renderers;
+      unit->gameObject().GetComponentsInChildren(renderers, false);
+      for (const engine::Renderer* r : renderers) {
+        float depth = 0.0f;
+        engine::Rect box = ScreenBox(camera, r->GetBounds(), depth);
+        float top = box.YMax() / engine::Screen::Size().y;
+        EXPECT_LT(top, game::CameraFraming::HARD_TOP) << "under the HUD at grade " << grade;
       }
     }
   }

@@ -125,7 +125,10 @@ TEST_F(StreetSelectTest, RunningThroughAPaneRevealsOnlyThatSideRowByRowAndTheGat
 
   StepSeconds(1.0f);
   for (size_t i = 0; i < gate->leftData.Stuffs.size(); ++i) EXPECT_NEAR(Scale(gate->leftData, i), 1.2f, 1e-3f) << i;
-  EXPECT_GT(engine::Distance(gate->leftData.Canvas->GetPosition(), signFrom), 10.0f) << "the sign flew up";
+  EXPECT_GT(engine::Distance(gate->leftData.Canvas->GetPosition(), signFrom), 10.0f) << "the sign flew out";
+  // Gone before the camera, coming on behind the runner, reaches the gate.
+  EXPECT_FALSE(gate->leftData.Canvas->gameObject().GetActiveSelf()) << "the sign";
+  for (const auto& frag : gate->leftData.Frag) EXPECT_FALSE(frag->gameObject().GetActiveSelf()) << "a pane piece";
 
   // Brushing the right pane afterwards chooses nothing more.
   gate->rightData.Object->transform().SetPosition(RunnerPos() + Vec3{0, 2, 0});

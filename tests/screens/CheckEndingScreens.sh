@@ -33,7 +33,7 @@ shot tower 700 1
 shot ending 1400 8
 
 expect "the bonus tiles show their values, outlined" tiles "#1B4D2A" 620 320 50 260 8000
-expect "the running total floats over the climbing runner" tower '#FFE14D' 600 260 60 420 3000
+expect "the running total floats under the climbing runner" tower '#FFE14D' 600 260 60 780 3000
 expect "the money blocks carry a paper band" tower '#F3E6A8' 300 300 210 900 3000
 expect "the ending screen has a headline" ending '#FFE14D' 640 90 40 290 3000
 expect "the player's row is in the middle of the list" ending '#FF8A2E' 500 80 110 650 10000

@@ -21,8 +21,9 @@ namespace {
 
 constexpr float kTitleIncome = 20.0f;
 constexpr float kSlowClimbIncome = 200.0f;
-// Where the running total floats: over the runner's head, a little towards the camera.
-constexpr engine::Vec3 kTotalAboveRunner{0.0f, 8.5f, -3.0f};
+// Where the running total floats: in front of the money under the runner's feet, towards the
+// camera, where it hides no tier number (over his head it covered the next tier's).
+constexpr engine::Vec3 kTotalBelowRunner{0.0f, -4.0f, -8.0f};
 
 engine::Transform* MarkerOf(engine::GameObject* tier) { return tier ? tier->transform().Find("Canvas/Best") : nullptr; }
 
@@ -80,7 +81,7 @@ void EndingObject::ShowClimbTotal(int value, engine::Vec3 runnerFeet) {
 
 void EndingObject::FollowClimbTotal(engine::Vec3 runnerFeet) {
   if (engine::Text* total = stackTotalText.Get()) {
-    total->transform().SetPosition(runnerFeet + transform().GetRotation() * kTotalAboveRunner);
+    total->transform().SetPosition(runnerFeet + transform().GetRotation() * kTotalBelowRunner);
   }
 }
 

@@ -66,6 +66,7 @@ void AdsManager::OnCreate() {
   }
   instance = this;
   ValidateAdUnitIDObject();
+  Ids();  // read now, not when the first ad loads
   Subscribe(Sdk().OnSdkInitializedEvent.Add([this](const engine::SdkConfiguration& c) { OnSdkInitialized(c); }));
   const std::string userId = CustomUserID();
   if (auto setCustomUserId = engine::AttributionLookup::FindCustomUserIdSetter(ATTRIBUTION_TYPE))

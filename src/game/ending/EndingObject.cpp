@@ -171,6 +171,8 @@ engine::GameObject* EndingObject::MoneyBlock(int index) const {
 void EndingObject::OnStart() {
   roundStackIndex.clear();
   ShowBestMarker();
+  // The first money block's mesh places the payout's money: read now, not as the run ends.
+  if (const engine::MeshRenderer* render = RendererOf(MoneyBlock(0))) render->GetMesh();
 }
 
 void EndingObject::SetBestMarker(engine::GameObject* tier, bool shown) {

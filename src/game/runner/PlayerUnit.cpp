@@ -39,6 +39,8 @@ void PlayerUnit::OnStart() {
   std::vector<engine::Renderer*> found;
   gameObject().GetComponentsInChildren(found, false);
   renderers.assign(found.begin(), found.end());
+  // The hit flash tints each renderer's own material; the copies are made now, not at the first hit.
+  for (engine::Renderer* render : found) render->GetMaterial();
 }
 
 void PlayerUnit::Init(engine::PathCreator* stagePath) {

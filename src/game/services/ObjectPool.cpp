@@ -7,6 +7,7 @@
 #include "platform/data/Resources.h"
 #include "platform/engine/Engine.h"
 #include "platform/motion/RoutineWait.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ui/Button.h"
 
 #include <algorithm>
@@ -85,8 +86,17 @@ void ObjectPool::CreatePool(const std::string& path, int count) {
   for (int i = 0; i < count; ++i) {
     engine::GameObject* copy = MakeCopy(path, source, nullptr);
     if (!copy) return;
+    if (i == 0) ReadMeshes(*copy);
     Return(copy);
   }
+}
+
+// The copies share their meshes: read them with the pool, so a copy's first use (a bounds
+// check, say) reads no file mid-run.
+void ObjectPool::ReadMeshes(engine::GameObject& copy) {
+  std::vector<engine::MeshRenderer*> renders;
+  copy.GetComponentsInChildren(renders, true);
+  for (const engine::MeshRenderer* render : renders) render->GetMesh();
 }
 
 engine::GameObject* ObjectPool::GetPool(std::string_view path, engine::Transform* parent) {

@@ -72,6 +72,7 @@ class ObjectPool : public engine::Component {
   };
 
   void CreatePool(const std::string& path, int count);
+  static void ReadMeshes(engine::GameObject& copy);
   const Template& Load(std::string_view path);
   engine::GameObject* MakeCopy(std::string_view path, const Template& source, engine::Transform* parent);
   void Return(engine::GameObject* obj);

@@ -33,6 +33,8 @@ void SoundManager::OnDestroy() {
 void SoundManager::OnStart() {
   soundData.clear();
   for (const SoundData& entry : initData) soundData.insert_or_assign(entry.Name, entry);
+  // Every clip is read now, so no sound loads its file mid-run.
+  for (auto& entry : soundData) entry.second.Clip.Get();
   engine::GameObject* bgm = engine::Engine::Current().GetScene().CreateObject("BGM", &transform());
   auto* source = bgm->AddComponent<engine::AudioSource>();
   source->loop = true;

@@ -91,6 +91,7 @@ void GameCanvas::OnStart() {
   StartPulses();
   LobbyUpgrade(lobbyMoneyUpgrade);
   LobbyUpgrade(lobbySpeedUpgrade);
+  MakeSpareRankingRows();
 }
 
 void GameCanvas::StartPulses() {

@@ -122,7 +122,10 @@ class GameCanvas : public engine::Component {
   engine::Routine EndingRoutine();
   void ShowEndingHeadline();
   void AnimateEndingStar(int index, float x, int appearIndex);
+  void MakeSpareRankingRows();
   void AddRankingRows(int count);
+  engine::GameObject* TakeSpareRankingRow();
+  engine::GameObject* CopyLastRankingRow(size_t place);
   void PlaceRankingRows();
   void FillRankingRows();
   void ClimbRanking(int s0, int s1, int p, int c);
@@ -138,6 +141,8 @@ class GameCanvas : public engine::Component {
   engine::Tween rankingScoreCount_;
   engine::Tween rankingRankCount_;
   engine::Tween incomeCount_;
+  // Hidden rows made at start for the endings' longest climbs, taken in order.
+  std::vector<engine::Ref<engine::GameObject>> spareRankingRows_;
   // The made-up rows of the ending on screen.
   std::vector<VirtualRankingData> endingRows_;
 };

@@ -84,6 +84,9 @@ constexpr float kRowFade = 0.6f;
 // Rows enough for a climb of `climb` places: the three below, the rows passed, and two to stand
 // above the player once it has arrived.
 int RowsForClimb(int climb) { return climb + 5; }
+// The star score (and places) an ending gains: up to ten per income grade, five grades at most.
+constexpr int kGainPerGrade = 10;
+constexpr int kTopGrade = 5;
 
 }  // namespace
 
@@ -118,7 +121,7 @@ engine::Routine GameCanvas::EndingRoutine() {
     ShowNextButton();
     co_return;
   }
-  const int gain = engine::RoundHalfEven(static_cast<float>(grade) * 10.0f * engine::Random::Range(0.5f, 1.0f));
+  const int gain = engine::RoundHalfEven(static_cast<float>(grade * kGainPerGrade) * engine::Random::Range(0.5f, 1.0f));
   const int s0 = save->GetStarScore();
   save->AddStarScore(gain);
   const int s1 = save->GetStarScore();
@@ -175,18 +178,47 @@ void GameCanvas::AnimateEndingStar(int index, float x, int appearIndex) {
   endingStarImageSeq[i] = seq;
 }
 
-// A climb of many places needs more rows than the scene holds: copies of the last row join the
-// list (and stay for later endings).
-void GameCanvas::AddRankingRows(int count) {
-  engine::GameObject* root = endingOtherRoot.Get();
-  if (!root || endingRankingOtherList.empty()) return;
-  while (static_cast<int>(endingRankingOtherList.size()) < count) {
-    const engine::GameObject* last = endingRankingOtherList.back().Get();
-    engine::GameObject* copy = last ? engine::Instantiate(*last, &root->transform()) : nullptr;
+// Copies of the scene's last row, made when the canvas starts and kept hidden, enough for the
+// largest climb an ending shows, so an ending takes them instead of building rows mid-run.
+void GameCanvas::MakeSpareRankingRows() {
+  const size_t most = static_cast<size_t>(RowsForClimb(kTopGrade * kGainPerGrade));
+  while (endingRankingOtherList.size() + spareRankingRows_.size() < most) {
+    engine::GameObject* copy = CopyLastRankingRow(endingRankingOtherList.size() + spareRankingRows_.size());
     if (!copy) return;
-    copy->SetName("Row" + std::to_string(endingRankingOtherList.size()));
-    endingRankingOtherList.emplace_back(copy);
+    copy->SetActive(false);
+    spareRankingRows_.emplace_back(copy);
   }
+}
+
+// A climb of many places needs more rows than the scene holds: spare rows join the list (and
+// stay for later endings); new copies are made only once the spares run out.
+void GameCanvas::AddRankingRows(int count) {
+  while (static_cast<int>(endingRankingOtherList.size()) < count) {
+    engine::GameObject* row = TakeSpareRankingRow();
+    if (!row) row = CopyLastRankingRow(endingRankingOtherList.size());
+    if (!row) return;
+    endingRankingOtherList.emplace_back(row);
+  }
+}
+
+engine::GameObject* GameCanvas::TakeSpareRankingRow() {
+  while (!spareRankingRows_.empty()) {
+    engine::GameObject* row = spareRankingRows_.front().Get();
+    spareRankingRows_.erase(spareRankingRows_.begin());
+    if (!row) continue;
+    row->SetActive(true);
+    return row;
+  }
+  return nullptr;
+}
+
+// A copy of the list's last row under the rows' root, named for its place in the list.
+engine::GameObject* GameCanvas::CopyLastRankingRow(size_t place) {
+  engine::GameObject* root = endingOtherRoot.Get();
+  const engine::GameObject* last = endingRankingOtherList.empty() ? nullptr : endingRankingOtherList.back().Get();
+  engine::GameObject* copy = root && last ? engine::Instantiate(*last, &root->transform()) : nullptr;
+  if (copy) copy->SetName("Row" + std::to_string(place));
+  return copy;
 }
 
 // Undoes the last ending's push, then lays the rows out around the player: three below, the

@@ -85,7 +85,7 @@ std::string Resources::FileOf(std::string_view path, std::string_view extension)
 }
 
 Object* Resources::Load(std::string_view path, const TypeInfo& type) {
-  auto it = cache_.find(std::string(path));
+  auto it = cache_.find(path);
   if (it == cache_.end()) {
     Entry entry;
     entry.asset = Read(path, type);

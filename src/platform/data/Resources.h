@@ -54,7 +54,12 @@ class Resources {
   std::unique_ptr<Object> Read(std::string_view path, const TypeInfo& type) const;
 
   std::string root_;
-  std::unordered_map<std::string, Entry> cache_;
+  // Looked up by the caller's view of the path, so a cached asset costs no string copy.
+  struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view path) const noexcept { return std::hash<std::string_view>{}(path); }
+  };
+  std::unordered_map<std::string, Entry, PathHash, std::equal_to<>> cache_;
 };
 
 // Registers a loader from a static initialiser.

@@ -88,6 +88,10 @@ void AdMediation::InitializeSdk() {
     return;
   }
   initializing_ = true;
+  // The creatives are read while the SDK starts, so showing the first ad reads no file.
+  for (AdFormat format : {AdFormat::BANNER, AdFormat::INTERSTITIAL, AdFormat::REWARDED}) {
+    Resources::Get<Prefab>(CreativePath(format));
+  }
   AdNetworkSettings& settings = Settings();
   fills_.Seed(static_cast<uint64_t>(settings.seed));
   Later(settings.initLatency, [this] {

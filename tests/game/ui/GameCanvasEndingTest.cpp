@@ -162,6 +162,15 @@ TEST_F(GameCanvasEndingTest, TheRowsAroundThePlayersNewPlaceStayInViewAfterAnyCl
                                          "#" + std::to_string(c + 2)};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(shown, expected);
+    // The rows kept for longer climbs stay hidden until an ending takes them.
+    const engine::Transform& root = canvas->endingOtherRoot->transform();
+    for (int i = 0; i < root.GetChildCount(); ++i) {
+      const engine::GameObject& row = root.GetChild(i)->gameObject();
+      if (!row.GetActiveSelf() || !row.GetComponent<engine::CanvasGroup>()) continue;
+      EXPECT_TRUE(std::any_of(canvas->endingRankingOtherList.begin(), canvas->endingRankingOtherList.end(),
+                              [&row](const auto& ref) { return ref.Get() == &row; }))
+          << row.GetName();
+    }
   }
 }
 

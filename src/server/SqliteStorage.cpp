@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace server {
 
@@ -26,6 +27,16 @@ void BindText(sqlite3_stmt* s, int index, const std::string& text) {
   sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+// A value that may be absent: SQL NULL when it is.
+template <typename T, typename Bind>
+void BindOptional(sqlite3_stmt* s, int index, const std::optional<T>& value, Bind bind) {
+  if (value) {
+    bind(s, index, *value);
+  } else {
+    sqlite3_bind_null(s, index);
+  }
+}
+
 bool InsertAccess(sqlite3_stmt* s, const AccessRecord& r) {
   sqlite3_reset(s);
   sqlite3_bind_int64(s, 1, r.receivedAt);
@@ -35,11 +46,7 @@ bool InsertAccess(sqlite3_stmt* s, const AccessRecord& r) {
   BindText(s, 5, r.packageName);
   BindText(s, 6, r.cuid);
   BindText(s, 7, r.idfv);
-  if (r.idfa) {
-    BindText(s, 8, *r.idfa);
-  } else {
-    sqlite3_bind_null(s, 8);
-  }
+  BindOptional(s, 8, r.idfa, BindText);
   BindText(s, 9, r.accessType);
   return sqlite3_step(s) == SQLITE_DONE;
 }
@@ -51,11 +58,7 @@ bool InsertEvent(sqlite3_stmt* s, const EventRecord& e) {
   BindText(s, 3, e.userId);
   sqlite3_bind_int64(s, 4, e.time);
   BindText(s, 5, e.params);
-  if (e.stage) {
-    sqlite3_bind_int(s, 6, *e.stage);
-  } else {
-    sqlite3_bind_null(s, 6);
-  }
+  BindOptional(s, 6, e.stage, sqlite3_bind_int);
   return sqlite3_step(s) == SQLITE_DONE;
 }
 

@@ -66,13 +66,13 @@ class InterfaceWatch {
   std::jthread watcher_;
 };
 
-InterfaceWatch& Watch() {
+InterfaceWatch& Interfaces() {
   static InterfaceWatch watch;
   return watch;
 }
 }  // namespace
 
-bool Network::IsReachable() { return Forced() ? *Forced() : Watch().Connected(); }
+bool Network::IsReachable() { return Forced() ? *Forced() : Interfaces().Connected(); }
 
 void Network::SetReachable(std::optional<bool> reachable) { Forced() = reachable; }
 

@@ -4,6 +4,7 @@
 // theft (the ledger, the flight onto the tower, the price label, a star change without a grade
 // change) once the pools are warm. All report allocations per iteration.
 #include "AllocationCounter.h"
+#include "FrameMeter.h"
 #include "game/flow/GameManager.h"
 #include "game/runner/PlayerUnit.h"
 #include "game/runner/Stuff.h"
@@ -117,25 +118,21 @@ void ReportLoad(benchmark::State& state, const StealingRun& run) {
   }
 }
 
-// Each iteration is one frame; the median, the 99.9th percentile and the worst of them are
-// reported too.
+// Each iteration is one frame. Besides the mean: the median, the 99.9th percentile and the
+// worst wall time of all frames, the worst frame's own processor time, the longest processor
+// time of any frame, and the frames switched out by the scheduler (see FrameMeter).
 void BM_PeakLoadFrame(benchmark::State& state) {
   StealingRun run;
   FillTower(run, kCarried);
-  std::vector<double> micros;
-  micros.reserve(1 << 20);
+  bench::FrameMeter frames(state);
   bench::AllocationMeter meter(state);
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
+    frames.Start();
     run.Frame();
-    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    frames.Stop();
   }
   meter.Finish();
-  std::sort(micros.begin(), micros.end());
-  state.counters["median_us"] = micros[micros.size() / 2];
-  state.counters["worst_us"] = micros.back();
-  // The worst but for the rare frame the shared machine took the processor away.
-  state.counters["p999_us"] = micros[micros.size() * 999 / 1000];
+  frames.Report();
   ReportLoad(state, run);
 }
 BENCHMARK(BM_PeakLoadFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

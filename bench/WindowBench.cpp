@@ -1,6 +1,7 @@
 // Frames of the window backend under the machine's OpenGL (Mesa's software renderer under
 // Xvfb here): the whole of the last stage seen from above, and the chase camera on a run, also
-// at grade 5 with the whole police force on the street. Each
+// at grade 5 with the whole police force on the street, where each pass is also measured by
+// the driver (its time and its overdraw). Each
 // iteration is one frame as the game runs it: a step, the drawing and the buffer swap at the
 // portrait 720 x 1280. Without a display (run under xvfb-run) the benchmarks say so and skip.
 #include "AllocationCounter.h"
@@ -14,12 +15,14 @@
 #include "platform/render/CameraBrain.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "platform/services/DataDirectory.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -40,7 +43,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // folder; none when no window opens.
 class WindowGame {
  public:
-  bool Open(benchmark::State& state) {
+  bool Open(benchmark::State& state, const engine::BackendOptions& options = {}) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (!engine::SdlDisplayAvailable()) {
       state.SkipWithError("No display: run under xvfb-run -a -s \"-screen 0 720x1280x24\"");
@@ -50,7 +53,7 @@ class WindowGame {
     fs::create_directories(data_);
     engine::DataDirectory::Set(data_.string());
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    if (!backend_->Open(engine::BackendOptions{})) {
+    if (!backend_->Open(options)) {
       state.SkipWithError("No OpenGL 3.3 window on this display");
       return false;
     }
@@ -157,11 +160,9 @@ void BM_WindowFrameChaseCamera(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowFrameChaseCamera)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// The chase camera at grade 5, reached one grade at a time, once the whole force (16 officers,
-// 9 cars, 6 helicopters) is on the street.
-void BM_WindowFrameChaseCameraAtGradeFive(benchmark::State& state) {
-  WindowGame game;
-  if (!game.Open(state)) return;
+// A run at grade 5, reached one grade at a time, once the whole force (16 officers, 9 cars,
+// 6 helicopters) is on the street.
+void ReachGradeFive(WindowGame& game) {
   game::GameManager& manager = *game::GameManager::Instance;
   manager.GameStart();
   for (float stars : {20.0f, 80.0f, 100.0f, 100.0f, 100.0f}) {
@@ -169,13 +170,67 @@ void BM_WindowFrameChaseCameraAtGradeFive(benchmark::State& state) {
     game.Frames(30);
   }
   game.Frames(150);  // the last of the force arriving
-  MeasureFrames(state, game);
+}
+
+void ReportForce(benchmark::State& state) {
+  game::GameManager& manager = *game::GameManager::Instance;
   state.counters["grade"] = manager.GetStarGrade();
   state.counters["officers"] = static_cast<double>(manager.PoliceCount(game::PoliceType::HUMAN));
   state.counters["cars"] = static_cast<double>(manager.PoliceCount(game::PoliceType::CAR));
   state.counters["helicopters"] = static_cast<double>(manager.PoliceCount(game::PoliceType::HELICOPTER));
 }
+
+// The chase camera at grade 5 with the whole police force.
+void BM_WindowFrameChaseCameraAtGradeFive(benchmark::State& state) {
+  WindowGame game;
+  if (!game.Open(state)) return;
+  ReachGradeFive(game);
+  MeasureFrames(state, game);
+  ReportForce(state);
+}
 BENCHMARK(BM_WindowFrameChaseCameraAtGradeFive)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same frames with each pass measured by the driver: per pass, the time it took to draw
+// (`<pass>_gpu_ms`) and the fragments it wrote past the depth test per pixel of the screen
+// (`<pass>_px`), their sums (`gpu_ms`, `overdraw`), means over the frames. Measuring flushes
+// each pass on its own, so the frame times here are not those of the game.
+void BM_WindowPassesAtGradeFive(benchmark::State& state) {
+  constexpr std::array<const char*, engine::kDrawPassCount> kPassNames = {
+      "opaque", "sky", "transparent", "particles", "world_ui", "guides", "screen_ui"};
+  WindowGame game;
+  engine::BackendOptions options;
+  options.measurePasses = true;
+  if (!game.Open(state, options)) return;
+  ReachGradeFive(game);
+  game.Frames(30);
+  std::array<engine::PassCost, engine::kDrawPassCount> sum{};
+  int measured = 0;
+  for (auto _ : state) {
+    game.Frame();
+    engine::DrawStats drawn = game.Drawn();
+    if (!drawn.passesMeasured) continue;
+    ++measured;
+    for (size_t i = 0; i < sum.size(); ++i) {
+      sum[i].gpuMs += drawn.passes[i].gpuMs;
+      sum[i].fragments += drawn.passes[i].fragments;
+    }
+  }
+  if (measured == 0) return;
+  double pixels = static_cast<double>(engine::Screen::Width()) * static_cast<double>(engine::Screen::Height());
+  double gpu = 0.0;
+  double fragments = 0.0;
+  for (size_t i = 0; i < sum.size(); ++i) {
+    state.counters[std::string(kPassNames[i]) + "_gpu_ms"] = sum[i].gpuMs / measured;
+    state.counters[std::string(kPassNames[i]) + "_px"] = sum[i].fragments / measured / pixels;
+    gpu += sum[i].gpuMs;
+    fragments += sum[i].fragments;
+  }
+  state.counters["gpu_ms"] = gpu / measured;
+  state.counters["overdraw"] = fragments / measured / pixels;
+  state.counters["instances"] = game.Drawn().instances;
+  ReportForce(state);
+}
+BENCHMARK(BM_WindowPassesAtGradeFive)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 // implement it, and the same game runs on either.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,7 +22,22 @@ struct BackendOptions {
   // Smoother 3D edges. Cheap on phone GPUs, but it multiplies the shading work of a software
   // renderer (Mesa's llvmpipe under Xvfb) about fourfold, so it is off unless asked for.
   bool multisample = false;
+  // Has the driver time each pass of every frame and count the fragments it writes (see
+  // DrawStats::passes). For measuring only: each pass is then flushed on its own, which costs
+  // speed; off, nothing of it is done.
+  bool measurePasses = false;
   std::string title = "Snatch Street";
+};
+
+// The passes of a frame, in the order they are drawn.
+enum class DrawPass { OPAQUE_MESHES, SKY, TRANSPARENT_MESHES, PARTICLES, WORLD_CANVASES, GUIDES, SCREEN_CANVASES };
+constexpr int kDrawPassCount = 7;
+
+// What the driver measured of one pass: the time it took to draw it, and the fragments that
+// passed the depth test (shaded and written; those a shader discards are not counted).
+struct PassCost {
+  double gpuMs = 0.0;
+  double fragments = 0.0;
 };
 
 // What the last frame drew of the scene: for the frame-time line and the benchmarks.
@@ -30,6 +46,10 @@ struct DrawStats {
   int instances = 0;
   int culled = 0;
   int particles = 0;
+  // With BackendOptions::measurePasses, the costs of each pass (by DrawPass) of a frame drawn
+  // a few frames earlier: the driver is not waited for.
+  bool passesMeasured = false;
+  std::array<PassCost, kDrawPassCount> passes{};
 };
 
 class Backend {

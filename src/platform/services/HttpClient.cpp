@@ -1,4 +1,4 @@
-// Requests on libcurl's multi interface: started at once, moved on without waiting each frame.
+// Requests on libcurl's multi interface: made on the main thread, moved on by the worker.
 #include "platform/services/HttpClient.h"
 
 #include "platform/core/Log.h"
@@ -19,7 +19,8 @@ struct HttpClient::Transfer {
   std::vector<uint8_t> body;
   std::string response;
   Callback done;
-  // Set when the request ended before it could start, or when curl has finished it.
+  // Set when the request ended before it could start, or when curl has finished it (under the
+  // client's mutex once handed to the worker).
   bool finished = false;
   CURLcode result = CURLE_OK;
   std::string startError;
@@ -50,14 +51,25 @@ size_t CollectBody(char* data, size_t size, size_t count, void* user) {
 HttpClient::HttpClient() {
   InitCurlOnce();
   multi_ = curl_multi_init();
-  if (!multi_) Log::Error("[Http] no request can be made: libcurl's multi handle is missing");
+  if (!multi_) {
+    Log::Error("[Http] no request can be made: libcurl's multi handle is missing");
+    return;
+  }
+  worker_ = std::jthread([this](std::stop_token stop) { Work(stop); });
 }
 
 HttpClient::~HttpClient() {
+  if (worker_.joinable()) {
+    worker_.request_stop();
+    curl_multi_wakeup(Multi(multi_));
+    worker_.join();
+  }
   for (auto& transfer : transfers_) {
     if (transfer->easy) curl_multi_remove_handle(Multi(multi_), transfer->easy);
   }
+  for (auto& transfer : toDrop_) curl_multi_remove_handle(Multi(multi_), transfer->easy);
   transfers_.clear();
+  toDrop_.clear();
   if (multi_) curl_multi_cleanup(Multi(multi_));
 }
 
@@ -78,7 +90,11 @@ HttpClient::RequestId HttpClient::Post(std::string url, std::vector<uint8_t> bod
     transfer->startError = "the network is not reachable";
   } else if (!Start(*transfer, url, headers)) {
     transfer->finished = true;
+  } else {
+    std::lock_guard lock(mutex_);
+    toStart_.push_back(transfer.get());
   }
+  if (transfer->easy) curl_multi_wakeup(Multi(multi_));
   RequestId id = transfer->id;
   transfers_.push_back(std::move(transfer));
   return id;
@@ -110,39 +126,80 @@ bool HttpClient::Start(Transfer& t, const std::string& url, const HttpHeaders& h
   curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, totalTimeoutMs_);
   curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(t.easy, CURLOPT_PRIVATE, &t);
-  if (curl_multi_add_handle(Multi(multi_), t.easy) != CURLM_OK) {
-    t.startError = "libcurl refused the request";
-    return false;
-  }
   return true;
 }
 
 void HttpClient::Cancel(RequestId id) {
   auto it = std::find_if(transfers_.begin(), transfers_.end(), [id](const auto& t) { return t->id == id; });
   if (it == transfers_.end()) return;
-  if ((*it)->easy) curl_multi_remove_handle(Multi(multi_), (*it)->easy);
+  {
+    // A request the worker may still be moving on is dropped by the worker.
+    std::lock_guard lock(mutex_);
+    std::erase(toStart_, it->get());
+    if ((*it)->easy && !(*it)->finished) toDrop_.push_back(std::move(*it));
+  }
   transfers_.erase(it);
+  if (multi_) curl_multi_wakeup(Multi(multi_));
+}
+
+void HttpClient::Work(const std::stop_token& stop) {
+  constexpr int kIdleMs = 1000;
+  while (!stop.stop_requested()) {
+    TakeHandedOver();
+    int running = 0;
+    curl_multi_perform(Multi(multi_), &running);
+    MarkFinished();
+    curl_multi_poll(Multi(multi_), nullptr, 0, kIdleMs, nullptr);
+  }
+}
+
+void HttpClient::TakeHandedOver() {
+  std::vector<std::unique_ptr<Transfer>> dropped;
+  std::lock_guard lock(mutex_);
+  for (Transfer* t : toStart_) {
+    if (curl_multi_add_handle(Multi(multi_), t->easy) != CURLM_OK) {
+      t->startError = "libcurl refused the request";
+      t->finished = true;
+    }
+  }
+  toStart_.clear();
+  for (auto& t : toDrop_) curl_multi_remove_handle(Multi(multi_), t->easy);
+  dropped.swap(toDrop_);
+}
+
+void HttpClient::MarkFinished() {
+  int left = 0;
+  bool any = false;
+  while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &left)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    Transfer* transfer = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+    CURLcode result = message->data.result;
+    curl_multi_remove_handle(Multi(multi_), transfer->easy);
+    std::lock_guard lock(mutex_);
+    transfer->result = result;
+    transfer->finished = true;
+    any = true;
+  }
+  if (any) finishedSignal_.notify_all();
+}
+
+bool HttpClient::AnyFinished() const {
+  return std::any_of(transfers_.begin(), transfers_.end(), [](const auto& t) { return t->finished; });
 }
 
 void HttpClient::Poll() {
   if (transfers_.empty()) return;
-  int running = 0;
-  if (multi_) curl_multi_perform(Multi(multi_), &running);
-  int left = 0;
-  while (CURLMsg* message = multi_ ? curl_multi_info_read(Multi(multi_), &left) : nullptr) {
-    if (message->msg != CURLMSG_DONE) continue;
-    Transfer* transfer = nullptr;
-    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-    transfer->finished = true;
-    transfer->result = message->data.result;
-  }
-  // Finished requests leave the list before any callback runs: a callback may post or cancel.
-  for (size_t i = 0; i < transfers_.size();) {
-    if (transfers_[i]->finished) {
-      finished_.push_back(std::move(transfers_[i]));
-      transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
+  {
+    // Finished requests leave the list before any callback runs: a callback may post or cancel.
+    std::lock_guard lock(mutex_);
+    for (size_t i = 0; i < transfers_.size();) {
+      if (transfers_[i]->finished) {
+        finished_.push_back(std::move(transfers_[i]));
+        transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        ++i;
+      }
     }
   }
   for (auto& transfer : finished_) {
@@ -157,14 +214,16 @@ void HttpClient::WaitForPending(long maxMs) {
   constexpr int kSliceMs = 20;
   Poll();
   while (!transfers_.empty() && std::chrono::steady_clock::now() < deadline) {
-    if (multi_) curl_multi_poll(Multi(multi_), nullptr, 0, kSliceMs, nullptr);
+    {
+      std::unique_lock lock(mutex_);
+      finishedSignal_.wait_for(lock, std::chrono::milliseconds(kSliceMs), [this] { return AnyFinished(); });
+    }
     Poll();
   }
 }
 
 HttpResponse HttpClient::Finish(Transfer& t) {
   HttpResponse response;
-  if (t.easy) curl_multi_remove_handle(Multi(multi_), t.easy);
   if (!t.startError.empty()) {
     response.isNetworkError = true;
     response.error = t.startError;

@@ -1,15 +1,20 @@
-// HTTP requests that never block a frame: libcurl's multi interface, polled once per frame.
-// A request's completion is reported on the main thread, in a later frame's input phase, with
-// its error flags and response code. Requests still running when the engine ends are dropped
-// without a report.
+// HTTP requests that never block a frame: libcurl's multi interface, moved on by a thread of
+// its own (connecting, even a refused connect on this machine, is a few hundred microseconds of
+// kernel work). A request's completion is reported on the main thread, in a later frame's
+// input phase, with its error flags and response code. Requests still running when the engine
+// ends are dropped without a report.
 #pragma once
 
 #include "platform/core/EngineSystem.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -52,9 +57,9 @@ class HttpClient : public EngineSystem {
   // Limits for connecting and for the whole request, in milliseconds (10 s and 30 s at first).
   void SetTimeouts(long connectMs, long totalMs);
 
-  // Moves the running requests on and reports the finished ones.
+  // Reports the finished requests.
   void Poll();
-  // Polls, sleeping on the sockets in between, until no request is running or `maxMs` have
+  // Polls, sleeping in between, until no request is running or `maxMs` have
   // passed; for the end of a run that must see the outcome of what it sent.
   void WaitForPending(long maxMs);
   // The limit of a whole request, so a caller can bound a wait by it.
@@ -67,14 +72,29 @@ class HttpClient : public EngineSystem {
   struct Transfer;
 
   bool Start(Transfer& transfer, const std::string& url, const HttpHeaders& headers);
-  HttpResponse Finish(Transfer& transfer);
+  static HttpResponse Finish(Transfer& transfer);
+  // The worker: hands new requests to curl, drops cancelled ones, moves them all on and marks
+  // the finished; sleeps on the sockets in between.
+  void Work(const std::stop_token& stop);
+  void TakeHandedOver();
+  void MarkFinished();
+  bool AnyFinished() const;
 
-  void* multi_ = nullptr;  // CURLM*, kept out of the header
+  void* multi_ = nullptr;  // CURLM*, kept out of the header; used by the worker only
+  // The main thread's: every request not yet reported.
   std::vector<std::unique_ptr<Transfer>> transfers_;
   std::vector<std::unique_ptr<Transfer>> finished_;
   RequestId nextId_ = 1;
   long connectTimeoutMs_ = 10000;
   long totalTimeoutMs_ = 30000;
+  // Shared with the worker: the requests handed over, the cancelled ones to drop, and each
+  // request's finished flag.
+  mutable std::mutex mutex_;
+  std::condition_variable finishedSignal_;
+  std::vector<Transfer*> toStart_;
+  std::vector<std::unique_ptr<Transfer>> toDrop_;
+  // Last: stopped and joined before the rest goes.
+  std::jthread worker_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The 3D pass: sky, batched mesh instances, transparent meshes and particles.
 #include "platform/backend/sdl/SceneRenderer.h"
 
+#include "platform/backend/sdl/GlPassQueries.h"
 #include "platform/backend/sdl/GlTextureCache.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -357,6 +358,7 @@ void SceneRenderer::Draw(const Camera* camera, GlTextureCache& textures) {
   stats_ = {};
   glDisable(GL_BLEND);
   if (!camera) {
+    GlPassQueries::Scope pass(passes_, DrawPass::SKY);
     DrawSky(nullptr);
     return;
   }
@@ -388,9 +390,15 @@ void SceneRenderer::Draw(const Camera* camera, GlTextureCache& textures) {
   // By batch, and near to far within a batch, so hidden pixels are skipped by the depth test.
   std::sort(opaque_.begin(), opaque_.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.key != b.key ? a.key < b.key : a.depth < b.depth; });
-  DrawItems(opaque_, textures);
-  // The sky goes behind what was drawn, so only the pixels it shows are shaded.
-  DrawSky(camera);
+  {
+    GlPassQueries::Scope pass(passes_, DrawPass::OPAQUE_MESHES);
+    DrawItems(opaque_, textures);
+  }
+  {
+    // The sky goes behind what was drawn, so only the pixels it shows are shaded.
+    GlPassQueries::Scope pass(passes_, DrawPass::SKY);
+    DrawSky(camera);
+  }
 
   glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -398,10 +406,16 @@ void SceneRenderer::Draw(const Camera* camera, GlTextureCache& textures) {
   glDepthMask(GL_FALSE);
   std::sort(transparent_.begin(), transparent_.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
-  DrawItems(transparent_, textures);
+  {
+    GlPassQueries::Scope pass(passes_, DrawPass::TRANSPARENT_MESHES);
+    DrawItems(transparent_, textures);
+  }
 
   glDisable(GL_CULL_FACE);
-  DrawParticles(*camera, viewProjection);
+  {
+    GlPassQueries::Scope pass(passes_, DrawPass::PARTICLES);
+    DrawParticles(*camera, viewProjection);
+  }
   glDepthMask(GL_TRUE);
 }
 

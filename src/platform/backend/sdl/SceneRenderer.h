@@ -28,6 +28,7 @@
 
 namespace engine {
 
+class GlPassQueries;
 class GlProgramCache;
 
 class Camera;
@@ -51,6 +52,8 @@ class SceneRenderer {
   // Forgets meshes not drawn for a while.
   void EndFrame();
   const Stats& LastStats() const { return stats_; }
+  // Measures each pass through these queries from now on (none: not measured).
+  void MeasurePasses(GlPassQueries* queries) { passes_ = queries; }
 
  private:
   struct GlMesh {
@@ -126,6 +129,7 @@ class SceneRenderer {
   std::vector<ParticleInstance> particles_;
   std::array<LowDetail, 2> lowDetail_;
   Stats stats_;
+  GlPassQueries* passes_ = nullptr;
   uint64_t frame_ = 0;
 };
 

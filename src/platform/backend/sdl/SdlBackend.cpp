@@ -94,6 +94,10 @@ bool SdlBackend::Open(const BackendOptions& options) {
     Close();
     return false;
   }
+  if (options.measurePasses) {
+    passes_ = std::make_unique<GlPassQueries>();
+    scene_->MeasurePasses(passes_.get());
+  }
   input_.SetWindow(window_);
   UpdateScreenSize();
   audio_.Open();
@@ -122,6 +126,7 @@ void SdlBackend::Close() {
   }
   audio_.Close();
   // GL objects go while their context is still there.
+  passes_.reset();
   guides_.reset();
   ui_.reset();
   scene_.reset();
@@ -132,6 +137,15 @@ void SdlBackend::Close() {
   window_ = nullptr;
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
   videoStarted_ = false;
+}
+
+DrawStats SdlBackend::LastDrawStats() const {
+  DrawStats stats = scene_ ? scene_->LastStats() : DrawStats{};
+  if (passes_) {
+    stats.passesMeasured = passes_->HasResults();
+    stats.passes = passes_->Last();
+  }
+  return stats;
 }
 
 void SdlBackend::UpdateScreenSize() {
@@ -195,12 +209,22 @@ void SdlBackend::Present(Engine& /*engine*/) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const Camera* camera = Camera::Main();
   scene_->Draw(camera, *textures_);
-  if (camera) ui_->DrawWorldCanvases(*camera, *textures_);
+  if (camera) {
+    GlPassQueries::Scope pass(passes_.get(), DrawPass::WORLD_CANVASES);
+    ui_->DrawWorldCanvases(*camera, *textures_);
+  }
   const Guides* guides = Guides::Current();
-  if (camera && guides && Guides::IsShown()) guides_->Draw(*guides, *camera, screen, *ui_, *textures_);
-  ui_->DrawScreenCanvases(screen, *textures_);
+  if (camera && guides && Guides::IsShown()) {
+    GlPassQueries::Scope pass(passes_.get(), DrawPass::GUIDES);
+    guides_->Draw(*guides, *camera, screen, *ui_, *textures_);
+  }
+  {
+    GlPassQueries::Scope pass(passes_.get(), DrawPass::SCREEN_CANVASES);
+    ui_->DrawScreenCanvases(screen, *textures_);
+  }
   if (captureNext_) Capture();
   SDL_GL_SwapWindow(window_);
+  if (passes_) passes_->EndFrame();
   audio_.Feed();
   textures_->EndFrame();
   scene_->EndFrame();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/sdl/GlPassQueries.h"
 #include "platform/backend/sdl/GlTextureCache.h"
 #include "platform/backend/sdl/GuidesRenderer.h"
 #include "platform/backend/sdl/SceneRenderer.h"
@@ -43,7 +44,7 @@ class SdlBackend : public Backend {
     height = capturedHeight_;
     return captured_;
   }
-  DrawStats LastDrawStats() const override { return scene_ ? scene_->LastStats() : DrawStats{}; }
+  DrawStats LastDrawStats() const override;
 
   // Turns a haptic kind into a short gamepad rumble.
   void Rumble(HapticType type);
@@ -70,6 +71,8 @@ class SdlBackend : public Backend {
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<GuidesRenderer> guides_;
+  // Only when the passes are measured.
+  std::unique_ptr<GlPassQueries> passes_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "platform/data/Resources.h"
 #include "platform/data/TemplateReader.h"
 #include "platform/data/TemplateWriter.h"
+#include "platform/data/TreeCopy.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +43,7 @@ Prefab::Prefab(nlohmann::json data, std::string file, std::string path)
 Prefab::~Prefab() = default;
 
 std::unique_ptr<GameObject> Prefab::Build() const {
+  if (built_) return built_->Make(file_);
   auto& stack = BuildStack();
   if (std::find(stack.begin(), stack.end(), this) != stack.end()) {
     Log::Error("[Data] " + file_ + ": the template links itself");
@@ -50,7 +52,9 @@ std::unique_ptr<GameObject> Prefab::Build() const {
   stack.push_back(this);
   std::unique_ptr<GameObject> tree = TemplateReader(file_).Build(*data_);
   stack.pop_back();
-  return tree;
+  if (!tree) return nullptr;
+  built_ = std::make_unique<TreeCopy>(std::move(tree));
+  return built_->Make(file_);
 }
 
 GameObject* Prefab::Instantiate(Transform* parent) const {

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class TreeCopy;
+
 class Prefab : public Object {
   SS_OBJECT(Prefab, Object)
 
@@ -24,7 +26,8 @@ class Prefab : public Object {
   const nlohmann::json& Data() const { return *data_; }
 
   // A new tree off-scene (nothing created yet); none when the template cannot be built,
-  // including a template that links itself.
+  // including a template that links itself. The file is read into a tree once; later calls
+  // copy that tree.
   std::unique_ptr<GameObject> Build() const;
   // A copy placed under `parent` (none: a root) in the running scene, its lifecycle run.
   GameObject* Instantiate(Transform* parent = nullptr) const;
@@ -34,6 +37,7 @@ class Prefab : public Object {
   std::unique_ptr<nlohmann::json> data_;
   std::string file_;
   std::string path_;
+  mutable std::unique_ptr<TreeCopy> built_;
 };
 
 // A copy of a live object's tree, as the engine's Instantiate of an existing object.

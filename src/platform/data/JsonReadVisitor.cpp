@@ -71,14 +71,6 @@ void JsonReadVisitor::Enum(std::string_view name, int& value, const EnumInfo& in
 void JsonReadVisitor::Reference(std::string_view name, ObjectRef& ref, const TypeInfo& type) {
   const json::Json* j = Find(name);
   if (!j || j->is_null()) return;
-  if (acceptLive_ && j->is_object() && j->contains("slot")) {
-    // Written by the game itself for copies of live objects, never read from a file.
-    uint32_t slot = j->value("slot", 0u);
-    uint32_t generation = j->value("generation", 0u);
-    Object* target = ResolveSlot(slot, generation);
-    ref.Set(target && target->GetType().IsA(type) ? target : nullptr);
-    return;
-  }
   if (!j->is_string()) {
     context_.Error(FieldName(name), "expected a path from the template root, found " + json::Excerpt(*j));
     return;
@@ -114,7 +106,6 @@ void JsonReadVisitor::List(std::string_view name, ListAccess& list) {
   }
   for (size_t i = 0; i < j->size(); ++i) {
     JsonReadVisitor element((*j)[i], context_, pending_);
-    element.acceptLive_ = acceptLive_;
     element.prefix_ = FieldName(name) + "[" + std::to_string(i) + "]";
     list.VisitElement(i, element);
   }
@@ -128,7 +119,6 @@ void JsonReadVisitor::Record(std::string_view name, RecordAccess& record) {
     return;
   }
   JsonReadVisitor fields(*j, context_, pending_);
-  fields.acceptLive_ = acceptLive_;
   fields.prefix_ = FieldName(name) + ".";
   record.VisitFields(fields);
   fields.ReportUnknownKeys();

@@ -6,7 +6,6 @@
 #include "platform/data/JsonFile.h"
 #include "platform/data/Resources.h"
 #include "platform/data/TemplateReader.h"
-#include "platform/data/TemplateWriter.h"
 #include "platform/data/TreeCopy.h"
 
 #include <nlohmann/json.hpp>
@@ -74,12 +73,8 @@ GameObject* Prefab::Instantiate(Vec3 position, Quat rotation, Transform* parent)
 }
 
 GameObject* Instantiate(const GameObject& original, Transform* parent) {
-  nlohmann::json data = TemplateWriter::WriteForCopy(original);
-  TemplateReader reader("copy of '" + original.GetName() + "'");
-  reader.AcceptLiveReferences();
-  std::unique_ptr<GameObject> tree = reader.Build(data);
+  std::unique_ptr<GameObject> tree = TreeCopy::Of(original);
   if (!tree) return nullptr;
-  tree->SetLinkPath(original.GetLinkPath());
   return Scene::Current().Adopt(std::move(tree), parent);
 }
 

@@ -26,9 +26,15 @@ class FieldRecorder final : public FieldVisitor {
   void Value(std::string_view, Bounds& v) override { out_.emplace_back(v); }
   void Enum(std::string_view, int& value, const EnumInfo&) override { out_.emplace_back(value); }
   void Reference(std::string_view, ObjectRef& ref, const TypeInfo&) override {
-    // A template's references are resolved inside its own tree, so there is none outside it.
     TreeCopy::Target target;
-    if (auto it = places_.find(ref.GetObject()); it != places_.end()) target.place = it->second;
+    if (Object* object = ref.GetObject()) {
+      auto it = places_.find(object);
+      if (it != places_.end()) {
+        target.place = it->second;
+      } else {
+        target.outside.Set(object);
+      }
+    }
     out_.emplace_back(target);
   }
   void Asset(std::string_view, AssetRefBase& asset) override { out_.emplace_back(asset.Path()); }
@@ -46,8 +52,8 @@ class FieldRecorder final : public FieldVisitor {
 // Writes recorded values into a fresh component of the same type, in the same order.
 class FieldFiller final : public FieldVisitor {
  public:
-  // References to set once the whole copy is there, with their targets' places.
-  using Pending = std::vector<std::pair<ObjectRef*, int>>;
+  // References to set once the whole copy is there.
+  using Pending = std::vector<std::pair<ObjectRef*, const TreeCopy::Target*>>;
   FieldFiller(const std::vector<TreeCopy::Value>& values, Pending& pending) : values_(values), pending_(pending) {}
 
   void Value(std::string_view, bool& v) override { Take(v); }
@@ -61,9 +67,8 @@ class FieldFiller final : public FieldVisitor {
   void Value(std::string_view, Bounds& v) override { Take(v); }
   void Enum(std::string_view, int& value, const EnumInfo&) override { Take(value); }
   void Reference(std::string_view, ObjectRef& ref, const TypeInfo&) override {
-    TreeCopy::Target target;
-    Take(target);
-    if (target.place >= 0) pending_.emplace_back(&ref, target.place);
+    const TreeCopy::Target* target = Next<TreeCopy::Target>();
+    if (target && (target->place >= 0 || target->outside.WasSet())) pending_.emplace_back(&ref, target);
   }
   void Asset(std::string_view, AssetRefBase& asset) override {
     std::string path;
@@ -83,14 +88,15 @@ class FieldFiller final : public FieldVisitor {
 
  private:
   template <class T>
-  void Take(T& v) {
+  const T* Next() {
     const T* value = next_ < values_.size() ? std::get_if<T>(&values_[next_]) : nullptr;
     ++next_;
-    if (value) {
-      v = *value;
-    } else {
-      broken_ = true;
-    }
+    broken_ = broken_ || !value;
+    return value;
+  }
+  template <class T>
+  void Take(T& v) {
+    if (const T* value = Next<T>()) v = *value;
   }
 
   const std::vector<TreeCopy::Value>& values_;
@@ -139,15 +145,21 @@ std::unique_ptr<GameObject> MakeObject(const GameObject& original, CopyState& st
 
 }  // namespace
 
-TreeCopy::TreeCopy(std::unique_ptr<GameObject> original) : original_(std::move(original)) {
+TreeCopy::TreeCopy(std::unique_ptr<GameObject> original) : TreeCopy(*original) { kept_ = std::move(original); }
+
+TreeCopy::TreeCopy(const GameObject& original) : original_(original) {
   std::unordered_map<const Object*, int> places;
-  Number(*original_, places);
-  Record(*original_, places);
+  Number(original_, places);
+  Record(original_, places);
 }
 
 TreeCopy::~TreeCopy() = default;
 
-void TreeCopy::Record(GameObject& object, const std::unordered_map<const Object*, int>& places) {
+std::unique_ptr<GameObject> TreeCopy::Of(const GameObject& original) {
+  return TreeCopy(original).Make("copy of '" + original.GetName() + "'");
+}
+
+void TreeCopy::Record(const GameObject& object, const std::unordered_map<const Object*, int>& places) {
   for (size_t i = 1; i < object.Components().size(); ++i) {
     FieldRecorder recorder(fields_.emplace_back(), places);
     object.Components()[i]->Fields(recorder);
@@ -157,12 +169,14 @@ void TreeCopy::Record(GameObject& object, const std::unordered_map<const Object*
 
 std::unique_ptr<GameObject> TreeCopy::Make(const std::string& file) const {
   CopyState state{fields_, 0, {}, {}, true};
-  std::unique_ptr<GameObject> root = MakeObject(*original_, state);
+  std::unique_ptr<GameObject> root = MakeObject(original_, state);
   if (!state.complete) {
     Log::Error("[Data] " + file + ": a component's fields changed shape while copying; the object is skipped");
     return nullptr;
   }
-  for (auto [ref, place] : state.pending) ref->Set(state.made[static_cast<size_t>(place)]);
+  for (auto [ref, target] : state.pending) {
+    ref->Set(target->place >= 0 ? state.made[static_cast<size_t>(target->place)] : target->outside.GetObject());
+  }
   return root;
 }
 

@@ -32,37 +32,41 @@ std::string Where(const std::string& text, size_t offset) {
 struct TooDeep {};
 
 // The tree of a value simdjson has read, as the library's own parser would build it: integers
-// without a sign are unsigned, the last of two equal keys wins.
-nlohmann::json ToTree(simdjson::dom::element value, int depth) {
+// without a sign are unsigned, the last of two equal keys wins. Built in place, so no value is
+// moved or copied on its way up.
+void ToTree(simdjson::dom::element value, int depth, nlohmann::json& out) {
   switch (value.type()) {
     case simdjson::dom::element_type::ARRAY: {
       if (depth >= kMaxJsonDepth) throw TooDeep{};
-      nlohmann::json list = nlohmann::json::array();
       simdjson::dom::array items = value.get_array().value_unsafe();
-      for (simdjson::dom::element item : items) list.push_back(ToTree(item, depth + 1));
-      return list;
+      out = nlohmann::json::array();
+      auto& list = out.get_ref<nlohmann::json::array_t&>();
+      list.reserve(items.size());
+      for (simdjson::dom::element item : items) ToTree(item, depth + 1, list.emplace_back());
+      return;
     }
     case simdjson::dom::element_type::OBJECT: {
       if (depth >= kMaxJsonDepth) throw TooDeep{};
-      nlohmann::json object = nlohmann::json::object();
       simdjson::dom::object fields = value.get_object().value_unsafe();
-      for (simdjson::dom::key_value_pair field : fields) {
-        object[std::string(field.key)] = ToTree(field.value, depth + 1);
-      }
-      return object;
+      out = nlohmann::json::object();
+      for (simdjson::dom::key_value_pair field : fields) ToTree(field.value, depth + 1, out[std::string(field.key)]);
+      return;
     }
     case simdjson::dom::element_type::INT64: {
       int64_t number = value.get_int64().value_unsafe();
-      if (number >= 0) return static_cast<nlohmann::json::number_unsigned_t>(number);
-      return number;
+      if (number >= 0) {
+        out = static_cast<nlohmann::json::number_unsigned_t>(number);
+      } else {
+        out = number;
+      }
+      return;
     }
-    case simdjson::dom::element_type::UINT64: return value.get_uint64().value_unsafe();
-    case simdjson::dom::element_type::DOUBLE: return value.get_double().value_unsafe();
-    case simdjson::dom::element_type::STRING: return std::string(value.get_string().value_unsafe());
-    case simdjson::dom::element_type::BOOL: return value.get_bool().value_unsafe();
-    case simdjson::dom::element_type::NULL_VALUE: break;
+    case simdjson::dom::element_type::UINT64: out = value.get_uint64().value_unsafe(); return;
+    case simdjson::dom::element_type::DOUBLE: out = value.get_double().value_unsafe(); return;
+    case simdjson::dom::element_type::STRING: out = std::string(value.get_string().value_unsafe()); return;
+    case simdjson::dom::element_type::BOOL: out = value.get_bool().value_unsafe(); return;
+    case simdjson::dom::element_type::NULL_VALUE: out = nullptr; return;
   }
-  return nullptr;
 }
 
 }  // namespace
@@ -73,7 +77,9 @@ std::optional<nlohmann::json> ParseStrictJson(const std::string& text) {
   simdjson::dom::element root;
   if (parser.parse(text).get(root) != simdjson::SUCCESS) return std::nullopt;
   try {
-    return ToTree(root, 0);
+    nlohmann::json tree;
+    ToTree(root, 0, tree);
+    return tree;
   } catch (const TooDeep&) {
     return std::nullopt;
   }

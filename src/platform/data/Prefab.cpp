@@ -43,6 +43,17 @@ Prefab::~Prefab() = default;
 
 std::unique_ptr<GameObject> Prefab::Build() const {
   if (built_) return built_->Make(file_);
+  std::unique_ptr<GameObject> tree = Read();
+  // A template used once (a stage) is not kept. Used again, it is read once more and kept.
+  if (!tree || !usedBefore_) {
+    usedBefore_ = tree != nullptr;
+    return tree;
+  }
+  built_ = std::make_unique<TreeCopy>(std::move(tree));
+  return built_->Make(file_);
+}
+
+std::unique_ptr<GameObject> Prefab::Read() const {
   auto& stack = BuildStack();
   if (std::find(stack.begin(), stack.end(), this) != stack.end()) {
     Log::Error("[Data] " + file_ + ": the template links itself");
@@ -51,9 +62,7 @@ std::unique_ptr<GameObject> Prefab::Build() const {
   stack.push_back(this);
   std::unique_ptr<GameObject> tree = TemplateReader(file_).Build(*data_);
   stack.pop_back();
-  if (!tree) return nullptr;
-  built_ = std::make_unique<TreeCopy>(std::move(tree));
-  return built_->Make(file_);
+  return tree;
 }
 
 GameObject* Prefab::Instantiate(Transform* parent) const {

@@ -36,6 +36,8 @@ JsonReadVisitor::JsonReadVisitor(const json::Json& object, const DataContext& co
 const json::Json* JsonReadVisitor::Find(std::string_view name) {
   if (name.empty()) return &object_;
   if (!object_.is_object()) return nullptr;
+  // Room for a usual component's fields at once, instead of growing one by one.
+  if (seen_.empty()) seen_.reserve(8);
   seen_.push_back(name);
   auto it = object_.find(name);
   return it == object_.end() ? nullptr : &*it;

@@ -10,6 +10,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/RunEnd.h"
 #include "game/flow/RunSummary.h"
+#include "platform/backend/desktop/WindowModule.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Log.h"
 #include "platform/data/SceneManager.h"
@@ -24,9 +25,6 @@
 
 #include <cstdio>
 #include <memory>
-#ifdef SS_HAVE_SDL
-#include "platform/backend/sdl/SdlBackendFactory.h"
-#endif
 
 namespace {
 
@@ -37,7 +35,7 @@ constexpr int kMostHeadlessFrames = 20 * 60 * 60;
 
 std::unique_ptr<engine::Backend> PickBackend(const app::AppOptions& options) {
 #ifdef SS_HAVE_SDL
-  if (!options.headless && engine::SdlDisplayAvailable()) return engine::MakeSdlBackend();
+  if (!options.headless && engine::WindowDisplayAvailable()) return engine::MakeWindowBackend();
   if (!options.headless) engine::Log::Info("No display: running headless");
 #else
   if (!options.headless) engine::Log::Info("Built without the window backend: running headless");

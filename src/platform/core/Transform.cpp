@@ -78,6 +78,14 @@ void Transform::SetLocalPositionAndRotation(Vec3 p, Quat q) {
   MarkDirty();
 }
 
+void Transform::CopyLocalPlacement(const Transform& from) {
+  localPosition_ = from.localPosition_;
+  localRotation_ = from.localRotation_;
+  localScale_ = from.localScale_;
+  worldDirty_ = false;
+  MarkDirty();
+}
+
 Vec3 Transform::GetPosition() const { return LocalToWorld().GetTranslation(); }
 
 void Transform::SetPosition(Vec3 p) {

@@ -28,6 +28,8 @@ class Transform : public Component {
   Vec3 GetLocalScale() const { return localScale_; }
   void SetLocalScale(Vec3 s);
   void SetLocalPositionAndRotation(Vec3 p, Quat q);
+  // Takes another transform's local placement bit for bit (copies of a built template).
+  void CopyLocalPlacement(const Transform& from);
 
   Vec3 GetPosition() const;
   void SetPosition(Vec3 p);

@@ -18,6 +18,7 @@ std::optional<nlohmann::json> ReadQuietly(const std::string& file) {
   if (!in) return std::nullopt;
   std::ostringstream text;
   text << in.rdbuf();
+  if (std::optional<nlohmann::json> plain = ParseStrictJson(text.str())) return plain;
   nlohmann::json data = nlohmann::json::parse(text.str(), nullptr, false, true);
   if (data.is_discarded()) return std::nullopt;
   return data;

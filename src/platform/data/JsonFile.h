@@ -18,6 +18,10 @@ inline constexpr int kMaxJsonDepth = 64;
 std::optional<nlohmann::json> ReadJsonFile(const std::string& file);
 // The same for text already in memory; `source` names it in messages.
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& source);
+// The fast path of both, quiet: the tree of strict JSON (no comments, numbers that fit, within
+// the depth limit), read by simdjson; none for anything else, which the full parser then reads
+// (or reports with its line and column).
+std::optional<nlohmann::json> ParseStrictJson(const std::string& text);
 // Writes with two-space indentation through a temporary file, so a failed write never
 // leaves a half-written file behind.
 bool WriteJsonFile(const std::string& file, const nlohmann::json& data);

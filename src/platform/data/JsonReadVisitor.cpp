@@ -36,6 +36,8 @@ JsonReadVisitor::JsonReadVisitor(const json::Json& object, const DataContext& co
 const json::Json* JsonReadVisitor::Find(std::string_view name) {
   if (name.empty()) return &object_;
   if (!object_.is_object()) return nullptr;
+  // Room for a usual component's fields at once, instead of growing one by one.
+  if (seen_.empty()) seen_.reserve(8);
   seen_.push_back(name);
   auto it = object_.find(name);
   return it == object_.end() ? nullptr : &*it;
@@ -71,14 +73,6 @@ void JsonReadVisitor::Enum(std::string_view name, int& value, const EnumInfo& in
 void JsonReadVisitor::Reference(std::string_view name, ObjectRef& ref, const TypeInfo& type) {
   const json::Json* j = Find(name);
   if (!j || j->is_null()) return;
-  if (acceptLive_ && j->is_object() && j->contains("slot")) {
-    // Written by the game itself for copies of live objects, never read from a file.
-    uint32_t slot = j->value("slot", 0u);
-    uint32_t generation = j->value("generation", 0u);
-    Object* target = ResolveSlot(slot, generation);
-    ref.Set(target && target->GetType().IsA(type) ? target : nullptr);
-    return;
-  }
   if (!j->is_string()) {
     context_.Error(FieldName(name), "expected a path from the template root, found " + json::Excerpt(*j));
     return;
@@ -114,7 +108,6 @@ void JsonReadVisitor::List(std::string_view name, ListAccess& list) {
   }
   for (size_t i = 0; i < j->size(); ++i) {
     JsonReadVisitor element((*j)[i], context_, pending_);
-    element.acceptLive_ = acceptLive_;
     element.prefix_ = FieldName(name) + "[" + std::to_string(i) + "]";
     list.VisitElement(i, element);
   }
@@ -128,7 +121,6 @@ void JsonReadVisitor::Record(std::string_view name, RecordAccess& record) {
     return;
   }
   JsonReadVisitor fields(*j, context_, pending_);
-  fields.acceptLive_ = acceptLive_;
   fields.prefix_ = FieldName(name) + ".";
   record.VisitFields(fields);
   fields.ReportUnknownKeys();

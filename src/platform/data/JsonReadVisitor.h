@@ -33,9 +33,6 @@ class JsonReadVisitor final : public FieldVisitor {
   // `pending` receives the references; none means references are not allowed here.
   JsonReadVisitor(const json::Json& object, const DataContext& context, std::vector<PendingRef>* pending);
 
-  // Copies of live objects may keep references to objects outside the copied tree.
-  void AcceptLiveReferences() { acceptLive_ = true; }
-
   // Reports every key of the object that no field declared (besides `ignored` ones).
   void ReportUnknownKeys(std::initializer_list<const char*> ignored = {}) const;
 
@@ -70,7 +67,6 @@ class JsonReadVisitor final : public FieldVisitor {
   const json::Json& object_;
   const DataContext& context_;
   std::vector<PendingRef>* pending_;
-  bool acceptLive_ = false;
   std::string prefix_;  // "list[2]." for nested fields, so errors name the whole field
   // Field names are the declarations' literals, so views stay valid while the visitor lives.
   std::vector<std::string_view> seen_;

@@ -1,7 +1,7 @@
 // Writes declared fields to a JSON object. References are written as template paths from
 // `refRoot` ("a/b", or "a/b#n" for the n-th component where the first of its type is not
 // meant); a target outside `refRoot`'s tree is written as {"outside": true, "slot", "generation"},
-// which only a reader making a copy of live objects accepts.
+// a marker the template writer drops with a warning.
 #pragma once
 
 #include "platform/data/FieldVisitor.h"

@@ -6,7 +6,7 @@
 #include "platform/data/JsonFile.h"
 #include "platform/data/Resources.h"
 #include "platform/data/TemplateReader.h"
-#include "platform/data/TemplateWriter.h"
+#include "platform/data/TreeCopy.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +42,18 @@ Prefab::Prefab(nlohmann::json data, std::string file, std::string path)
 Prefab::~Prefab() = default;
 
 std::unique_ptr<GameObject> Prefab::Build() const {
+  if (built_) return built_->Make(file_);
+  std::unique_ptr<GameObject> tree = Read();
+  // A template used once (a stage) is not kept. Used again, it is read once more and kept.
+  if (!tree || !usedBefore_) {
+    usedBefore_ = tree != nullptr;
+    return tree;
+  }
+  built_ = std::make_unique<TreeCopy>(std::move(tree));
+  return built_->Make(file_);
+}
+
+std::unique_ptr<GameObject> Prefab::Read() const {
   auto& stack = BuildStack();
   if (std::find(stack.begin(), stack.end(), this) != stack.end()) {
     Log::Error("[Data] " + file_ + ": the template links itself");
@@ -70,12 +82,8 @@ GameObject* Prefab::Instantiate(Vec3 position, Quat rotation, Transform* parent)
 }
 
 GameObject* Instantiate(const GameObject& original, Transform* parent) {
-  nlohmann::json data = TemplateWriter::WriteForCopy(original);
-  TemplateReader reader("copy of '" + original.GetName() + "'");
-  reader.AcceptLiveReferences();
-  std::unique_ptr<GameObject> tree = reader.Build(data);
+  std::unique_ptr<GameObject> tree = TreeCopy::Of(original);
   if (!tree) return nullptr;
-  tree->SetLinkPath(original.GetLinkPath());
   return Scene::Current().Adopt(std::move(tree), parent);
 }
 

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class TreeCopy;
+
 class Prefab : public Object {
   SS_OBJECT(Prefab, Object)
 
@@ -24,16 +26,21 @@ class Prefab : public Object {
   const nlohmann::json& Data() const { return *data_; }
 
   // A new tree off-scene (nothing created yet); none when the template cannot be built,
-  // including a template that links itself.
+  // including a template that links itself. From the second call on, the tree is read once
+  // more, kept, and copied.
   std::unique_ptr<GameObject> Build() const;
   // A copy placed under `parent` (none: a root) in the running scene, its lifecycle run.
   GameObject* Instantiate(Transform* parent = nullptr) const;
   GameObject* Instantiate(Vec3 position, Quat rotation, Transform* parent = nullptr) const;
 
  private:
+  std::unique_ptr<GameObject> Read() const;
+
   std::unique_ptr<nlohmann::json> data_;
   std::string file_;
   std::string path_;
+  mutable bool usedBefore_ = false;
+  mutable std::unique_ptr<TreeCopy> built_;
 };
 
 // A copy of a live object's tree, as the engine's Instantiate of an existing object.

@@ -202,7 +202,6 @@ void TemplateReader::ReadComponents(const json::Json& list, GameObject& object, 
 
 void TemplateReader::ReadComponentFields(const json::Json& j, Component& component, const DataContext& context) {
   JsonReadVisitor fields(j, context, &pending_);
-  if (acceptLive_) fields.AcceptLiveReferences();
   bool enabled = component.IsEnabled();
   fields("enabled", enabled);
   component.SetEnabled(enabled);

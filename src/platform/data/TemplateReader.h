@@ -24,9 +24,6 @@ class TemplateReader {
  public:
   explicit TemplateReader(std::string file);
 
-  // For copies of live objects: references outside the copied tree are kept.
-  void AcceptLiveReferences() { acceptLive_ = true; }
-
   // The tree of one object description, with its references resolved against its root;
   // none when the root itself cannot be built.
   std::unique_ptr<GameObject> Build(const json::Json& object);
@@ -50,7 +47,6 @@ class TemplateReader {
   static constexpr int kMaxDepth = 48;
 
   std::string file_;
-  bool acceptLive_ = false;
   int depth_ = 0;
   std::vector<PendingRef> pending_;
 };

@@ -68,11 +68,7 @@ bool IsOutsideMarker(const json::Json& j) { return j.is_object() && j.contains("
 
 }  // namespace
 
-json::Json TemplateWriter::Write(const GameObject& object) { return TemplateWriter(object, false).WriteObject(object); }
-
-json::Json TemplateWriter::WriteForCopy(const GameObject& object) {
-  return TemplateWriter(object, true).WriteObject(object);
-}
+json::Json TemplateWriter::Write(const GameObject& object) { return TemplateWriter(object).WriteObject(object); }
 
 json::Json TemplateWriter::WriteObject(const GameObject& object) const {
   return object.GetLinkPath().empty() ? WritePlain(object) : WriteLinked(object);
@@ -100,7 +96,6 @@ json::Json TemplateWriter::WriteComponent(Component& component) const {
 }
 
 void TemplateWriter::DropOutside(json::Json& fields, const Component& component) const {
-  if (keepOutside_) return;
   DropOutsideIn(fields, component, "");
 }
 

@@ -16,11 +16,9 @@ class TemplateWriter {
  public:
   // `object`'s tree; references to objects outside it are dropped with a warning.
   static json::Json Write(const GameObject& object);
-  // The same, keeping references outside the tree as live handles (copies in memory).
-  static json::Json WriteForCopy(const GameObject& object);
 
  private:
-  explicit TemplateWriter(const GameObject& root, bool keepOutside) : root_(root), keepOutside_(keepOutside) {}
+  explicit TemplateWriter(const GameObject& root) : root_(root) {}
 
   json::Json WriteObject(const GameObject& object) const;
   json::Json WritePlain(const GameObject& object) const;
@@ -35,7 +33,6 @@ class TemplateWriter {
   static void WarnOutside(const Component& component, const std::string& field);
 
   const GameObject& root_;
-  bool keepOutside_;
 };
 
 }  // namespace engine

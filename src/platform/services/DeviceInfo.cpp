@@ -2,7 +2,7 @@
 #include "platform/services/DeviceInfo.h"
 
 #include <locale.h>
-#include <openssl/rand.h>
+#include <sys/random.h>
 
 #include <cctype>
 #include <chrono>
@@ -59,7 +59,9 @@ bool IsDeviceId(const std::string& text) {
 
 std::string NewDeviceId() {
   unsigned char bytes[kDeviceIdLength / 2];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) {
+  // The kernel's generator: the same randomness a crypto library would seed from, without
+  // starting one up for a single id.
+  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
     // No system randomness: the clock still makes a distinct id.
     uint64_t now = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(now >> ((i % 8) * 8));

@@ -57,6 +57,21 @@ TEST_F(TemplateTest, LinkedCopiesGetTheirOverridesAndReferencesResolveToTheRight
   EXPECT_EQ(a->spawn->GetPath(), "Prefabs/Test Money");
 }
 
+TEST_F(TemplateTest, EveryInstanceIsTheSameTreeWithReferencesIntoItself) {
+  GameObject* one = Street().Instantiate();
+  GameObject* two = Street().Instantiate();
+  ASSERT_NE(one, nullptr);
+  ASSERT_NE(two, nullptr);
+  EXPECT_EQ(engine::TemplateWriter::Write(*one), engine::TemplateWriter::Write(*two));
+  GameObject* humans = two->FindChild("Humans");
+  ASSERT_EQ(humans->Children().size(), 2u);
+  auto* fields = two->GetComponent<FieldSample>();
+  EXPECT_EQ(fields->target.Get(), humans->Children()[1].get());
+  EXPECT_EQ(fields->partner.Get(), humans->Children()[0]->GetComponent<FieldSample>());
+  GameObject& human = *humans->Children()[0];
+  EXPECT_EQ(human.GetComponent<FieldSample>()->hand.Get(), &human.FindChild("Model/Hand")->transform());
+}
+
 TEST_F(TemplateTest, WritingBackAndReadingAgainGivesTheSameTree) {
   std::unique_ptr<GameObject> tree = Street().Build();
   ASSERT_NE(tree, nullptr);

@@ -1,6 +1,7 @@
 // The SDL window, its OpenGL context, the event pump, the frame and screenshots.
 #include "platform/backend/sdl/SdlBackend.h"
 
+#include "platform/backend/desktop/WindowModule.h"
 #include "platform/backend/sdl/GlProgramCache.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -22,11 +23,6 @@ namespace engine {
 
 namespace {
 
-bool EnvironmentSet(const char* name) {
-  const char* value = std::getenv(name);
-  return value && *value;
-}
-
 SDL_Window* CreateWindow(const BackendOptions& options, bool multisample) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -46,7 +42,7 @@ SDL_Window* CreateWindow(const BackendOptions& options, bool multisample) {
 SdlBackend::~SdlBackend() { Close(); }
 
 bool SdlBackend::DisplayAvailable() {
-  if (!EnvironmentSet("DISPLAY") && !EnvironmentSet("WAYLAND_DISPLAY")) return false;
+  if (!DisplayNamed()) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return true;

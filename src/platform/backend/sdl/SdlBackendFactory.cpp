@@ -10,3 +10,7 @@ bool SdlDisplayAvailable() { return SdlBackend::DisplayAvailable(); }
 std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
 
 }  // namespace engine
+
+bool snatch_street_window_display_available() { return engine::SdlDisplayAvailable(); }
+
+engine::Backend* snatch_street_make_window_backend() { return engine::MakeSdlBackend().release(); }

@@ -142,6 +142,11 @@ void Physics::MoveBodies(float dt) {
 }
 
 void Physics::PlaceVolumes() {
+  // Doomed stays doomed, and an object marked for destruction marks everything below it; so
+  // unless some object changed its parent since the last step, a volume that was in play then
+  // has left it only if its own object is now going away.
+  bool sameHierarchy = GameObject::HierarchyVersion() == placedHierarchy_;
+  placedHierarchy_ = GameObject::HierarchyVersion();
   for (size_t i = 0; i < volumes_.size(); ++i) {
     Volume& v = volumes_[i];
     if (!v.live) continue;
@@ -149,7 +154,10 @@ void Physics::PlaceVolumes() {
     SS_ASSERT(c != nullptr, "a collider was destroyed without leaving the physics world");
     if (!c) continue;
     bool trigger = c->IsTrigger();
-    bool inPlay = !GoingAway(c->gameObject());
+    const GameObject& object = c->gameObject();
+    bool inPlay = sameHierarchy && v.playChecked ? v.inPlay && object.GetActiveInHierarchy() && !object.IsDestroyed()
+                                                 : !GoingAway(object);
+    v.playChecked = true;
     if (trigger != v.trigger || inPlay != v.inPlay) {
       v.trigger = trigger;
       v.inPlay = inPlay;

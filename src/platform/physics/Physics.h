@@ -100,6 +100,8 @@ class Physics : public EngineSystem {
     bool trigger = false;
     // False once its object is going away: it then starts no touches.
     bool inPlay = false;
+    // Whether a step has looked at its object's ancestors yet.
+    bool playChecked = false;
     // What the shape was placed from: it is placed again only when either changes.
     uint32_t placedWorld = 0;
     uint32_t placedShape = 0;
@@ -141,6 +143,8 @@ class Physics : public EngineSystem {
   // out of play, joined or left).
   std::vector<uint64_t> overlaps_;
   std::vector<int32_t> changed_;
+  // GameObject::HierarchyVersion() at the last step.
+  uint32_t placedHierarchy_ = 0;
   std::vector<uint8_t> changedMark_;
   // Scratch lists of a step, kept so a warm step does not allocate.
   std::vector<uint64_t> fresh_;

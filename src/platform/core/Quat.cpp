@@ -88,11 +88,6 @@ Vec3 Quat::EulerAngles() const {
   return {Repeat360(ax * kRad2Deg), Repeat360(ay * kRad2Deg), Repeat360(az * kRad2Deg)};
 }
 
-Quat operator*(Quat a, Quat b) {
-  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-          a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
 Vec3 operator*(Quat q, Vec3 v) {
   Vec3 u{q.x, q.y, q.z};
   Vec3 t = Cross(u, v) * 2.0f;
@@ -103,12 +98,6 @@ Quat Inverse(Quat q) {
   float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
   if (n < 1e-12f) return Quat::Identity();
   return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
-}
-
-Quat Normalize(Quat q) {
-  float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-  if (n < 1e-12f) return Quat::Identity();
-  return {q.x / n, q.y / n, q.z / n, q.w / n};
 }
 
 float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }

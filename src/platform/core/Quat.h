@@ -5,6 +5,8 @@
 
 #include "platform/core/Vec3.h"
 
+#include <cmath>
+
 namespace engine {
 
 struct Quat {
@@ -29,10 +31,18 @@ struct Quat {
   constexpr bool operator==(const Quat&) const = default;
 };
 
-Quat operator*(Quat a, Quat b);
+// Inline: animation tracks, tweens and transforms combine thousands of turns a frame.
+inline Quat operator*(Quat a, Quat b) {
+  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+          a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
 Vec3 operator*(Quat q, Vec3 v);
 Quat Inverse(Quat q);
-Quat Normalize(Quat q);
+inline Quat Normalize(Quat q) {
+  float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+  if (n < 1e-12f) return Quat::Identity();
+  return {q.x / n, q.y / n, q.z / n, q.w / n};
+}
 float Dot(Quat a, Quat b);
 // Angle in degrees between two rotations.
 float Angle(Quat a, Quat b);

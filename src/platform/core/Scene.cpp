@@ -29,7 +29,6 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> root, Transform* parent) {
   if (parent) {
     GameObject& p = parent->gameObject();
     p.AttachChild(std::move(root), p.children_.size());
-    obj->transform_->worldDirty_ = false;
     obj->transform_->MarkDirty();
   } else {
     AttachRoot(std::move(root));

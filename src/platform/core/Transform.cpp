@@ -14,11 +14,24 @@ SS_DEFINE_TYPE(Transform);
 Transform::Transform() { receivesFrameUpdates_ = false; }
 
 void Transform::MarkDirty() {
-  // A dirty transform always has dirty descendants, so the walk can stop there.
-  if (worldDirty_) return;
+  // Forced: the walk below stops at transforms that are stale already.
+  worldDirty_ = false;
+  rotationDirty_ = false;
+  MarkStale(true);
+}
+
+void Transform::MarkStale(bool turned) {
+  // A stale transform always has stale descendants, so the walk can stop there.
+  if (worldDirty_ && (rotationDirty_ || !turned)) return;
   worldDirty_ = true;
   inverseDirty_ = true;
-  for (const auto& child : gameObject().children_) child->transform_->MarkDirty();
+  if (turned) rotationDirty_ = true;
+  for (const auto& child : gameObject().children_) child->transform_->MarkStale(turned);
+}
+
+void Transform::Moved() {
+  worldDirty_ = false;
+  MarkStale(false);
 }
 
 void Transform::EnsureWorld() const {
@@ -29,14 +42,26 @@ void Transform::EnsureWorld() const {
     const Transform& p = *parent->transform_;
     p.EnsureWorld();
     localToWorld_ = p.localToWorld_ * local;
-    worldRotation_ = Normalize(p.worldRotation_ * localRotation_);
   } else {
     localToWorld_ = local;
-    worldRotation_ = Normalize(localRotation_);
   }
+  EnsureRotation();
   worldDirty_ = false;
   inverseDirty_ = true;
   ++worldVersion_;
+}
+
+void Transform::EnsureRotation() const {
+  if (!rotationDirty_) return;
+  const GameObject* parent = gameObject().parent_;
+  if (parent) {
+    const Transform& p = *parent->transform_;
+    p.EnsureRotation();
+    worldRotation_ = Normalize(p.worldRotation_ * localRotation_);
+  } else {
+    worldRotation_ = Normalize(localRotation_);
+  }
+  rotationDirty_ = false;
 }
 
 const Mat4& Transform::LocalToWorld() const {
@@ -55,26 +80,22 @@ const Mat4& Transform::WorldToLocal() const {
 
 void Transform::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
-  worldDirty_ = false;  // force the walk: MarkDirty stops at dirty nodes
-  MarkDirty();
+  Moved();
 }
 
 void Transform::SetLocalRotation(Quat q) {
   localRotation_ = Normalize(q);
-  worldDirty_ = false;
   MarkDirty();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
   localScale_ = s;
-  worldDirty_ = false;
-  MarkDirty();
+  Moved();
 }
 
 void Transform::SetLocalPositionAndRotation(Vec3 p, Quat q) {
   localPosition_ = p;
   localRotation_ = Normalize(q);
-  worldDirty_ = false;
   MarkDirty();
 }
 
@@ -94,7 +115,7 @@ void Transform::SetPosition(Vec3 p) {
 }
 
 Quat Transform::GetRotation() const {
-  EnsureWorld();
+  EnsureRotation();
   return worldRotation_;
 }
 
@@ -148,7 +169,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   } else {
     scene->AttachRoot(std::move(owned));
   }
-  worldDirty_ = false;
   MarkDirty();
   if (worldPositionStays) {
     SetPositionAndRotation(worldPos, worldRot);

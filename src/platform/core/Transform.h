@@ -1,5 +1,7 @@
 // Position, rotation and scale of a scene object relative to its parent, with the world values
-// derived on demand and cached until the object or one of its ancestors moves. The hierarchy
+// derived on demand and cached until the object or one of its ancestors moves. The world
+// rotation is kept apart from the matrices: a move or a resize leaves it as it was, so reading
+// it after a move works out no matrix. The hierarchy
 // itself (parent, children) is owned by GameObject; Transform offers it in transform terms.
 #pragma once
 
@@ -78,8 +80,14 @@ class Transform : public Component {
   friend class GameObject;
   friend class Scene;
 
+  // The world placement of this transform and its descendants is stale, rotation included.
   void MarkDirty();
+  // The same, but for the world rotation when `turned` is false (a move or a resize).
+  void MarkStale(bool turned);
+  // Moved or resized, not turned.
+  void Moved();
   void EnsureWorld() const;
+  void EnsureRotation() const;
 
   Vec3 localPosition_;
   Quat localRotation_;
@@ -89,6 +97,7 @@ class Transform : public Component {
   mutable Mat4 worldToLocal_;
   mutable Quat worldRotation_;
   mutable bool worldDirty_ = true;
+  mutable bool rotationDirty_ = true;
   mutable bool inverseDirty_ = true;
   mutable uint32_t worldVersion_ = 0;
 };

@@ -76,20 +76,26 @@ void NavMeshAgent::OnLateUpdate() {
   currentSpeed_ = acceleration > 0.0f ? std::min(currentSpeed_ + acceleration * dt, top) : top;
   float step = std::min(currentSpeed_ * dt, left);
   Vec3 direction = toTarget / distance;
-  transform().SetPosition(position + direction * step);
   velocity_ = direction * (step / dt);
-  if (updateRotation) Turn(direction, dt);
+  // Moved and turned in one write, so the object's children are marked stale once.
+  Quat rotation;
+  if (updateRotation && Turned(direction, dt, rotation)) {
+    transform().SetPositionAndRotation(position + direction * step, rotation);
+  } else {
+    transform().SetPosition(position + direction * step);
+  }
 }
 
-void NavMeshAgent::Turn(Vec3 direction, float dt) {
+bool NavMeshAgent::Turned(Vec3 direction, float dt, Quat& rotation) const {
   Vec3 flat{direction.x, 0.0f, direction.z};
-  if (SqrLength(flat) < 1e-8f) return;
+  if (SqrLength(flat) < 1e-8f) return false;
   float current = transform().GetEulerAngles().y;
   float wanted = std::atan2(flat.x, flat.z) * kRad2Deg;
   float delta = DeltaAngle(current, wanted);
   float maxTurn = angularSpeed * dt;
   float turn = Clamp(delta, -maxTurn, maxTurn);
-  transform().SetRotation(Quat::Euler(0.0f, current + turn, 0.0f));
+  rotation = Quat::Euler(0.0f, current + turn, 0.0f);
+  return true;
 }
 
 }  // namespace engine

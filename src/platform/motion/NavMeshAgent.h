@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Quat.h"
 #include "platform/core/Vec3.h"
 
 namespace engine {
@@ -50,7 +51,9 @@ class NavMeshAgent : public Component {
   void OnDisable() override;
 
  private:
-  void Turn(Vec3 direction, float dt);
+  // The world rotation after this frame's turn towards `direction`; false when the move has
+  // no heading (straight up or down).
+  bool Turned(Vec3 direction, float dt, Quat& rotation) const;
 
   bool hasPath_ = false;
   Vec3 destination_;

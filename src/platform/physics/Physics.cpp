@@ -9,10 +9,14 @@
 #include "platform/time/Time.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 
 namespace {
+
+// A step in which more than one volume in this many changed searches every pair afresh.
+constexpr size_t kFullSearchShare = 3;
 
 // An object that is being deactivated or destroyed (itself or an ancestor) hears no more
 // trigger events and starts no touches.
@@ -54,12 +58,21 @@ void Physics::AddVolume(Collider& collider) {
   PlaceVolume(id, collider);
 }
 
+void Physics::MarkChanged(int32_t id) {
+  auto index = static_cast<size_t>(id);
+  if (changedMark_.size() <= index) changedMark_.resize(volumes_.size(), 0);
+  if (changedMark_[index]) return;
+  changedMark_[index] = 1;
+  changed_.push_back(id);
+}
+
 void Physics::PlaceVolume(int32_t id, const Collider& collider) {
   Volume& v = volumes_[static_cast<size_t>(id)];
   v.shape = collider.GetWorldShape();
   v.placedWorld = collider.transform().WorldVersion();
   v.placedShape = collider.ShapeVersion();
   broadPhase_.SetBox(id, v.shape.GetBounds());
+  MarkChanged(id);
 }
 
 void Physics::RemoveVolume(Collider& collider) {
@@ -67,6 +80,7 @@ void Physics::RemoveVolume(Collider& collider) {
   if (id < 0) return;
   collider.volumeId_ = -1;
   broadPhase_.Erase(id);
+  MarkChanged(id);
   volumes_[static_cast<size_t>(id)] = Volume{};
   // One contact at a time: a handler may end other contacts of this volume meanwhile.
   ContactList::Contact c;
@@ -128,14 +142,27 @@ void Physics::MoveBodies(float dt) {
 }
 
 void Physics::PlaceVolumes() {
+  // Doomed stays doomed, and an object marked for destruction marks everything below it; so
+  // unless some object changed its parent since the last step, a volume that was in play then
+  // has left it only if its own object is now going away.
+  bool sameHierarchy = GameObject::HierarchyVersion() == placedHierarchy_;
+  placedHierarchy_ = GameObject::HierarchyVersion();
   for (size_t i = 0; i < volumes_.size(); ++i) {
     Volume& v = volumes_[i];
     if (!v.live) continue;
     const Collider* c = v.collider.Get();
     SS_ASSERT(c != nullptr, "a collider was destroyed without leaving the physics world");
     if (!c) continue;
-    v.trigger = c->IsTrigger();
-    v.inPlay = !GoingAway(c->gameObject());
+    bool trigger = c->IsTrigger();
+    const GameObject& object = c->gameObject();
+    bool inPlay = sameHierarchy && v.playChecked ? v.inPlay && object.GetActiveInHierarchy() && !object.IsDestroyed()
+                                                 : !GoingAway(object);
+    v.playChecked = true;
+    if (trigger != v.trigger || inPlay != v.inPlay) {
+      v.trigger = trigger;
+      v.inPlay = inPlay;
+      MarkChanged(static_cast<int32_t>(i));
+    }
     if (c->transform().WorldVersion() != v.placedWorld || c->ShapeVersion() != v.placedShape) {
       PlaceVolume(static_cast<int32_t>(i), *c);
     }
@@ -143,15 +170,35 @@ void Physics::PlaceVolumes() {
 }
 
 void Physics::FindOverlaps() {
-  overlaps_.clear();
-  broadPhase_.FindPairs([this](int32_t a, int32_t b) {
-    const Volume& va = volumes_[static_cast<size_t>(a)];
-    const Volume& vb = volumes_[static_cast<size_t>(b)];
-    if (!va.trigger && !vb.trigger) return;
-    if (va.objectSlot == vb.objectSlot || !va.inPlay || !vb.inPlay) return;
-    if (Overlaps(va.shape, vb.shape)) overlaps_.push_back(ContactList::Key(a, b));
-  });
-  std::sort(overlaps_.begin(), overlaps_.end());
+  auto touches = [this](std::vector<uint64_t>& out) {
+    return [this, &out](int32_t a, int32_t b) {
+      const Volume& va = volumes_[static_cast<size_t>(a)];
+      const Volume& vb = volumes_[static_cast<size_t>(b)];
+      if (!va.trigger && !vb.trigger) return;
+      if (va.objectSlot == vb.objectSlot || !va.inPlay || !vb.inPlay) return;
+      if (Overlaps(va.shape, vb.shape)) out.push_back(ContactList::Key(a, b));
+    };
+  };
+  if (!broadPhase_.CanFindPairsOf() || changed_.size() * kFullSearchShare > VolumeCount()) {
+    overlaps_.clear();
+    broadPhase_.FindPairs(touches(overlaps_));
+    std::sort(overlaps_.begin(), overlaps_.end());
+  } else {
+    // A pair of volumes that were neither moved, reshaped, switched nor replaced overlaps as it
+    // did in the last step; only the pairs of the changed ones are asked again.
+    std::erase_if(overlaps_, [this](uint64_t key) {
+      return changedMark_[static_cast<size_t>(ContactList::FirstId(key))] ||
+             changedMark_[static_cast<size_t>(ContactList::SecondId(key))];
+    });
+    fresh_.clear();
+    broadPhase_.FindPairsOf(changed_, changedMark_, touches(fresh_));
+    std::sort(fresh_.begin(), fresh_.end());
+    merged_.clear();
+    std::merge(overlaps_.begin(), overlaps_.end(), fresh_.begin(), fresh_.end(), std::back_inserter(merged_));
+    overlaps_.swap(merged_);
+  }
+  for (int32_t id : changed_) changedMark_[static_cast<size_t>(id)] = 0;
+  changed_.clear();
 }
 
 void Physics::GatherChanges() {

@@ -3,9 +3,10 @@
 //   1. non-kinematic bodies move by Time::DeltaTime() (see Rigidbody.h);
 //   2. every volume whose transform (or an ancestor's) or own shape changed is placed again;
 //      boxes keep their rotation (exact turned-box tests, not world-axis boxes);
-//   3. the touching pairs are found (sort and sweep, then exact shape tests); a pair counts
-//      only when at least one of its volumes is a trigger, and two volumes of one object never
-//      pair. Solid volumes do not push each other; nothing but the ground plane stops a body;
+//   3. the touching pairs are found (bands and sweeps, asked again only for the volumes that
+//      changed since the last step, then exact shape tests); a pair counts only when at least
+//      one of its volumes is a trigger, and two volumes of one object never pair. Solid volumes do not push each other;
+//      nothing but the ground plane stops a body;
 //   4. OnTriggerExit for the pairs that no longer touch, then OnTriggerEnter for the new ones,
 //      each to every enabled component of both objects, once per pair per step, naming the
 //      other side's collider.
@@ -99,6 +100,8 @@ class Physics : public EngineSystem {
     bool trigger = false;
     // False once its object is going away: it then starts no touches.
     bool inPlay = false;
+    // Whether a step has looked at its object's ancestors yet.
+    bool playChecked = false;
     // What the shape was placed from: it is placed again only when either changes.
     uint32_t placedWorld = 0;
     uint32_t placedShape = 0;
@@ -120,6 +123,8 @@ class Physics : public EngineSystem {
   void MoveBodies(float dt);
   void PlaceVolumes();
   void PlaceVolume(int32_t id, const Collider& collider);
+  // Notes that a volume's overlaps must be asked again at the next step.
+  void MarkChanged(int32_t id);
   void FindOverlaps();
   void GatherChanges();
   void SendEnd(const TouchChange& change);
@@ -133,8 +138,17 @@ class Physics : public EngineSystem {
   std::vector<Ref<Rigidbody>> bodies_;
   BroadPhase broadPhase_;
   ContactList contacts_;
-  // Scratch lists of a step, kept so a warm step does not allocate.
+  // The pairs that overlapped at the last step, sorted by key. A step asks again only about
+  // the volumes that changed since (moved, reshaped, switched between trigger and solid, in or
+  // out of play, joined or left).
   std::vector<uint64_t> overlaps_;
+  std::vector<int32_t> changed_;
+  // GameObject::HierarchyVersion() at the last step.
+  uint32_t placedHierarchy_ = 0;
+  std::vector<uint8_t> changedMark_;
+  // Scratch lists of a step, kept so a warm step does not allocate.
+  std::vector<uint64_t> fresh_;
+  std::vector<uint64_t> merged_;
   std::vector<TouchChange> changes_;
   bool stepping_ = false;
 

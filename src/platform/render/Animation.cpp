@@ -82,6 +82,8 @@ void Animation::OnEnable() {
 }
 
 void Animation::OnUpdate() {
+  // Most players stand still most of the time (a clip that ended, none started yet).
+  if (!playing_) return;
   const Animator* animator = GetComponent<Animator>();
   Advance(Time::DeltaTime() * (animator ? animator->speed : 1.0f));
 }

@@ -1,4 +1,4 @@
-// Transforms: world and local values, re-parenting, paths and sibling order.
+// Transforms: world and local values, rotations after moves, re-parenting, paths and sibling order.
 #include "platform/engine/Engine.h"
 #include "support/EngineTest.h"
 #include "support/VectorExpect.h"
@@ -36,6 +36,26 @@ TEST_F(TransformTest, WorldValuesFollowTheParentAndRoundTrip) {
   // Moving the parent moves the cached world position of the child.
   parent.SetPosition({0, 0, 0});
   ExpectNear(child.GetPosition(), {0, 5, -4});
+}
+
+// The world rotation is kept apart from the matrices: a move leaves it, a turn anywhere above
+// renews it, also below a transform that a move had already left stale.
+TEST_F(TransformTest, WorldRotationsFollowTurnsAboveAfterMoves) {
+  Transform& root = Make("root");
+  Transform& middle = Make("middle", &root);
+  Transform& leaf = Make("leaf", &middle);
+  leaf.SetLocalPosition({0, 0, 1});
+  ExpectNear(leaf.Forward(), {0, 0, 1});
+  middle.SetLocalPosition({3, 0, 0});
+  ExpectNear(leaf.Forward(), {0, 0, 1});
+  root.SetEulerAngles({0, 90, 0});
+  ExpectNear(leaf.Forward(), {1, 0, 0});
+  ExpectNear(leaf.GetPosition(), {1, 0, -3});
+  root.SetPosition({0, 2, 0});
+  middle.SetLocalEulerAngles({0, 90, 0});
+  ExpectNear(leaf.Forward(), {0, 0, -1});
+  ExpectNear(leaf.GetPosition(), {0, 2, -4});
+  ExpectNear(leaf.GetEulerAngles(), {0, 180, 0});
 }
 
 TEST_F(TransformTest, ReparentingKeepsTheWorldPlacementOnlyWhenAsked) {

@@ -1,6 +1,7 @@
 // The sort-and-sweep pair finder against comparing every two boxes, while boxes move, leave
 // and join, while the spread of the scene turns the sweep from one axis to another, and with a
-// tall pile standing on a street.
+// tall pile standing on a street; and the search of only the pairs of the boxes that changed,
+// between full searches, kept up with the same changes.
 #include "platform/physics/detail/BroadPhase.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,71 @@ TEST(BroadPhaseTest, FindsExactlyThePairsThatComparingEveryTwoFinds) {
   EXPECT_GT(axesSeen[0], 0);
   EXPECT_GT(axesSeen[1], 0);
   EXPECT_GT(axesSeen[2], 0);
+}
+
+// Between full searches the pairs are kept: those of unchanged boxes stay, and only the pairs
+// of the boxes that moved, joined or left are asked for again. Boxes leave the bands of the
+// last full search (beyond the street's ends, into one pile) until the bands are crowded.
+TEST(BroadPhaseTest, PairsOfTheChangedBoxesKeepThePairsExactBetweenFullSearches) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const int count = 150;
+  std::vector<Bounds> boxes(count);
+  std::vector<bool> inserted(count, true);
+  BroadPhase broad;
+  auto place = [&](size_t i, float along) {
+    boxes[i] =
+        Bounds({unit(rng) * 20, unit(rng) * 20, along}, {1 + unit(rng) * 6, 1 + unit(rng) * 6, 1 + unit(rng) * 6});
+  };
+  for (int32_t id = 0; id < count; ++id) {
+    broad.Insert(id);
+    place(static_cast<size_t>(id), unit(rng) * 600);
+    broad.SetBox(id, boxes[static_cast<size_t>(id)]);
+  }
+  Pairs kept;
+  broad.FindPairs([&](int32_t a, int32_t b) { kept.insert(Ordered(a, b)); });
+  ASSERT_TRUE(broad.CanFindPairsOf());
+  std::vector<uint8_t> marked(count, 0);
+  bool crowded = false;
+  for (int round = 0; round < 60 && !crowded; ++round) {
+    std::vector<int32_t> changed;
+    for (int32_t id = 0; id < count; ++id) {
+      size_t i = static_cast<size_t>(id);
+      float roll = unit(rng);
+      if (roll > 0.15f) continue;
+      if (roll < 0.02f) {  // leaves or joins
+        if (inserted[i]) {
+          broad.Erase(id);
+        } else {
+          broad.Insert(id);
+        }
+        inserted[i] = !inserted[i];
+      }
+      if (round >= 40) {
+        place(i, 300 + unit(rng) * 2);  // into one pile
+      } else {
+        place(i, unit(rng) * 900 - 150);  // past either end of the laid-out street, too
+      }
+      if (inserted[i]) broad.SetBox(id, boxes[i]);
+      marked[i] = 1;
+      changed.push_back(id);
+    }
+    std::erase_if(kept, [&](const auto& pair) {
+      return marked[static_cast<size_t>(pair.first)] || marked[static_cast<size_t>(pair.second)];
+    });
+    int repeats = 0;
+    broad.FindPairsOf(changed, marked,
+                      [&](int32_t a, int32_t b) { repeats += kept.insert(Ordered(a, b)).second ? 0 : 1; });
+    for (int32_t id : changed) marked[static_cast<size_t>(id)] = 0;
+    ASSERT_EQ(repeats, 0) << "round " << round;
+    ASSERT_EQ(kept, EveryTwo(boxes, inserted)) << "round " << round;
+    crowded = !broad.CanFindPairsOf();
+  }
+  EXPECT_TRUE(crowded) << "a pile crowds the bands";
+  Pairs full;
+  broad.FindPairs([&](int32_t a, int32_t b) { full.insert(Ordered(a, b)); });
+  EXPECT_EQ(full, EveryTwo(boxes, inserted));
+  EXPECT_TRUE(broad.CanFindPairsOf());
 }
 
 }  // namespace

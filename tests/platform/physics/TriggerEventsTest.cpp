@@ -1,5 +1,7 @@
 // Trigger first-touch and end-of-touch events: which pairs report, once per pair per step, and
 // what volumes that are disabled, deactivated, destroyed or added in the middle of it hear.
+// Each case runs alone and again on a busy street: with many still volumes far off, a step in
+// which few volumes changed asks only about those, which must hear the same.
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -21,6 +23,7 @@ using engine::GameObject;
 using engine::Vec3;
 
 std::vector<std::string> heard;
+bool onABusyStreet = false;
 
 // Writes "A+B" when A's object hears B's first touch and "A-B" for the end of it; runs an
 // optional reaction after recording.
@@ -47,13 +50,17 @@ using Heard = std::vector<std::string>;
 
 // Works on the current engine, so that a table case can run in a fresh engine of its own (fresh
 // volume ids, so each pair's sides are told in creation order).
-class TriggerEventsTest : public testing_support::EngineTest {
+class TriggerEventsTest : public testing_support::EngineTest, public testing::WithParamInterface<bool> {
  protected:
-  TriggerEventsTest() { heard.clear(); }
+  TriggerEventsTest() {
+    heard.clear();
+    onABusyStreet = GetParam();
+  }
 
   static engine::Scene& World() { return engine::Engine::Current().GetScene(); }
   // An object with a 2×2×2 box volume and a recorder.
   static GameObject* Box(const std::string& name, Vec3 position, bool trigger, engine::Transform* parent = nullptr) {
+    if (onABusyStreet && physics().VolumeCount() == 0) AddStreet();
     GameObject* o = World().CreateObject(name, parent);
     o->transform().SetPosition(position);
     auto* box = o->AddComponent<BoxCollider>();
@@ -61,6 +68,14 @@ class TriggerEventsTest : public testing_support::EngineTest {
     box->SetTrigger(trigger);
     o->AddComponent<TouchRecorder>();
     return o;
+  }
+  // Still solid volumes far down the street, apart from each other, made before the case's own.
+  static void AddStreet() {
+    for (int i = 0; i < 60; ++i) {
+      GameObject* o = World().CreateObject("Street");
+      o->transform().SetPosition({static_cast<float>(i % 3) * 10.0f, 0, 100.0f + static_cast<float>(i) * 5.0f});
+      o->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
+    }
   }
   // What was heard during `frames` frames.
   static Heard Run(int frames = 1) {
@@ -76,7 +91,7 @@ class TriggerEventsTest : public testing_support::EngineTest {
   static engine::Physics& physics() { return engine::Physics::Current(); }
 };
 
-TEST_F(TriggerEventsTest, AMovingTriggerHearsEachTouchOnceOnBothSides) {
+TEST_P(TriggerEventsTest, AMovingTriggerHearsEachTouchOnceOnBothSides) {
   GameObject* a = Box("A", {-10, 0, 0}, true);
   Box("B", {0, 0, 0}, false);
   EXPECT_EQ(Run(), Heard{});
@@ -92,7 +107,7 @@ TEST_F(TriggerEventsTest, AMovingTriggerHearsEachTouchOnceOnBothSides) {
   EXPECT_EQ(physics().ContactCount(), 0u);
 }
 
-TEST_F(TriggerEventsTest, OnlyPairsWithATriggerOnTwoObjectsReport) {
+TEST_P(TriggerEventsTest, OnlyPairsWithATriggerOnTwoObjectsReport) {
   struct Case {
     const char* name;
     bool aTrigger;
@@ -123,7 +138,7 @@ TEST_F(TriggerEventsTest, OnlyPairsWithATriggerOnTwoObjectsReport) {
   }
 }
 
-TEST_F(TriggerEventsTest, ATriggerInsideSeveralVolumesHearsEachPairOnce) {
+TEST_P(TriggerEventsTest, ATriggerInsideSeveralVolumesHearsEachPairOnce) {
   Box("A", {0, 0, 0}, true);
   Box("B", {1, 0, 0}, false);
   Box("C", {0, 1, 0}, false);
@@ -136,7 +151,7 @@ TEST_F(TriggerEventsTest, ATriggerInsideSeveralVolumesHearsEachPairOnce) {
   EXPECT_EQ(Run(2), Heard{});
 }
 
-TEST_F(TriggerEventsTest, TurningTheTriggerFlagOffEndsTheTouchAtTheNextStep) {
+TEST_P(TriggerEventsTest, TurningTheTriggerFlagOffEndsTheTouchAtTheNextStep) {
   GameObject* a = Box("A", {0, 0, 0}, true);
   Box("B", {1, 0, 0}, false);
   Run();
@@ -146,7 +161,7 @@ TEST_F(TriggerEventsTest, TurningTheTriggerFlagOffEndsTheTouchAtTheNextStep) {
   EXPECT_EQ(Run(), (Heard{"A+B", "B+A"}));
 }
 
-TEST_F(TriggerEventsTest, AVolumeDestroyedWhileInsideEndsTheTouchForTheOtherSideOnly) {
+TEST_P(TriggerEventsTest, AVolumeDestroyedWhileInsideEndsTheTouchForTheOtherSideOnly) {
   struct Case {
     const char* name;
     std::function<void(GameObject* b)> destroy;
@@ -177,7 +192,7 @@ TEST_F(TriggerEventsTest, AVolumeDestroyedWhileInsideEndsTheTouchForTheOtherSide
   }
 }
 
-TEST_F(TriggerEventsTest, AVolumeSwitchedOffAndOnWhileOverlappingEndsAtOnceAndBeginsAtTheNextStep) {
+TEST_P(TriggerEventsTest, AVolumeSwitchedOffAndOnWhileOverlappingEndsAtOnceAndBeginsAtTheNextStep) {
   Box("A", {0, 0, 0}, true);
   GameObject* b = Box("B", {1, 0, 0}, false);
   Run();
@@ -192,7 +207,7 @@ TEST_F(TriggerEventsTest, AVolumeSwitchedOffAndOnWhileOverlappingEndsAtOnceAndBe
   EXPECT_EQ(Run(), Heard{});
 }
 
-TEST_F(TriggerEventsTest, AVolumeInAPileEndsEveryTouchWhenSwitchedOffWhateverItsPlaceAmongTheIds) {
+TEST_P(TriggerEventsTest, AVolumeInAPileEndsEveryTouchWhenSwitchedOffWhateverItsPlaceAmongTheIds) {
   const std::vector<std::string> names = {"A", "B", "C", "D", "E"};
   std::vector<GameObject*> pile;
   for (const std::string& name : names) pile.push_back(Box(name, {0, 0, 0}, true));
@@ -224,7 +239,7 @@ TEST_F(TriggerEventsTest, AVolumeInAPileEndsEveryTouchWhenSwitchedOffWhateverIts
   EXPECT_EQ(Run(), Heard{});
 }
 
-TEST_F(TriggerEventsTest, ADeactivatedObjectIsLeftSilentlyAndReturnsAtTheNextStep) {
+TEST_P(TriggerEventsTest, ADeactivatedObjectIsLeftSilentlyAndReturnsAtTheNextStep) {
   Box("A", {0, 0, 0}, true);
   GameObject* parent = scene().CreateObject("Parent");
   GameObject* b = Box("B", {1, 0, 0}, false, &parent->transform());
@@ -243,7 +258,7 @@ TEST_F(TriggerEventsTest, ADeactivatedObjectIsLeftSilentlyAndReturnsAtTheNextSte
   }
 }
 
-TEST_F(TriggerEventsTest, AVolumeAddedInsideAnotherHearsTheTouchAtTheNextStep) {
+TEST_P(TriggerEventsTest, AVolumeAddedInsideAnotherHearsTheTouchAtTheNextStep) {
   Box("A", {0, 0, 0}, true);
   Run();
   Box("B", {0.5f, 0, 0}, false);
@@ -251,7 +266,7 @@ TEST_F(TriggerEventsTest, AVolumeAddedInsideAnotherHearsTheTouchAtTheNextStep) {
   EXPECT_EQ(Run(), (Heard{"A+B", "B+A"}));
 }
 
-TEST_F(TriggerEventsTest, AChildVolumeFollowsItsParentsPlacement) {
+TEST_P(TriggerEventsTest, AChildVolumeFollowsItsParentsPlacement) {
   GameObject* parent = scene().CreateObject("Parent");
   Box("C", {5, 0, 0}, true, &parent->transform());
   GameObject* b = Box("B", {0, 0, -5}, false);
@@ -272,7 +287,7 @@ TEST_F(TriggerEventsTest, AChildVolumeFollowsItsParentsPlacement) {
 }
 
 // Volumes are placed again only when they change: moved two levels up, or resized in place.
-TEST_F(TriggerEventsTest, AStillVolumeIsPlacedAgainWhenAnAncestorMovesOrItsShapeChanges) {
+TEST_P(TriggerEventsTest, AStillVolumeIsPlacedAgainWhenAnAncestorMovesOrItsShapeChanges) {
   GameObject* root = scene().CreateObject("Root");
   GameObject* middle = scene().CreateObject("Middle", &root->transform());
   GameObject* c = Box("C", {0, 0, 10}, true, &middle->transform());
@@ -289,7 +304,7 @@ TEST_F(TriggerEventsTest, AStillVolumeIsPlacedAgainWhenAnAncestorMovesOrItsShape
   EXPECT_EQ(Run(), (Heard{"C-B", "B-C"}));
 }
 
-TEST_F(TriggerEventsTest, HandlersMayChangeTheWorldWhileEventsAreSent) {
+TEST_P(TriggerEventsTest, HandlersMayChangeTheWorldWhileEventsAreSent) {
   struct Case {
     const char* name;
     // What A does when it hears B's first touch.
@@ -348,5 +363,7 @@ TEST_F(TriggerEventsTest, HandlersMayChangeTheWorldWhileEventsAreSent) {
     EXPECT_EQ(next, c.nextStep);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(AloneOrOnABusyStreet, TriggerEventsTest, testing::Bool());
 
 }  // namespace

@@ -13,26 +13,68 @@ constexpr float kAxisSwitchRatio = 1.25f;
 // Bands are twice as wide as a typical box, and never more than one per box.
 constexpr float kBandsPerTypicalBox = 0.5f;
 constexpr int kMostBands = 4096;
+// Between full searches a band may grow to this many times the fullest band of the last one
+// (and at least to the smaller number) before the bands are laid out again.
+constexpr size_t kCrowdingGrowth = 4;
+constexpr size_t kFewestCrowding = 32;
 
 Vec3 Centre(const BroadPhase::Box& b) { return (b.min + b.max) * 0.5f; }
 }  // namespace
 
 void BroadPhase::Insert(int32_t id) {
-  size_t index = static_cast<size_t>(id);
-  if (boxes_.size() <= index) boxes_.resize(index + 1);
+  auto index = static_cast<size_t>(id);
+  if (boxes_.size() <= index) {
+    boxes_.resize(index + 1);
+    position_.resize(index + 1, -1);
+    reach_.resize(index + 1);
+  }
+  if (position_[index] >= 0) return;
   boxes_[index] = Box{};
+  position_[index] = static_cast<int32_t>(ids_.size());
   ids_.push_back(id);
+  if (laidOut_) Join(id, ReachOf(boxes_[index]));
 }
 
 void BroadPhase::Erase(int32_t id) {
-  auto it = std::find(ids_.begin(), ids_.end(), id);
-  if (it == ids_.end()) return;
-  *it = ids_.back();
+  auto index = static_cast<size_t>(id);
+  if (index >= position_.size() || position_[index] < 0) return;
+  Leave(id);
+  int32_t moved = ids_.back();
+  ids_[static_cast<size_t>(position_[index])] = moved;
+  position_[static_cast<size_t>(moved)] = position_[index];
   ids_.pop_back();
+  position_[index] = -1;
 }
 
 void BroadPhase::SetBox(int32_t id, const Bounds& bounds) {
-  boxes_[static_cast<size_t>(id)] = Box{bounds.Min(), bounds.Max()};
+  auto index = static_cast<size_t>(id);
+  boxes_[index] = Box{bounds.Min(), bounds.Max()};
+  if (!laidOut_ || position_[index] < 0) return;
+  Reach now = ReachOf(boxes_[index]);
+  Reach was = reach_[index];
+  if (now.first == was.first && now.last == was.last) return;
+  Leave(id);
+  Join(id, now);
+}
+
+void BroadPhase::Join(int32_t id, Reach reach) {
+  reach_[static_cast<size_t>(id)] = reach;
+  for (int band = reach.first; band <= reach.last; ++band) {
+    std::vector<int32_t>& members = members_[static_cast<size_t>(band)];
+    members.push_back(id);
+    if (members.size() > crowdedAt_) crowded_ = true;
+  }
+}
+
+void BroadPhase::Leave(int32_t id) {
+  Reach& reach = reach_[static_cast<size_t>(id)];
+  for (int band = reach.first; band <= reach.last; ++band) {
+    std::vector<int32_t>& members = members_[static_cast<size_t>(band)];
+    auto it = std::find(members.begin(), members.end(), id);
+    *it = members.back();
+    members.pop_back();
+  }
+  reach = Reach{};
 }
 
 void BroadPhase::ChooseAxis() {
@@ -82,23 +124,35 @@ int BroadPhase::BandOf(float value) const {
   return band >= static_cast<float>(bandCount_ - 1) ? bandCount_ - 1 : static_cast<int>(band);
 }
 
+BroadPhase::Reach BroadPhase::ReachOf(const Box& box) const { return {BandOf(box.min[axis_]), BandOf(box.max[axis_])}; }
+
 void BroadPhase::FillBands() {
   // A counting sort: sizes first, then each box into every band it reaches.
   bandStart_.assign(static_cast<size_t>(bandCount_) + 1, 0);
-  reach_.resize(ids_.size());
-  for (size_t i = 0; i < ids_.size(); ++i) {
-    const Box& b = boxes_[static_cast<size_t>(ids_[i])];
-    reach_[i] = {BandOf(b.min[axis_]), BandOf(b.max[axis_])};
-    for (int band = reach_[i].first; band <= reach_[i].last; ++band) ++bandStart_[static_cast<size_t>(band) + 1];
+  for (int32_t id : ids_) {
+    Reach reach = ReachOf(boxes_[static_cast<size_t>(id)]);
+    reach_[static_cast<size_t>(id)] = reach;
+    for (int band = reach.first; band <= reach.last; ++band) ++bandStart_[static_cast<size_t>(band) + 1];
   }
   for (size_t band = 1; band < bandStart_.size(); ++band) bandStart_[band] += bandStart_[band - 1];
   entries_.resize(static_cast<size_t>(bandStart_.back()));
   nextInBand_.assign(bandStart_.begin(), bandStart_.end() - 1);
-  for (size_t i = 0; i < ids_.size(); ++i) {
-    for (int band = reach_[i].first; band <= reach_[i].last; ++band) {
-      entries_[static_cast<size_t>(nextInBand_[static_cast<size_t>(band)]++)] = Entry{0.0f, ids_[i]};
+  // The lasting lists start out as the same bands.
+  if (members_.size() < static_cast<size_t>(bandCount_)) members_.resize(static_cast<size_t>(bandCount_));
+  for (std::vector<int32_t>& members : members_) members.clear();
+  size_t fullest = 0;
+  for (int32_t id : ids_) {
+    Reach reach = reach_[static_cast<size_t>(id)];
+    for (int band = reach.first; band <= reach.last; ++band) {
+      entries_[static_cast<size_t>(nextInBand_[static_cast<size_t>(band)]++)] = Entry{0.0f, id};
+      std::vector<int32_t>& members = members_[static_cast<size_t>(band)];
+      members.push_back(id);
+      fullest = std::max(fullest, members.size());
     }
   }
+  laidOut_ = true;
+  crowded_ = false;
+  crowdedAt_ = std::max(kFewestCrowding, fullest * kCrowdingGrowth);
 }
 
 int BroadPhase::SortBand(int band) {

@@ -94,6 +94,10 @@ PoliceObject* GameManager::SpawnVehicle(PoliceType type, int index, PlayerUnit& 
 }
 
 engine::Vec3 GameManager::GetOfficerPlace(const PoliceObject& officer) const {
+  return GetOfficerPlace(officer, PoliceSightLine::Now());
+}
+
+engine::Vec3 GameManager::GetOfficerPlace(const PoliceObject& officer, const PoliceSightLine& sight) const {
   auto it = policeDic.find(PoliceType::HUMAN);
   int index = 0;
   if (it != policeDic.end()) {
@@ -106,7 +110,7 @@ engine::Vec3 GameManager::GetOfficerPlace(const PoliceObject& officer) const {
   float side = index % 2 == 0 ? -1.0f : 1.0f;
   engine::Vec3 place{side * (kOfficerSide + kOfficerPairStep * static_cast<float>(pair)), 0.0f,
                      -(kOfficerBehind + kOfficerPairStep * static_cast<float>(pair))};
-  return carLanes.KeepOff(PoliceSightLine::Now().Clear(place));
+  return carLanes.KeepOff(sight.Clear(place));
 }
 
 void GameManager::DismissPoliceVehicles() {

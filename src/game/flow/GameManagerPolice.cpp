@@ -101,8 +101,12 @@ engine::Vec3 GameManager::GetOfficerPlace(const PoliceObject& officer, const Pol
   auto it = policeDic.find(PoliceType::HUMAN);
   int index = 0;
   if (it != policeDic.end()) {
-    for (size_t i = 0; i < it->second.size(); ++i) {
-      if (it->second[i].Get() == &officer) index = static_cast<int>(i);
+    // From the back: the last entry that is this officer.
+    for (size_t i = it->second.size(); i-- > 0;) {
+      if (it->second[i].Get() == &officer) {
+        index = static_cast<int>(i);
+        break;
+      }
     }
   }
   // Pairs of officers, one each side, each pair further out and further back.

@@ -148,8 +148,10 @@ void GameManager::KeepOfficersOffCars() {
   const engine::Transform* frame = player ? player->GetPoliceRoot() : nullptr;
   if (!frame || carLanes.Count() == 0) return;
   for (const engine::Ref<PoliceObject>& unit : policeDic[PoliceType::HUMAN]) {
-    auto* officer = dynamic_cast<Police*>(unit.Get());
-    if (!officer) continue;
+    PoliceObject* found = unit.Get();
+    // The engine's own type check: this runs for every officer every frame.
+    if (!found || !found->GetType().IsA(Police::StaticType())) continue;
+    auto* officer = static_cast<Police*>(found);
     engine::Vec3 local = frame->InverseTransformPoint(officer->transform().GetPosition());
     if (carLanes.Covers(local)) officer->Init(frame->TransformPoint(carLanes.KeepOff(local)));
   }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -86,21 +87,37 @@ void CameraFraming::OnLateUpdate() {
   const engine::Camera* main = director->GetMainCamera();
   float aspect = main ? main->GetAspect() : 1.0f;
   shakeLeft_ = lobby ? 0.0f : std::max(0.0f, shakeLeft_ - engine::Time::DeltaTime());
+  float dt = lobby ? 0.0f : engine::Time::DeltaTime();
+  const Settling settling{Settle(PULL_RATE, dt), Settle(SIDE_RATE, dt)};
+  const engine::Vec3 shake = ShakeOffset();
   for (size_t i = 0; i < framings_.size(); ++i) {
     engine::VirtualCamera* camera = director->GetVirtualCamera(kChaseViews[i]);
     if (!camera) continue;
     // A new stage starts from the designer's placement.
     if (lobby) framings_[i] = {};
-    Frame(*camera, framings_[i], subject, aspect, lobby ? 0.0f : engine::Time::DeltaTime());
+    Frame(*camera, framings_[i], LensOf(lenses_[i], *camera), subject, aspect, settling, shake);
   }
 }
 
-void CameraFraming::Frame(engine::VirtualCamera& camera, Framing& framing, const Subject& subject, float aspect,
-                          float dt) {
-  float pitch = camera.transform().GetEulerAngles().x * engine::kDeg2Rad;
-  engine::Vec3 forward{0.0f, -std::sin(pitch), std::cos(pitch)};
-  engine::Vec3 up{0.0f, std::cos(pitch), std::sin(pitch)};
-  float tanHalf = std::tan(0.5f * camera.fieldOfView * engine::kDeg2Rad);
+const CameraFraming::Lens& CameraFraming::LensOf(Lens& lens, const engine::VirtualCamera& camera) {
+  engine::Quat rotation = camera.transform().GetRotation();
+  auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  if (lens.known && same(lens.rotation, rotation) && same(lens.fieldOfView, camera.fieldOfView)) return lens;
+  float pitch = rotation.EulerAngles().x * engine::kDeg2Rad;
+  lens = {true,
+          rotation,
+          camera.fieldOfView,
+          {0.0f, -std::sin(pitch), std::cos(pitch)},
+          {0.0f, std::cos(pitch), std::sin(pitch)},
+          std::tan(0.5f * camera.fieldOfView * engine::kDeg2Rad)};
+  return lens;
+}
+
+void CameraFraming::Frame(engine::VirtualCamera& camera, Framing& framing, const Lens& lens, const Subject& subject,
+                          float aspect, Settling settling, engine::Vec3 shake) {
+  const engine::Vec3 forward = lens.forward;
+  const engine::Vec3 up = lens.up;
+  const float tanHalf = lens.tanHalf;
   engine::Vec3 base = camera.followOffset;
   const engine::Vec3 points[] = {subject.feet, subject.head, subject.stackTop};
 
@@ -117,10 +134,10 @@ void CameraFraming::Frame(engine::VirtualCamera& camera, Framing& framing, const
     }
     return pull;
   };
-  framing.pull += (pullFor(SOFT_TOP) - framing.pull) * Settle(PULL_RATE, dt);
+  framing.pull += (pullFor(SOFT_TOP) - framing.pull) * settling.pull;
   framing.pull = std::max(framing.pull, pullFor(HARD_TOP));
 
-  framing.side += (SIDE_FOLLOW * subject.feet.x - framing.side) * Settle(SIDE_RATE, dt);
+  framing.side += (SIDE_FOLLOW * subject.feet.x - framing.side) * settling.side;
   float lowest = -std::numeric_limits<float>::max();
   float highest = std::numeric_limits<float>::max();
   for (const engine::Vec3& p : points) {
@@ -130,7 +147,7 @@ void CameraFraming::Frame(engine::VirtualCamera& camera, Framing& framing, const
     highest = std::min(highest, p.x + reach);
   }
   framing.side = lowest <= highest ? std::clamp(framing.side, lowest, highest) : 0.5f * (lowest + highest);
-  camera.framingOffset = engine::Vec3{framing.side, 0.0f, 0.0f} - forward * framing.pull + ShakeOffset();
+  camera.framingOffset = engine::Vec3{framing.side, 0.0f, 0.0f} - forward * framing.pull + shake;
 }
 
 void CameraFraming::TraceView() {

@@ -10,6 +10,7 @@
 
 #include "game/flow/CameraType.h"
 #include "platform/core/Component.h"
+#include "platform/core/Quat.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vec3.h"
 #include "platform/render/CameraBrain.h"
@@ -68,6 +69,21 @@ class CameraFraming : public engine::Component {
     float side = 0.0f;
     float pull = 0.0f;
   };
+  // A chase camera's view direction and width, worked out again only when it turns or zooms
+  // (the chase cameras keep theirs for most of a run).
+  struct Lens {
+    bool known = false;
+    engine::Quat rotation;
+    float fieldOfView = 0.0f;
+    engine::Vec3 forward;
+    engine::Vec3 up;
+    float tanHalf = 0.0f;
+  };
+  // The shares of the way to their targets that the pull-back and the follow cover this frame.
+  struct Settling {
+    float pull = 0.0f;
+    float side = 0.0f;
+  };
   // The points to keep in frame, in the path root's heading frame.
   struct Subject {
     engine::Vec3 feet;
@@ -76,10 +92,13 @@ class CameraFraming : public engine::Component {
   };
 
   bool Subjects(Subject& out) const;
-  void Frame(engine::VirtualCamera& camera, Framing& framing, const Subject& subject, float aspect, float dt);
+  static const Lens& LensOf(Lens& lens, const engine::VirtualCamera& camera);
+  static void Frame(engine::VirtualCamera& camera, Framing& framing, const Lens& lens, const Subject& subject,
+                    float aspect, Settling settling, engine::Vec3 shake);
   void TraceView();
 
   std::array<Framing, 3> framings_{};
+  std::array<Lens, 3> lenses_{};
   engine::Ref<engine::CameraBrain> brain_;
   CameraType tracedCamera_ = CameraType::CRIME0;
   bool tracedAny_ = false;

@@ -13,6 +13,7 @@
 #include "game/flow/GameState.h"
 #include "game/police/PoliceCarLanes.h"
 #include "game/police/PoliceObject.h"
+#include "game/police/PoliceSightLine.h"
 #include "game/police/StageSetting.h"
 #include "game/runner/PlayerUnit.h"
 #include "game/runner/Stuff.h"
@@ -127,6 +128,8 @@ class GameManager : public engine::Component {
   // Where an officer on foot runs to, in the police frame: beside and a little behind the
   // runner, one each side per pair, and never in the camera's sight line to him.
   engine::Vec3 GetOfficerPlace(const PoliceObject& officer) const;
+  // The same with this frame's sight line, when the caller has it already.
+  engine::Vec3 GetOfficerPlace(const PoliceObject& officer, const PoliceSightLine& sight) const;
   // Where this frame's cars stand, so the officers keep out of them.
   const PoliceCarLanes& GetCarLanes() const { return carLanes; }
   // At the finish the cars and helicopters give up the chase and shrink away, so that none

@@ -94,11 +94,19 @@ PoliceObject* GameManager::SpawnVehicle(PoliceType type, int index, PlayerUnit& 
 }
 
 engine::Vec3 GameManager::GetOfficerPlace(const PoliceObject& officer) const {
+  return GetOfficerPlace(officer, PoliceSightLine::Now());
+}
+
+engine::Vec3 GameManager::GetOfficerPlace(const PoliceObject& officer, const PoliceSightLine& sight) const {
   auto it = policeDic.find(PoliceType::HUMAN);
   int index = 0;
   if (it != policeDic.end()) {
-    for (size_t i = 0; i < it->second.size(); ++i) {
-      if (it->second[i].Get() == &officer) index = static_cast<int>(i);
+    // From the back: the last entry that is this officer.
+    for (size_t i = it->second.size(); i-- > 0;) {
+      if (it->second[i].Get() == &officer) {
+        index = static_cast<int>(i);
+        break;
+      }
     }
   }
   // Pairs of officers, one each side, each pair further out and further back.
@@ -106,7 +114,7 @@ engine::Vec3 GameManager::GetOfficerPlace(const PoliceObject& officer) const {
   float side = index % 2 == 0 ? -1.0f : 1.0f;
   engine::Vec3 place{side * (kOfficerSide + kOfficerPairStep * static_cast<float>(pair)), 0.0f,
                      -(kOfficerBehind + kOfficerPairStep * static_cast<float>(pair))};
-  return carLanes.KeepOff(PoliceSightLine::Now().Clear(place));
+  return carLanes.KeepOff(sight.Clear(place));
 }
 
 void GameManager::DismissPoliceVehicles() {
@@ -140,8 +148,10 @@ void GameManager::KeepOfficersOffCars() {
   const engine::Transform* frame = player ? player->GetPoliceRoot() : nullptr;
   if (!frame || carLanes.Count() == 0) return;
   for (const engine::Ref<PoliceObject>& unit : policeDic[PoliceType::HUMAN]) {
-    auto* officer = dynamic_cast<Police*>(unit.Get());
-    if (!officer) continue;
+    PoliceObject* found = unit.Get();
+    // The engine's own type check: this runs for every officer every frame.
+    if (!found || !found->GetType().IsA(Police::StaticType())) continue;
+    auto* officer = static_cast<Police*>(found);
     engine::Vec3 local = frame->InverseTransformPoint(officer->transform().GetPosition());
     if (carLanes.Covers(local)) officer->Init(frame->TransformPoint(carLanes.KeepOff(local)));
   }

@@ -33,7 +33,9 @@ void Police::OnUpdate() {
   if (!navigation || !player) return;
   engine::Animator* animator = anim.Get();
   if (game->GetState() == GameState::GAME) {
-    Chase(*navigation, *player, game->GetOfficerPlace(*this), game->GetMoveSpeed());
+    // Nothing moves the runner or the camera during the chase of one officer.
+    const PoliceSightLine sight = PoliceSightLine::Now();
+    Chase(*navigation, *player, sight, game->GetOfficerPlace(*this, sight), game->GetMoveSpeed());
     if (animator) animator->speed = 1.0f;
     return;
   }
@@ -41,7 +43,8 @@ void Police::OnUpdate() {
   if (animator) animator->speed = IDLE_ANIMATION_SPEED;
 }
 
-void Police::Chase(engine::NavMeshAgent& navigation, const PlayerUnit& player, engine::Vec3 place, float gameSpeed) {
+void Police::Chase(engine::NavMeshAgent& navigation, const PlayerUnit& player, const PoliceSightLine& sight,
+                   engine::Vec3 place, float gameSpeed) {
   const engine::Transform* frame = player.GetPathRoot();
   engine::Vec3 target = frame ? frame->TransformPoint(place) : player.transform().GetPosition();
   float distance = engine::Distance(player.transform().GetPosition(), transform().GetPosition());
@@ -50,7 +53,7 @@ void Police::Chase(engine::NavMeshAgent& navigation, const PlayerUnit& player, e
   float catchUp =
       std::min(FAR_SPEED_FACTOR - 1.0f, engine::Distance(target, transform().GetPosition()) / CATCH_UP_RANGE);
   float speed = gameSpeed * (distance > FAR_DISTANCE ? FAR_SPEED_FACTOR : 1.0f + catchUp);
-  KeepOutOfSightLine(player, place);
+  KeepOutOfSightLine(player, sight, place);
   navigation.speed = speed;
   navigation.acceleration = ACCELERATION_FACTOR * speed;
   navigation.SetDestination(frame ? AroundCars(*frame, place, speed) : target);
@@ -73,11 +76,10 @@ engine::Vec3 Police::AroundCars(const engine::Transform& frame, engine::Vec3 pla
 
 // An officer who has run into the camera's sight line to the runner steps aside at once, to
 // the side of his place, clear of the cars.
-void Police::KeepOutOfSightLine(const PlayerUnit& player, engine::Vec3 place) {
+void Police::KeepOutOfSightLine(const PlayerUnit& player, const PoliceSightLine& sight, engine::Vec3 place) {
   const engine::Transform* frame = player.GetPathRoot();
   if (!frame) return;
   engine::Vec3 local = frame->InverseTransformPoint(transform().GetPosition());
-  const PoliceSightLine sight = PoliceSightLine::Now();
   if (!sight.Blocks(local)) return;
   engine::Vec3 clear = sight.Clear(local, place.x);
   // Not into a police car that stands beside the line.

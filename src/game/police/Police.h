@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/police/PoliceObject.h"
+#include "game/police/PoliceSightLine.h"
 #include "game/runner/PlayerUnit.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vec3.h"
@@ -40,8 +41,9 @@ class Police : public PoliceObject {
   void OnUpdate() override;
 
  private:
-  void Chase(engine::NavMeshAgent& navigation, const PlayerUnit& player, engine::Vec3 place, float gameSpeed);
-  void KeepOutOfSightLine(const PlayerUnit& player, engine::Vec3 place);
+  void Chase(engine::NavMeshAgent& navigation, const PlayerUnit& player, const PoliceSightLine& sight,
+             engine::Vec3 place, float gameSpeed);
+  void KeepOutOfSightLine(const PlayerUnit& player, const PoliceSightLine& sight, engine::Vec3 place);
   engine::Vec3 AroundCars(const engine::Transform& frame, engine::Vec3 place, float speed) const;
   // How far ahead along his way an officer looks for a car to go round, in seconds of running.
   static constexpr float LOOK_AHEAD_TIME = 0.05f;

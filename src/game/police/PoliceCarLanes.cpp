@@ -10,9 +10,15 @@ void PoliceCarLanes::Add(engine::Vec3 car) {
   if (count_ < MAX_CARS) cars_[count_++] = car;
 }
 
+bool PoliceCarLanes::SideBySide(float x, float carX) const { return std::abs(x - carX) < half_.x + MARGIN; }
+
+bool PoliceCarLanes::LevelWith(float z, float carZ) const {
+  float ahead = z - carZ;
+  return ahead > -(half_.z + MARGIN) && ahead < half_.z + MARGIN + LEAD;
+}
+
 bool PoliceCarLanes::InBox(engine::Vec3 place, engine::Vec3 car) const {
-  float ahead = place.z - car.z;
-  return std::abs(place.x - car.x) < half_.x + MARGIN && ahead > -(half_.z + MARGIN) && ahead < half_.z + MARGIN + LEAD;
+  return SideBySide(place.x, car.x) && LevelWith(place.z, car.z);
 }
 
 bool PoliceCarLanes::Covers(engine::Vec3 place) const {
@@ -23,7 +29,20 @@ bool PoliceCarLanes::Covers(engine::Vec3 place) const {
 }
 
 engine::Vec3 PoliceCarLanes::KeepOff(engine::Vec3 place) const {
-  if (!Covers(place)) return place;
+  // Every place tried keeps the depth of `place`, so only the cars level with it can cover one:
+  // they are picked out once instead of for each place tried.
+  std::array<float, MAX_CARS> levelX;
+  size_t level = 0;
+  for (size_t i = 0; i < count_; ++i) {
+    if (LevelWith(place.z, cars_[i].z)) levelX[level++] = cars_[i].x;
+  }
+  auto covered = [&](float x) {
+    for (size_t i = 0; i < level; ++i) {
+      if (SideBySide(x, levelX[i])) return true;
+    }
+    return false;
+  };
+  if (!covered(place.x)) return place;
   // The nearest place just beside one of the cars that is clear of them all (cars side by side
   // leave no room between them).
   float halfX = half_.x + MARGIN + 0.01f;
@@ -31,12 +50,12 @@ engine::Vec3 PoliceCarLanes::KeepOff(engine::Vec3 place) const {
   bool found = false;
   for (size_t i = 0; i < count_; ++i) {
     for (float side : {-1.0f, 1.0f}) {
-      engine::Vec3 beside{cars_[i].x + side * halfX, place.y, place.z};
-      if (std::abs(beside.x) > STREET_HALF_WIDTH || Covers(beside)) continue;
-      if (!found || std::abs(beside.x - place.x) < std::abs(best - place.x)) {
-        best = beside.x;
-        found = true;
-      }
+      float beside = cars_[i].x + side * halfX;
+      // A place no nearer than the best so far need not be tried.
+      if (found && !(std::abs(beside - place.x) < std::abs(best - place.x))) continue;
+      if (std::abs(beside) > STREET_HALF_WIDTH || covered(beside)) continue;
+      best = beside;
+      found = true;
     }
   }
   place.x = best;

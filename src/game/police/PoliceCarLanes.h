@@ -49,6 +49,10 @@ class PoliceCarLanes {
 
  private:
   bool InBox(engine::Vec3 place, engine::Vec3 car) const;
+  // The two halves of InBox: near enough sideways, and level with the car (beside it or up to
+  // LEAD ahead of its nose).
+  bool SideBySide(float x, float carX) const;
+  bool LevelWith(float z, float carZ) const;
 
   std::array<engine::Vec3, MAX_CARS> cars_{};
   size_t count_ = 0;

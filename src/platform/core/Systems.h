@@ -6,7 +6,6 @@
 #include "platform/core/EngineSystem.h"
 
 #include <memory>
-#include <typeindex>
 #include <vector>
 
 namespace engine {
@@ -17,28 +16,33 @@ class Systems {
   static Systems& Current();
   static bool HasCurrent();
 
-  // This set's instance of a system, made on first use.
+  // This set's instance of a system, made on first use. Asked many times a frame (every
+  // Physics::Current() and the like), so each system type has a fixed slot in every set.
   template <class T>
   T& Get() {
-    for (const Entry& entry : entries_) {
-      if (entry.type == typeid(T)) return static_cast<T&>(*entry.system);
-    }
+    static const size_t slot = NewSlot();
+    if (slot < bySlot_.size() && bySlot_[slot]) return static_cast<T&>(*bySlot_[slot]);
     auto made = std::make_unique<T>();
     T& system = *made;
-    entries_.push_back({typeid(T), std::move(made)});
+    entries_.push_back(std::move(made));
+    if (bySlot_.size() <= slot) bySlot_.resize(slot + 1, nullptr);
+    bySlot_[slot] = &system;
     return system;
   }
 
   // Runs every system of `phase`, in the order they were made.
   void Run(FramePhase phase);
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    entries_.clear();
+    bySlot_.clear();
+  }
 
  private:
-  struct Entry {
-    std::type_index type;
-    std::unique_ptr<EngineSystem> system;
-  };
-  std::vector<Entry> entries_;
+  static size_t NewSlot();
+
+  // In the order they were made.
+  std::vector<std::unique_ptr<EngineSystem>> entries_;
+  std::vector<EngineSystem*> bySlot_;
 };
 
 }  // namespace engine

@@ -54,6 +54,13 @@ TEST(PoliceCarLanesTest, APlaceInsideACarMovesSidewaysToItsNearerSideOnTheStreet
   }
   PoliceCarLanes none;
   EXPECT_EQ(none.KeepOff({3, 0, 3}).x, 3.0f) << "no cars";
+  // Two cars side by side leave no room between them; a car further back does not count.
+  PoliceCarLanes pair = Formation();
+  pair.Add({-6, 0, 40});
+  pair.Add({2, 0, 40});
+  pair.Add({-10.6f, 0, 20});
+  EXPECT_NEAR(pair.KeepOff({-3, 0, 40}).x, -10.51f, 1e-3f) << "past the pair on the nearer side";
+  EXPECT_NEAR(pair.KeepOff({1, 0, 42}).x, 6.51f, 1e-3f) << "the other side when it is nearer";
 }
 
 TEST(PoliceCarLanesTest, ACarSwervesRoundPedestriansInItsWayAndEasesBack) {

@@ -59,7 +59,10 @@ const std::vector<Canvas*>& CanvasSystem::RootCanvases() {
 
 void CanvasSystem::FitScreens() {
   Vec2 screen = Screen::Size();
-  for (size_t i = 0; i < canvases_.size(); ++i) canvases_[i]->FitScreen(screen);
+  // Twice a frame over every canvas, most of them panels in the world: those are passed over here.
+  for (size_t i = 0; i < canvases_.size(); ++i) {
+    if (canvases_[i]->IsScreenSpace()) canvases_[i]->FitScreen(screen);
+  }
 }
 
 RectTransform* CanvasSystem::RebuiltRect(const Component& layout, int& depth) {

@@ -36,6 +36,11 @@ GameManager* GameManager::Instance = nullptr;
 namespace {
 
 std::optional<int> firstStage;
+// Units of one kind at the top grade at most (16 officers), kept room for from the start.
+constexpr size_t kMostUnitsOfAKind = 16;
+// Goods a run carries (and takes off at once) in all but the tallest towers: room kept from the
+// start, so the list grows no more mid-run below that.
+constexpr size_t kGoodsRoom = 256;
 
 void RaiseEvent(CallbackType type) {
   if (Callback::Instance) Callback::Instance->Call(type);
@@ -76,6 +81,8 @@ void GameManager::OnCreate() {
     return;
   }
   stuffList.clear();
+  stuffList.reserve(kGoodsRoom);
+  removedStuff_.reserve(kGoodsRoom);
   policeDic.clear();
   Instance = this;
 }
@@ -86,7 +93,11 @@ void GameManager::OnDestroy() {
 
 void GameManager::OnStart() {
   engine::Time::SetTargetFrameRate(60);
-  for (PoliceType type : {PoliceType::HUMAN, PoliceType::CAR, PoliceType::HELICOPTER}) policeDic[type] = {};
+  for (PoliceType type : {PoliceType::HUMAN, PoliceType::CAR, PoliceType::HELICOPTER}) {
+    policeDic[type].clear();
+    policeDic[type].reserve(kMostUnitsOfAKind);
+  }
+  if (const StageSetting* setting = stageSetting.Get()) setting->Prepare();
   int saved = SaveManager::Instance ? SaveManager::Instance->GetLastStage() : 0;
   int level = firstStage.value_or(saved + 1);
   firstStage.reset();

@@ -103,8 +103,9 @@ class GameManager : public engine::Component {
   void AddStuff(Stuff& stuff);
   // Takes the `count` oldest goods off the tower; with `income` each pays its stage price times
   // `incomeRatio` and the money upgrade, otherwise each lowers the stars. Gives the removed
-  // goods for the caller to animate (none when nothing was carried).
-  std::vector<engine::Ref<Stuff>> RemoveStuff(bool income, int count = 1, float incomeRatio = 1.0f);
+  // goods for the caller to animate (none when nothing was carried), in storage kept for the
+  // next removal: valid until RemoveStuff runs again.
+  const std::vector<engine::Ref<Stuff>>& RemoveStuff(bool income, int count = 1, float incomeRatio = 1.0f);
   void AddIncome(float value);
   void AddStar(float value);
   int GetStarGrade() const;
@@ -192,6 +193,7 @@ class GameManager : public engine::Component {
   engine::Tween sellOffsetTween;
   bool isSellArea = false;
   std::vector<engine::Ref<Stuff>> stuffList;
+  std::vector<engine::Ref<Stuff>> removedStuff_;
   std::map<PoliceType, std::vector<engine::Ref<PoliceObject>>> policeDic;
   PoliceCarLanes carLanes;
   std::array<float, PoliceCarLanes::MAX_CARS> carSwerve{};

@@ -135,7 +135,8 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 
 void KeyValueStore::DeleteAll() {
   cache_.clear();
-  pending_ = Batch{true, {}};
+  pending_.Settle();
+  pending_.clearAll = true;
 }
 
 void KeyValueStore::Change(std::string_view key, std::optional<Value> value) {
@@ -152,13 +153,27 @@ void KeyValueStore::Change(std::string_view key, std::optional<Value> value) {
   } else if (it != cache_.end()) {
     cache_.erase(it);
   }
-  pending_.changes.insert_or_assign(std::string(key), std::move(value));
+  pending_.Put(key, std::move(value));
+}
+
+void KeyValueStore::Batch::Put(std::string_view key, std::optional<Value> value) {
+  auto it = changes.find(key);
+  if (it == changes.end()) it = changes.emplace(std::string(key), Change{}).first;
+  it->second.value = std::move(value);
+  if (!it->second.waiting) ++waiting;
+  it->second.waiting = true;
+}
+
+void KeyValueStore::Batch::Settle() {
+  for (auto& [key, change] : changes) change.waiting = false;
+  waiting = 0;
+  clearAll = false;
 }
 
 void KeyValueStore::Commit() {
   if (pending_.Empty()) return;
   if (!db_) {
-    if (!reopenLater_) pending_ = Batch();  // memory only: nothing will ever be written
+    if (!reopenLater_) pending_.Settle();  // memory only: nothing will ever be written
     if (!reopenLater_ || ++commitsSinceReopen_ < kCommitsPerReopen) return;
     commitsSinceReopen_ = 0;
     sqlite3* db = nullptr;
@@ -172,7 +187,7 @@ void KeyValueStore::Commit() {
     TellFailure(rc);
     return;
   }
-  pending_ = Batch();
+  pending_.Settle();
   if (failing_) Log::Info(std::string(kTag) + "saving to " + file_ + " works again");
   failing_ = false;
   syncer_->Committed();
@@ -196,7 +211,9 @@ int KeyValueStore::WritePending() {
   if (pending_.clearAll && (rc = sqlite3_exec(db_, "DELETE FROM kv", nullptr, nullptr, nullptr)) != SQLITE_OK) {
     return fail(rc);
   }
-  for (const auto& [key, value] : pending_.changes) {
+  for (const auto& [key, change] : pending_.changes) {
+    if (!change.waiting) continue;
+    const std::optional<Value>& value = change.value;
     sqlite3_stmt* statement = value ? upsert_ : deleteOne_;
     sqlite3_bind_text(statement, 1, key.data(), Length(key), SQLITE_STATIC);
     if (value) {

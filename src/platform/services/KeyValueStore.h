@@ -72,11 +72,20 @@ class KeyValueStore : public EngineSystem {
   enum class OpenResult { OK, CORRUPT, FOREIGN, HELD, UNAVAILABLE };
 
   // The changes since the last commit: a value per key (none: deleted), after an optional
-  // removal of every key.
+  // removal of every key. A key once changed keeps its entry, marked as not waiting after a
+  // commit, so saving the same keys again allocates nothing.
   struct Batch {
+    struct Change {
+      std::optional<Value> value;
+      bool waiting = false;
+    };
     bool clearAll = false;
-    std::map<std::string, std::optional<Value>, std::less<>> changes;
-    bool Empty() const { return !clearAll && changes.empty(); }
+    std::map<std::string, Change, std::less<>> changes;
+    size_t waiting = 0;
+    bool Empty() const { return !clearAll && waiting == 0; }
+    void Put(std::string_view key, std::optional<Value> value);
+    // Nothing waits any more (written, or never to be written).
+    void Settle();
   };
 
   void Open();

@@ -38,9 +38,6 @@ namespace {
 std::optional<int> firstStage;
 // Units of one kind at the top grade at most (16 officers), kept room for from the start.
 constexpr size_t kMostUnitsOfAKind = 16;
-// Goods a run carries (and takes off at once) in all but the tallest towers: room kept from the
-// start, so the list grows no more mid-run below that.
-constexpr size_t kGoodsRoom = 256;
 
 void RaiseEvent(CallbackType type) {
   if (Callback::Instance) Callback::Instance->Call(type);
@@ -81,8 +78,8 @@ void GameManager::OnCreate() {
     return;
   }
   stuffList.clear();
-  stuffList.reserve(kGoodsRoom);
-  removedStuff_.reserve(kGoodsRoom);
+  stuffList.reserve(GOODS_ROOM);
+  removedStuff_.reserve(GOODS_ROOM);
   policeDic.clear();
   Instance = this;
 }

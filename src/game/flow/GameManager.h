@@ -47,6 +47,9 @@ class GameManager : public engine::Component {
   static constexpr float BASE_MOVESPEED = 60.0f;
   static constexpr float STREET_WIDTH = 40.0f;
   static constexpr float JUMP_BONUS = 10.0f;
+  // Goods a run carries (and takes off at once) in all but the tallest towers: room is kept
+  // from the start, so the lists and the tower grow no more mid-run below that.
+  static constexpr size_t GOODS_ROOM = 256;
   static constexpr float STAR_VALUE1 = 20.0f;
   static constexpr float STAR_VALUE2 = 100.0f;
   static constexpr float STAR_VALUE3 = 200.0f;

@@ -58,23 +58,6 @@ void ObjectPool::OnStart() {
   poolTempRoot->ReserveChildren(copies);
 }
 
-void ObjectPool::IdleQueue::pop_front() {
-  items_[head_].Reset();
-  if (++head_ == items_.size()) {
-    items_.clear();
-    head_ = 0;
-  }
-}
-
-void ObjectPool::IdleQueue::emplace_back(engine::GameObject* copy) {
-  // Full with taken places at the front: close up before growing.
-  if (head_ > 0 && items_.size() == items_.capacity()) {
-    items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(head_));
-    head_ = 0;
-  }
-  items_.emplace_back(copy);
-}
-
 const ObjectPool::Template& ObjectPool::Load(std::string_view path) {
   auto it = resources.find(path);
   if (it != resources.end()) return it->second;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/services/IObjectPoolClean.h"
+#include "game/services/RefRing.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Quat.h"
@@ -82,24 +83,9 @@ class ObjectPool : public engine::Component {
   void ReserveSweeps(const engine::GameObject& copy);
   void ReserveHolder(std::string_view path, size_t count);
 
-  // A pool's idle copies, oldest first, in a vector reused as a ring: taking and returning
-  // copies allocates nothing once it has held the most the pool ever had idle.
-  class IdleQueue {
-   public:
-    bool empty() const { return head_ == items_.size(); }
-    size_t size() const { return items_.size() - head_; }
-    engine::Ref<engine::GameObject>& front() { return items_[head_]; }
-    void pop_front();
-    void emplace_back(engine::GameObject* copy);
-
-   private:
-    std::vector<engine::Ref<engine::GameObject>> items_;
-    size_t head_ = 0;
-  };
-
   engine::Ref<engine::GameObject> poolTempRoot;
   std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> poolRoot;
-  std::map<std::string, IdleQueue, std::less<>> poolQueue;
+  std::map<std::string, RefRing<engine::GameObject>, std::less<>> poolQueue;
   std::map<std::string, Template, std::less<>> resources;
   // Reused for the particle sweep of a reused copy, so handing out allocates nothing.
   std::vector<engine::ParticleSystem*> particles_;

@@ -25,6 +25,8 @@ constexpr int kLargestFiniteDoubling = 127;
 // Every subscription the manager makes: the SDK's start, then the interstitial's 6, the
 // rewarded video's 9 and the banner's 2 as they come up (room kept, so none allocates later).
 constexpr size_t kSubscriptions = 18;
+// Room for an ad unit id and the names of a paid ad's info, copied for the attribution SDK.
+constexpr size_t kNameRoom = 64;
 
 engine::AdMediation& Sdk() { return engine::AdMediation::Current(); }
 
@@ -69,6 +71,7 @@ void AdsManager::OnCreate() {
   }
   instance = this;
   connections_.reserve(kSubscriptions);
+  _adInfoParam[0].ReserveNames(kNameRoom);
   ValidateAdUnitIDObject();
   Ids();  // read now, not when the first ad loads
   Subscribe(Sdk().OnSdkInitializedEvent.Add([this](const engine::SdkConfiguration& c) { OnSdkInitialized(c); }));

@@ -46,10 +46,11 @@ AdMediation::AdMediation() {
   constexpr size_t kNameRoom = 64;
   for (Slot& slot : slots_) {
     slot.adUnitId.reserve(kNameRoom);
-    slot.info.adUnitIdentifier.reserve(kNameRoom);
-    slot.info.networkName.reserve(kNameRoom);
-    slot.info.creativeName.reserve(kNameRoom);
+    slot.info.ReserveNames(kNameRoom);
   }
+  bannerId_.reserve(kNameRoom);
+  bannerInfo_.ReserveNames(kNameRoom);
+  bannerShow_.ReserveNames(kNameRoom);
   slots_[static_cast<size_t>(AdFormat::BANNER)].info.format = AdFormat::BANNER;
   slots_[static_cast<size_t>(AdFormat::INTERSTITIAL)].info.format = AdFormat::INTERSTITIAL;
   slots_[static_cast<size_t>(AdFormat::REWARDED)].info.format = AdFormat::REWARDED;
@@ -156,12 +157,6 @@ void AdMediation::FinishLoad(AdFormat format) {
   slot.state = SlotState::READY;
   FillInfo(slot.info, format, slot.adUnitId);
   EventsOf(format).loaded.Raise(slot.adUnitId, slot.info);
-}
-
-AdInfo AdMediation::NextInfo(AdFormat format, const std::string& adUnitId) {
-  AdInfo info;
-  FillInfo(info, format, adUnitId);
-  return info;
 }
 
 // Assigned in place, so a slot's info keeps its strings' storage from one load to the next.
@@ -272,17 +267,22 @@ void AdMediation::CreateBanner(const std::string& adUnitId, BannerPosition /*pos
   bannerId_ = adUnitId;
   banner_ = creative;
   creative->gameObject().SetActive(false);
-  AdInfo info = NextInfo(AdFormat::BANNER, adUnitId);
-  creative->onClick = [this, info] { Banner.clicked.Raise(info.adUnitIdentifier, info); };
-  creative->Begin(SetupFor(AdFormat::BANNER, info));
-  Banner.loaded.Raise(adUnitId, info);
+  FillInfo(bannerInfo_, AdFormat::BANNER, adUnitId);
+  creative->onClick = [this] { Banner.clicked.Raise(bannerInfo_.adUnitIdentifier, bannerInfo_); };
+  creative->Begin(SetupFor(AdFormat::BANNER, bannerInfo_));
+  Banner.loaded.Raise(adUnitId, bannerInfo_);
 }
 
 void AdMediation::ShowBanner(const std::string& adUnitId) {
   AdCreative* creative = banner_.Get();
   if (!creative || adUnitId != bannerId_ || creative->gameObject().GetActiveSelf()) return;
   creative->gameObject().SetActive(true);
-  AdInfo info{adUnitId, AdFormat::BANNER, kNetworkName, {}, static_cast<double>(Settings().bannerRevenue)};
+  AdInfo& info = bannerShow_;
+  info.adUnitIdentifier = adUnitId;
+  info.format = AdFormat::BANNER;
+  info.networkName = kNetworkName;
+  info.creativeName.clear();
+  info.revenue = static_cast<double>(Settings().bannerRevenue);
   Banner.displayed.Raise(adUnitId, info);
   Banner.revenuePaid.Raise(adUnitId, info);
 }

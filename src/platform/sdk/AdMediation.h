@@ -110,7 +110,6 @@ class AdMediation : public EngineSystem {
   AdCreative* PlaceCreative(AdFormat format);
   AdCreative::Setup SetupFor(AdFormat format, const AdInfo& info);
   void EndShow(AdFormat format, AdInfo info);
-  AdInfo NextInfo(AdFormat format, const std::string& adUnitId);
   void FillInfo(AdInfo& info, AdFormat format, const std::string& adUnitId);
   bool DrawFill();
 
@@ -131,6 +130,9 @@ class AdMediation : public EngineSystem {
   // Placed hidden while the SDK starts, taken when the banner is created.
   Ref<AdCreative> spareBanner_;
   std::string bannerId_;
+  // The banner's info as loaded, and as shown (with the paid revenue), kept for their storage.
+  AdInfo bannerInfo_;
+  AdInfo bannerShow_;
   AdNetworkSettings defaults_;
   RandomGenerator fills_;
   size_t nextGame_ = 0;

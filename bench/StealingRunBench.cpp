@@ -172,7 +172,8 @@ BENCHMARK(BM_GoodsPiledAtOneSpot)->Arg(512)->Unit(benchmark::kMillisecond);
 
 // A whole run of stage 30 in a fresh game, from the start to the ending screen, as the game
 // plays it without steering (saved progress on disk): the run's speed against real time, its
-// worst frame, and the heap allocations of its frames after the first.
+// worst frame, and the heap allocations of its frames after the warm-up (the scene and stage
+// load, the start of the run and its first frame), with how many frames allocated.
 void BM_WholeStageThirtyRun(benchmark::State& state) {
   constexpr int kRunFrames = 1230;  // the finish comes at about 1,140 and the clearing after it
   for (auto _ : state) {

@@ -22,6 +22,11 @@ constexpr int kInterstitial = 1;
 constexpr int kRewarded = 2;
 // Past this many doublings a float wait would no longer be finite.
 constexpr int kLargestFiniteDoubling = 127;
+// Every subscription the manager makes: the SDK's start, then the interstitial's 6, the
+// rewarded video's 9 and the banner's 2 as they come up (room kept, so none allocates later).
+constexpr size_t kSubscriptions = 18;
+// Room for an ad unit id and the names of a paid ad's info, copied for the attribution SDK.
+constexpr size_t kNameRoom = 64;
 
 engine::AdMediation& Sdk() { return engine::AdMediation::Current(); }
 
@@ -65,6 +70,8 @@ void AdsManager::OnCreate() {
     return;
   }
   instance = this;
+  connections_.reserve(kSubscriptions);
+  _adInfoParam[0].ReserveNames(kNameRoom);
   ValidateAdUnitIDObject();
   Ids();  // read now, not when the first ad loads
   Subscribe(Sdk().OnSdkInitializedEvent.Add([this](const engine::SdkConfiguration& c) { OnSdkInitialized(c); }));

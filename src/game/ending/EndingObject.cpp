@@ -134,7 +134,8 @@ engine::Transform* EndingObject::GetNearestSellStackPosition(engine::Vec3 positi
 
 engine::Transform* EndingObject::GetRandomRoundStack() {
   if (roundStackPoints.empty()) return nullptr;
-  std::vector<int> left;
+  std::vector<int>& left = freeRoundStacks_;
+  left.clear();
   for (int i = 0; i < static_cast<int>(roundStackPoints.size()); ++i) {
     if (std::find(roundStackIndex.begin(), roundStackIndex.end(), i) == roundStackIndex.end()) left.push_back(i);
   }
@@ -170,9 +171,25 @@ engine::GameObject* EndingObject::MoneyBlock(int index) const {
 
 void EndingObject::OnStart() {
   roundStackIndex.clear();
+  roundStackIndex.reserve(roundStackPoints.size());
+  freeRoundStacks_.reserve(roundStackPoints.size());
   ShowBestMarker();
   // The first money block's mesh places the payout's money: read now, not as the run ends.
   if (const engine::MeshRenderer* render = RendererOf(MoneyBlock(0))) render->GetMesh();
+  PrepareFlashMaterials();
+}
+
+// The bonus tiles and the tiers flash on their own copies of their materials: readied now, so
+// the first flash of the finish reads and allocates nothing.
+void EndingObject::PrepareFlashMaterials() {
+  for (const engine::Ref<engine::MeshRenderer>& tile : bonusAreas) {
+    if (engine::MeshRenderer* render = tile.Get()) render->PrepareOwnMaterial();
+  }
+  for (int i = 0; i < static_cast<int>(stackObj.size()); ++i) {
+    engine::GameObject* tier = Tier(i);
+    engine::MeshRenderer* render = tier ? tier->GetComponent<engine::MeshRenderer>() : nullptr;
+    if (render) render->PrepareOwnMaterial();
+  }
 }
 
 void EndingObject::SetBestMarker(engine::GameObject* tier, bool shown) {

@@ -106,6 +106,9 @@ class EndingObject : public engine::Component {
  private:
   // The climb in progress.
   struct Climb {
+    // Cancelled when the current step's block has grown; a new one for each step.
+    engine::CancellationSource grown;
+    int current = 0;
     float step = 0.0f;
     int stackCount = 1;
     engine::Vec3 previousTop;
@@ -114,10 +117,11 @@ class EndingObject : public engine::Component {
 
   engine::Routine PlayMoneyStackRoutine(float time, std::function<void()> onComplete);
   void FollowClimbTotal(engine::Vec3 runnerFeet);
-  void StartStep(Climb& climb, int tier, float duration, const std::shared_ptr<engine::CancellationSource>& grown);
+  void StartStep(Climb& climb, int tier, float duration);
   void FinishClimb(int reachedTier);
   void ShowClimbTotal(int value, engine::Vec3 runnerFeet);
   void FlashTier(int tier);
+  void PrepareFlashMaterials();
   void ShowBestMarker();
   static void SetBestMarker(engine::GameObject* tier, bool shown);
   engine::Vec3 RotatedFrom(engine::Vec3 origin, engine::Vec3 offset) const;
@@ -130,7 +134,10 @@ class EndingObject : public engine::Component {
   void BuildMoneyBlocks(const engine::Bounds& block);
 
   std::vector<int> roundStackIndex;
+  // The round platform's places not taken yet, worked out in storage kept between drops.
+  std::vector<int> freeRoundStacks_;
   int bestIndex = 0;
+  Climb climb_;
 };
 
 }  // namespace game

@@ -6,14 +6,12 @@
 #include "game/flow/GameManager.h"
 #include "game/services/SaveManager.h"
 #include "game/services/SoundManager.h"
-#include "game/services/Util.h"
 #include "platform/core/TextFormat.h"
 #include "platform/motion/RoutineWait.h"
 #include "platform/motion/Tweens.h"
 #include "platform/render/ui/Text.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace game {
 
@@ -44,7 +42,7 @@ engine::Routine EndingObject::PlayMoneyStackRoutine(float time, std::function<vo
   const int reached = stackCount - 1;
   const float unitF = static_cast<float>(unit);
   if (kTitleIncome / unitF >= static_cast<float>(stackCount)) time *= 0.5f;
-  Climb climb;
+  Climb& climb = climb_;
   climb.stackCount = stackCount;
   climb.step = time / static_cast<float>(stackCount);
   if (SaveManager::Instance) SaveManager::Instance->SetBestScore(score);
@@ -59,10 +57,10 @@ engine::Routine EndingObject::PlayMoneyStackRoutine(float time, std::function<vo
     } else if (slowEnd && i > stackCount - 10) {
       duration = climb.step * 3.0f;
     }
-    // Shared with the step's tween, which may still complete while the stage is going away.
-    auto grown = std::make_shared<engine::CancellationSource>();
-    StartStep(climb, i, duration, grown);
-    co_await engine::WaitUntilCancelled(grown->Token());
+    climb.grown = engine::CancellationSource();
+    climb.current = i;
+    StartStep(climb, i, duration);
+    co_await engine::WaitUntilCancelled(climb.grown.Token());
   }
   ShowClimbTotal(score, climb.previousTop);
   FinishClimb(reached);
@@ -85,8 +83,7 @@ void EndingObject::FollowClimbTotal(engine::Vec3 runnerFeet) {
   }
 }
 
-void EndingObject::StartStep(Climb& climb, int tier, float duration,
-                             const std::shared_ptr<engine::CancellationSource>& grown) {
+void EndingObject::StartStep(Climb& climb, int tier, float duration) {
   engine::GameObject* tierObject = Tier(tier);
   bool titled = FindTitlePair(tier) != nullptr;
   if (tierObject && !titled) {
@@ -106,7 +103,7 @@ void EndingObject::StartStep(Climb& climb, int tier, float duration,
   PlayerUnit* player = GameManager::Instance ? GameManager::Instance->GetPlayerUnit() : nullptr;
   if (player) player->transform().SetPosition(climb.previousTop);
   if (!block || !render) {
-    grown->Cancel();
+    climb.grown.Cancel();
     return;
   }
   block->SetActive(true);
@@ -118,18 +115,25 @@ void EndingObject::StartStep(Climb& climb, int tier, float duration,
   engine::Ref<PlayerUnit> unit(player);
   engine::Ref<EndingObject> self(this);
   ShowClimbTotal(tier * stackUnit, climb.previousTop);
-  climb.growTween = Util::ManualTo(
-                        [renderRef, unit, self, fullScale](float e) {
-                          engine::MeshRenderer* r = renderRef.Get();
-                          if (!r) return;
-                          r->transform().SetLocalScale(fullScale * e);
-                          engine::Bounds b = r->GetBounds();
-                          if (unit) unit->transform().SetPosition(b.center + engine::Vec3{0.0f, b.Extents().y, 0.0f});
-                          if (self) self->FollowClimbTotal(b.center + engine::Vec3{0.0f, b.Extents().y, 0.0f});
-                        },
-                        duration, [grown] { grown->Cancel(); })
-                        .SetEase(engine::Ease::LINEAR)
-                        .SetLink(block);
+  // The step's tween lives in the tween pool (no heap); it may still complete while the stage
+  // is going away, so it reaches the climb only through its owner, and ends only its own step.
+  climb.growTween =
+      engine::Tweens::To<float>([] { return 0.0f; },
+                                [renderRef, unit, self, fullScale](float e) {
+                                  engine::MeshRenderer* r = renderRef.Get();
+                                  if (!r) return;
+                                  r->transform().SetLocalScale(fullScale * e);
+                                  engine::Bounds b = r->GetBounds();
+                                  if (unit)
+                                    unit->transform().SetPosition(b.center + engine::Vec3{0.0f, b.Extents().y, 0.0f});
+                                  if (self) self->FollowClimbTotal(b.center + engine::Vec3{0.0f, b.Extents().y, 0.0f});
+                                },
+                                1.0f, duration)
+          .OnComplete([self, tier] {
+            if (self && self->climb_.current == tier) self->climb_.grown.Cancel();
+          })
+          .SetEase(engine::Ease::LINEAR)
+          .SetLink(block);
   climb.previousTop = nextTop;
 }
 

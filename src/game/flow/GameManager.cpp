@@ -36,6 +36,8 @@ GameManager* GameManager::Instance = nullptr;
 namespace {
 
 std::optional<int> firstStage;
+// Units of one kind at the top grade at most (16 officers), kept room for from the start.
+constexpr size_t kMostUnitsOfAKind = 16;
 
 void RaiseEvent(CallbackType type) {
   if (Callback::Instance) Callback::Instance->Call(type);
@@ -76,6 +78,8 @@ void GameManager::OnCreate() {
     return;
   }
   stuffList.clear();
+  stuffList.reserve(GOODS_ROOM);
+  removedStuff_.reserve(GOODS_ROOM);
   policeDic.clear();
   Instance = this;
 }
@@ -86,7 +90,11 @@ void GameManager::OnDestroy() {
 
 void GameManager::OnStart() {
   engine::Time::SetTargetFrameRate(60);
-  for (PoliceType type : {PoliceType::HUMAN, PoliceType::CAR, PoliceType::HELICOPTER}) policeDic[type] = {};
+  for (PoliceType type : {PoliceType::HUMAN, PoliceType::CAR, PoliceType::HELICOPTER}) {
+    policeDic[type].clear();
+    policeDic[type].reserve(kMostUnitsOfAKind);
+  }
+  if (const StageSetting* setting = stageSetting.Get()) setting->Prepare();
   int saved = SaveManager::Instance ? SaveManager::Instance->GetLastStage() : 0;
   int level = firstStage.value_or(saved + 1);
   firstStage.reset();

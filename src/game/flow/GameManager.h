@@ -48,6 +48,9 @@ class GameManager : public engine::Component {
   static constexpr float BASE_MOVESPEED = 60.0f;
   static constexpr float STREET_WIDTH = 40.0f;
   static constexpr float JUMP_BONUS = 10.0f;
+  // Goods a run carries (and takes off at once) in all but the tallest towers: room is kept
+  // from the start, so the lists and the tower grow no more mid-run below that.
+  static constexpr size_t GOODS_ROOM = 256;
   static constexpr float STAR_VALUE1 = 20.0f;
   static constexpr float STAR_VALUE2 = 100.0f;
   static constexpr float STAR_VALUE3 = 200.0f;
@@ -104,8 +107,9 @@ class GameManager : public engine::Component {
   void AddStuff(Stuff& stuff);
   // Takes the `count` oldest goods off the tower; with `income` each pays its stage price times
   // `incomeRatio` and the money upgrade, otherwise each lowers the stars. Gives the removed
-  // goods for the caller to animate (none when nothing was carried).
-  std::vector<engine::Ref<Stuff>> RemoveStuff(bool income, int count = 1, float incomeRatio = 1.0f);
+  // goods for the caller to animate (none when nothing was carried), in storage kept for the
+  // next removal: valid until RemoveStuff runs again.
+  const std::vector<engine::Ref<Stuff>>& RemoveStuff(bool income, int count = 1, float incomeRatio = 1.0f);
   void AddIncome(float value);
   void AddStar(float value);
   int GetStarGrade() const;
@@ -195,6 +199,7 @@ class GameManager : public engine::Component {
   engine::Tween sellOffsetTween;
   bool isSellArea = false;
   std::vector<engine::Ref<Stuff>> stuffList;
+  std::vector<engine::Ref<Stuff>> removedStuff_;
   std::map<PoliceType, std::vector<engine::Ref<PoliceObject>>> policeDic;
   PoliceCarLanes carLanes;
   std::array<float, PoliceCarLanes::MAX_CARS> carSwerve{};

@@ -135,7 +135,7 @@ engine::Routine GameManager::GameEndAllDrop(float time) {
   float step = static_cast<float>(stepMs) / 1000.0f;
   for (int i = 0; i < count; ++i) {
     float incomeBefore = currentStageIncome;
-    std::vector<engine::Ref<Stuff>> dropped = RemoveStuff(true, 1, 1.0f);
+    const std::vector<engine::Ref<Stuff>>& dropped = RemoveStuff(true, 1, 1.0f);
     Stuff* good = dropped.empty() ? nullptr : dropped.front().Get();
     EndingObject* ending = stageEnding.Get();
     if (good) {

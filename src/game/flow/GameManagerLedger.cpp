@@ -57,9 +57,10 @@ void GameManager::AddStuff(Stuff& stuff) {
     PlayCanvas::Instance->CreateStuffPrice(stuff.transform().GetPosition(), stuff.GetStagePrice());
 }
 
-std::vector<engine::Ref<Stuff>> GameManager::RemoveStuff(bool income, int count, float incomeRatio) {
+const std::vector<engine::Ref<Stuff>>& GameManager::RemoveStuff(bool income, int count, float incomeRatio) {
   size_t n = std::min(static_cast<size_t>(std::max(count, 0)), stuffList.size());
-  std::vector<engine::Ref<Stuff>> removed(stuffList.begin(), stuffList.begin() + static_cast<std::ptrdiff_t>(n));
+  std::vector<engine::Ref<Stuff>>& removed = removedStuff_;
+  removed.assign(stuffList.begin(), stuffList.begin() + static_cast<std::ptrdiff_t>(n));
   if (PlayerUnit* player = playerObject.Get()) player->RemoveStuff(removed);
   stuffList.erase(stuffList.begin(), stuffList.begin() + static_cast<std::ptrdiff_t>(n));
   for (const engine::Ref<Stuff>& ref : removed) {

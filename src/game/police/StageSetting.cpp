@@ -40,6 +40,11 @@ const StageSetting::Model& StageSetting::ModelOf(Model& model, const engine::Ass
   return model;
 }
 
+void StageSetting::Prepare() const {
+  ModelOf(car_, carRenderer);
+  ModelOf(heli_, heliRenderer);
+}
+
 engine::Bounds StageSetting::GetCarBound() const { return ModelOf(car_, carRenderer).bounds; }
 
 engine::Bounds StageSetting::GetHelicopterBound() const { return ModelOf(heli_, heliRenderer).bounds; }

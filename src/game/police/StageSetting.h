@@ -50,6 +50,8 @@ class StageSetting : public engine::Object {
   engine::Vec3 GetHelicopterPos(int index, engine::Vec3 playerPos) const;
   // How far forward the formation reaches (never below 0).
   float GetMaxOffsetZ() const;
+  // Builds both reference models now, so the first vehicle of a kind reads no template mid-run.
+  void Prepare() const;
 
   // Designer data.
   engine::Asset<engine::Prefab> carRenderer;

@@ -89,7 +89,7 @@ void ContactEndingBonus(PlayerUnit& runner, engine::GameObject& touched) {
   if (SaveManager::Instance) SaveManager::Instance->AddMoney(paid);
   if (PlayCanvas::Instance) PlayCanvas::Instance->CreateMoney(engine::RoundHalfEven(money));
   RunTrace::Write("payout", {{"from", "bonus"}, {"paid", paid}});
-  std::vector<engine::Ref<Stuff>> taken = game.RemoveStuff(true, count, 1.0f);
+  const std::vector<engine::Ref<Stuff>>& taken = game.RemoveStuff(true, count, 1.0f);
   EndingObject* ending = game.GetStageEnding();
   engine::Vec3 from = runner.transform().GetPosition();
   engine::Transform* landing = ending ? ending->GetNearestSellStackPosition(from) : nullptr;
@@ -186,7 +186,7 @@ void PlayerUnit::ContactObstacle(engine::GameObject& touched) {
   Haptic(engine::HapticType::WARNING);
   float carried = static_cast<float>(game.GetStuffList().size());
   int count = std::max(1, static_cast<int>(carried * kObstacleShare));
-  std::vector<engine::Ref<Stuff>> lost = game.RemoveStuff(false, count, 1.0f);
+  const std::vector<engine::Ref<Stuff>>& lost = game.RemoveStuff(false, count, 1.0f);
   if (lost.empty()) {
     if (engine::Animator* a = anim.Get()) a->SetTrigger("Death");
     PlaySFX("DEATH", 1.0f);
@@ -388,7 +388,7 @@ engine::Routine PlayerUnit::SellArea() {
     GameManager& game = *GameManager::Instance;
     engine::Transform* landing = area->GetNearestSellStackPosition(transform().GetPosition());
     float incomeBefore = game.GetStageIncome();
-    std::vector<engine::Ref<Stuff>> sold = game.RemoveStuff(true, 1, area->GetSellRatio());
+    const std::vector<engine::Ref<Stuff>>& sold = game.RemoveStuff(true, 1, area->GetSellRatio());
     if (sold.empty()) continue;
     Haptic(engine::HapticType::MEDIUM_IMPACT);
     PlaySFX("SELL", 0.5f);

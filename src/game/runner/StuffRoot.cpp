@@ -43,6 +43,8 @@ engine::Vec3 StuffRoot::RestingPlace(const Stuff& stuff) const {
   return GetStackBase() + engine::Vec3{0.0f, 0.5f * stuff.GetSize().y, 0.0f};
 }
 
+void StuffRoot::OnCreate() { gameObject().ReserveChildren(GameManager::GOODS_ROOM); }
+
 void StuffRoot::AddStuff(Stuff& stuff) {
   stuff.transform().SetParent(&transform(), true);
   MeasureStuff(stuff);

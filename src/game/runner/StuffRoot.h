@@ -49,6 +49,7 @@ class StuffRoot : public engine::Component {
   const engine::Vec3 offset{0.0f, 3.4f, -1.0f};
 
  protected:
+  void OnCreate() override;
   void OnLateUpdate() override;
 
  private:

@@ -47,9 +47,15 @@ void ObjectPool::OnDestroy() {
 
 void ObjectPool::OnStart() {
   poolTempRoot = engine::Engine::Current().GetScene().CreateObject("Temp", &transform());
+  size_t copies = 0;
   for (const PoolData& data : createPools) {
-    if (!data.Ignore) CreatePool(data.Path, std::clamp(data.Count, 0, kMostCopiesAtStart));
+    if (data.Ignore) continue;
+    const int count = std::clamp(data.Count, 0, kMostCopiesAtStart);
+    CreatePool(data.Path, count);
+    copies += static_cast<size_t>(count);
   }
+  // Copies in use wait under the temporary root: room for every pooled copy.
+  poolTempRoot->ReserveChildren(copies);
 }
 
 const ObjectPool::Template& ObjectPool::Load(std::string_view path) {
@@ -86,9 +92,27 @@ void ObjectPool::CreatePool(const std::string& path, int count) {
   for (int i = 0; i < count; ++i) {
     engine::GameObject* copy = MakeCopy(path, source, nullptr);
     if (!copy) return;
-    if (i == 0) ReadMeshes(*copy);
+    if (i == 0) {
+      ReadMeshes(*copy);
+      ReserveSweeps(*copy);
+    }
     Return(copy);
+    // The holder takes all of the pool's idle copies again later: room for them now.
+    if (i == 0) ReserveHolder(path, static_cast<size_t>(count));
   }
+}
+
+// The sweeps of a reused copy find its particle systems and cleaners: room for a copy's worth.
+void ObjectPool::ReserveSweeps(const engine::GameObject& copy) {
+  particles_.clear();
+  copy.GetComponentsInChildren(particles_, true);
+  cleaners_.clear();
+  copy.GetComponentsInChildren(engine::Component::StaticType(), cleaners_, true);
+}
+
+void ObjectPool::ReserveHolder(std::string_view path, size_t count) {
+  auto holder = poolRoot.find(path);
+  if (holder != poolRoot.end() && holder->second) holder->second->ReserveChildren(count);
 }
 
 // The copies share their meshes: read them with the pool, so a copy's first use (a bounds

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/services/IObjectPoolClean.h"
+#include "game/services/RefRing.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Quat.h"
@@ -15,7 +16,6 @@
 #include "platform/motion/Routine.h"
 #include "platform/render/ParticleSystem.h"
 
-#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -80,10 +80,12 @@ class ObjectPool : public engine::Component {
   engine::Routine DelayedReturn(engine::Ref<engine::GameObject> obj, float time);
   // The first component in `obj` or below it that cleans itself up, or none.
   IObjectPoolClean* FindCleaner(engine::GameObject& obj);
+  void ReserveSweeps(const engine::GameObject& copy);
+  void ReserveHolder(std::string_view path, size_t count);
 
   engine::Ref<engine::GameObject> poolTempRoot;
   std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> poolRoot;
-  std::map<std::string, std::deque<engine::Ref<engine::GameObject>>, std::less<>> poolQueue;
+  std::map<std::string, RefRing<engine::GameObject>, std::less<>> poolQueue;
   std::map<std::string, Template, std::less<>> resources;
   // Reused for the particle sweep of a reused copy, so handing out allocates nothing.
   std::vector<engine::ParticleSystem*> particles_;

@@ -11,6 +11,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/services/KeyValueStore.h"
 
+#include <string_view>
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -53,6 +55,12 @@ void RaiseEvent(CallbackType type) {
   if (Callback::Instance) Callback::Instance->Call(type);
 }
 
+// Every key Save writes: the store makes room for them at the start, so the first save of a
+// fresh install allocates nothing mid-run.
+constexpr std::string_view kSavedKeys[] = {
+    "STAGE", "BEST_SCORE",          "STAR_SCORE",          "RANKING",    "HAPTICS",          "SOUNDS", "REVIEW",
+    "MONEY", "UPGRADE_MONEY_LEVEL", "UPGRADE_SPEED_LEVEL", "UPGRADE_RV", "LAST_UPGRADE_TYPE"};
+
 }  // namespace
 
 SaveManager::SaveManager() { receivesFrameUpdates_ = false; }
@@ -75,6 +83,7 @@ void SaveManager::OnDestroy() {
 
 void SaveManager::Load() {
   engine::KeyValueStore& s = Store();
+  s.Expect(kSavedKeys);
   if (s.GetInt("FIRST", 0) != 1) {
     s.SetInt("FIRST", 1);
     PublisherLink::Get().ClearStage(0, "Stage");

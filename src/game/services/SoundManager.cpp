@@ -33,8 +33,11 @@ void SoundManager::OnDestroy() {
 void SoundManager::OnStart() {
   soundData.clear();
   for (const SoundData& entry : initData) soundData.insert_or_assign(entry.Name, entry);
-  // Every clip is read now, so no sound loads its file mid-run.
-  for (auto& entry : soundData) entry.second.Clip.Get();
+  // Every clip is read (and its play count made) now, so no sound loads or allocates mid-run.
+  for (auto& entry : soundData) {
+    entry.second.Clip.Get();
+    conflictSFX.try_emplace(entry.first, 0);
+  }
   engine::GameObject* bgm = engine::Engine::Current().GetScene().CreateObject("BGM", &transform());
   auto* source = bgm->AddComponent<engine::AudioSource>();
   source->loop = true;

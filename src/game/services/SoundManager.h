@@ -2,6 +2,7 @@
 // one looping background track. The user's sound setting silences every effect and the music.
 #pragma once
 
+#include "game/services/RefRing.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
@@ -9,10 +10,10 @@
 #include "platform/data/AssetRef.h"
 #include "platform/motion/Routine.h"
 
-#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -72,7 +73,7 @@ class SoundManager : public engine::Component {
   engine::Routine EnqueueSFXPool(engine::Ref<engine::AudioSource> source);
 
   std::map<std::string, SoundData, std::less<>> soundData;
-  std::deque<engine::Ref<engine::AudioSource>> sfxPool;
+  RefRing<engine::AudioSource> sfxPool;
   engine::Ref<engine::AudioSource> bgmSource;
   std::string bgmKey_;
   float bgmVolume_ = 1.0f;

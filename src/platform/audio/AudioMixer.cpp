@@ -10,6 +10,9 @@
 
 namespace engine {
 
+// Room for the sources a busy moment plays at once, so starting one allocates nothing.
+AudioMixer::AudioMixer() { playing_.reserve(kPlayingRoom); }
+
 AudioMixer& AudioMixer::Current() { return Systems::Current().Get<AudioMixer>(); }
 
 void AudioMixer::Add(AudioSource& source) {

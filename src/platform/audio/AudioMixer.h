@@ -14,6 +14,7 @@ class AudioSource;
 
 class AudioMixer : public EngineSystem {
  public:
+  AudioMixer();
   static AudioMixer& Current();
 
   // Adds every playing source's sound, volume and pitch applied, to `out` (interleaved,
@@ -30,6 +31,7 @@ class AudioMixer : public EngineSystem {
   void RunPhase() override;
 
  private:
+  static constexpr size_t kPlayingRoom = 32;
   std::vector<Ref<AudioSource>> playing_;
 };
 

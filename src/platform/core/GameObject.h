@@ -78,6 +78,9 @@ class GameObject : public Object {
 
   GameObject* GetParent() const { return parent_; }
   const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
+  // Room for `count` children, for a parent whose children come and go mid-run (a pool's
+  // holders, the carried goods), so taking one in allocates nothing.
+  void ReserveChildren(size_t count) { children_.reserve(count); }
   GameObject* FindChild(std::string_view path) const;
   // The slash path of names from `root` (excluded) down to this object; empty for root itself.
   std::string PathFrom(const GameObject* root) const;

@@ -6,6 +6,7 @@
 #include "platform/core/Systems.h"
 #include "platform/motion/OwnerGone.h"
 #include "platform/motion/Routine.h"
+#include "platform/motion/detail/RoutineFrames.h"
 #include "platform/time/Time.h"
 
 namespace engine {
@@ -14,6 +15,8 @@ namespace {
 // Frame times are floats; a sum of them may miss a delay by a rounding error.
 constexpr double kDelayTolerance = 1e-5;
 constexpr size_t kInitialCapacity = 64;
+// Free frames of each common size kept from the start (sounds, delayed returns, waits).
+constexpr size_t kFramesKeptPerSize = 16;
 }  // namespace
 
 RoutineScheduler::RoutineScheduler() : clock_(&Clock::Current()) {
@@ -21,6 +24,7 @@ RoutineScheduler::RoutineScheduler() : clock_(&Clock::Current()) {
   nodes_.emplace_back();  // slot 0 stands for "no routine"
   freeNodes_.reserve(kInitialCapacity);
   ended_.reserve(kInitialCapacity);
+  RoutineFrames::Keep(kFramesKeptPerSize);
 }
 
 RoutineScheduler::~RoutineScheduler() { EndEverything(); }

@@ -10,6 +10,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/time/Time.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -75,6 +76,18 @@ void Animation::Fields(FieldVisitor& v) {
   v("clips", clips);
   v("clip", clip);
   v("playAutomatically", playAutomatically);
+}
+
+// Room for the targets of the largest clip, so playing a clip later allocates nothing.
+void Animation::OnCreate() {
+  size_t tracks = 0;
+  size_t colorTracks = 0;
+  for (const Clip& c : clips) {
+    tracks = std::max(tracks, c.tracks.size());
+    colorTracks = std::max(colorTracks, c.colorTracks.size());
+  }
+  trackTargets_.reserve(tracks);
+  colorTargets_.reserve(colorTracks);
 }
 
 void Animation::OnEnable() {

@@ -97,6 +97,7 @@ class Animation : public Component {
   bool playAutomatically = false;
 
  protected:
+  void OnCreate() override;
   void OnEnable() override;
   void OnUpdate() override;
 

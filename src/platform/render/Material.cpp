@@ -72,12 +72,21 @@ void Material::Fields(FieldVisitor& v) {
 }
 
 std::unique_ptr<Material> Material::Clone() const {
-  auto copy = std::make_unique<Material>(shader);
-  copy->texture = texture;
-  copy->renderQueue = renderQueue;
-  copy->colors = colors;
-  copy->textures = textures;
+  auto copy = std::make_unique<Material>();
+  copy->CopyValuesFrom(*this);
   return copy;
+}
+
+void Material::CopyValuesFrom(const Material& other) {
+  if (this == &other) return;
+  shader = other.shader;
+  texture = other.texture;
+  renderQueue = other.renderQueue;
+  // A copy is made to be changed (a flash, a fade): room for a few colours it did not set yet.
+  constexpr size_t kRoomForMoreColors = 2;
+  colors.reserve(other.colors.size() + kRoomForMoreColors);
+  colors = other.colors;
+  textures = other.textures;
 }
 
 bool Material::HasProperty(std::string_view name) const {

@@ -51,6 +51,9 @@ class Material : public Object {
 
   // A separate material with the same values (a renderer's own copy).
   std::unique_ptr<Material> Clone() const;
+  // Takes every value of `other` (shader, texture, queue, colours, textures), keeping this
+  // material's storage where it is large enough.
+  void CopyValuesFrom(const Material& other);
 
   const std::string& GetShader() const { return shader; }
   void SetShader(std::string name) { shader = std::move(name); }

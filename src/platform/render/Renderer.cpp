@@ -23,11 +23,22 @@ void Renderer::SetSharedMaterial(Material* shared) {
 }
 
 Material* Renderer::GetMaterial() {
-  if (!own_) {
-    const Material* shared = GetSharedMaterial();
-    own_ = shared ? shared->Clone() : RenderWorld::Current().DefaultMaterial().Clone();
+  if (own_) return own_.get();
+  const Material* shared = GetSharedMaterial();
+  const Material& source = shared ? *shared : RenderWorld::Current().DefaultMaterial();
+  if (spare_) {
+    own_ = std::move(spare_);
+    own_->CopyValuesFrom(source);
+  } else {
+    own_ = source.Clone();
   }
   return own_.get();
+}
+
+void Renderer::PrepareOwnMaterial() {
+  if (own_ || spare_) return;
+  const Material* shared = GetSharedMaterial();
+  spare_ = shared ? shared->Clone() : RenderWorld::Current().DefaultMaterial().Clone();
 }
 
 const Material& Renderer::GetRenderMaterial() const {

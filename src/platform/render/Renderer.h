@@ -33,6 +33,10 @@ class Renderer : public Component {
   // none), made on first use. Never none.
   Material* GetMaterial();
   bool HasOwnMaterial() const { return own_ != nullptr; }
+  // Reads the shared material and makes the own copy's storage now, kept aside until
+  // GetMaterial asks for it (which fills it with the shared values of that moment), so a
+  // renderer whose look changes mid-run (a flash) reads and allocates nothing then.
+  void PrepareOwnMaterial();
   // What draws: the own copy, else the shared material, else the default material.
   const Material& GetRenderMaterial() const;
 
@@ -54,6 +58,7 @@ class Renderer : public Component {
   Ref<Material> sharedOverride_;
   bool overridden_ = false;
   std::unique_ptr<Material> own_;
+  std::unique_ptr<Material> spare_;
   int32_t worldSlot_ = -1;
 };
 

@@ -12,12 +12,18 @@ namespace engine {
 
 class AdConnection {
  public:
+  // Removes handler `id` from the handler list at `list` (an event's, which `list` keeps alive).
+  using Remove = void (*)(void* list, int id);
+
   AdConnection() = default;
-  explicit AdConnection(std::function<void()> remove) : remove_(std::move(remove)) {}
-  AdConnection(AdConnection&& other) noexcept : remove_(std::exchange(other.remove_, {})) {}
+  AdConnection(std::weak_ptr<void> list, int id, Remove remove) : list_(std::move(list)), id_(id), remove_(remove) {}
+  AdConnection(AdConnection&& other) noexcept
+      : list_(std::move(other.list_)), id_(other.id_), remove_(std::exchange(other.remove_, nullptr)) {}
   AdConnection& operator=(AdConnection&& other) noexcept {
     Disconnect();
-    remove_ = std::exchange(other.remove_, {});
+    list_ = std::move(other.list_);
+    id_ = other.id_;
+    remove_ = std::exchange(other.remove_, nullptr);
     return *this;
   }
   AdConnection(const AdConnection&) = delete;
@@ -25,11 +31,16 @@ class AdConnection {
   ~AdConnection() { Disconnect(); }
 
   void Disconnect() {
-    if (remove_) std::exchange(remove_, {})();
+    Remove remove = std::exchange(remove_, nullptr);
+    if (!remove) return;
+    if (std::shared_ptr<void> list = list_.lock()) remove(list.get(), id_);
+    list_.reset();
   }
 
  private:
-  std::function<void()> remove_;
+  std::weak_ptr<void> list_;
+  int id_ = 0;
+  Remove remove_ = nullptr;
 };
 
 template <class... Args>
@@ -40,17 +51,22 @@ class AdEvent {
   [[nodiscard]] AdConnection Add(Handler handler) {
     int id = state_->nextId++;
     state_->handlers.push_back({id, std::move(handler)});
-    std::weak_ptr<State> weak = state_;
-    return AdConnection([weak, id] {
-      if (auto state = weak.lock()) std::erase_if(state->handlers, [id](const Entry& e) { return e.id == id; });
+    return AdConnection(state_, id, [](void* list, int removed) {
+      std::erase_if(static_cast<State*>(list)->handlers, [removed](const Entry& e) { return e.id == removed; });
     });
   }
 
-  // Calls every handler added before the call; handlers may add or remove handlers.
+  // Calls every handler added before the call; handlers may add or remove handlers. Handlers
+  // are kept in the order they were added (rising ids), so the next one is the first with a
+  // higher id than the last called.
   void Raise(Args... args) const {
-    std::vector<Entry> now = state_->handlers;
-    for (const Entry& entry : now) {
-      if (IsStillAdded(entry.id)) entry.handler(args...);
+    const int addedBefore = state_->nextId;
+    int last = 0;
+    while (const Entry* next = FirstAfter(last, addedBefore)) {
+      last = next->id;
+      // A copy: the handler may remove itself (and so its entry) while it runs.
+      Handler handler = next->handler;
+      handler(args...);
     }
   }
 
@@ -62,15 +78,17 @@ class AdEvent {
     Handler handler;
   };
   struct State {
+    // Room for the few handlers an event has, so subscribing later allocates nothing.
+    State() { handlers.reserve(4); }
     std::vector<Entry> handlers;
     int nextId = 1;
   };
 
-  bool IsStillAdded(int id) const {
+  const Entry* FirstAfter(int id, int addedBefore) const {
     for (const Entry& e : state_->handlers) {
-      if (e.id == id) return true;
+      if (e.id > id) return e.id < addedBefore ? &e : nullptr;
     }
-    return false;
+    return nullptr;
   }
 
   std::shared_ptr<State> state_ = std::make_shared<State>();

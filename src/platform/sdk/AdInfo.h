@@ -2,6 +2,7 @@
 // revenue of a paid impression), a failure, a reward and the SDK's configuration.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -16,6 +17,13 @@ struct AdInfo {
   std::string creativeName;
   // In US dollars; 0 until the impression is paid.
   double revenue = 0.0;
+
+  // Room for ids and names this long, so an info filled again and again allocates nothing.
+  void ReserveNames(size_t room) {
+    adUnitIdentifier.reserve(room);
+    networkName.reserve(room);
+    creativeName.reserve(room);
+  }
 };
 
 struct AdErrorInfo {

@@ -40,6 +40,17 @@ bool AdMediation::IsWellFormedSdkKey(std::string_view key) {
 }
 
 AdMediation::AdMediation() {
+  pending_.reserve(kPendingRoom);
+  due_.reserve(kPendingRoom);
+  // Room for an ad unit id and the names a load fills in, so the first loads allocate nothing.
+  constexpr size_t kNameRoom = 64;
+  for (Slot& slot : slots_) {
+    slot.adUnitId.reserve(kNameRoom);
+    slot.info.ReserveNames(kNameRoom);
+  }
+  bannerId_.reserve(kNameRoom);
+  bannerInfo_.ReserveNames(kNameRoom);
+  bannerShow_.ReserveNames(kNameRoom);
   slots_[static_cast<size_t>(AdFormat::BANNER)].info.format = AdFormat::BANNER;
   slots_[static_cast<size_t>(AdFormat::INTERSTITIAL)].info.format = AdFormat::INTERSTITIAL;
   slots_[static_cast<size_t>(AdFormat::REWARDED)].info.format = AdFormat::REWARDED;
@@ -65,12 +76,20 @@ void AdMediation::Later(float seconds, std::function<void()> run) {
 
 void AdMediation::RunPhase() {
   const float now = Time::RealTime();
-  // Handlers may ask for more (a reload after a failure): those wait for a later pass.
-  std::vector<Pending> due;
-  auto split = std::stable_partition(pending_.begin(), pending_.end(), [now](const Pending& p) { return p.due > now; });
-  std::move(split, pending_.end(), std::back_inserter(due));
-  pending_.erase(split, pending_.end());
-  for (Pending& p : due) p.run();
+  // Handlers may ask for more (a reload after a failure): those wait for a later pass. The
+  // due ones move out in order, the rest close up in order, both in storage kept from before.
+  size_t kept = 0;
+  for (Pending& p : pending_) {
+    if (p.due > now) {
+      if (&pending_[kept] != &p) pending_[kept] = std::move(p);
+      ++kept;
+    } else {
+      due_.push_back(std::move(p));
+    }
+  }
+  pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(kept), pending_.end());
+  for (size_t i = 0; i < due_.size(); ++i) due_[i].run();
+  due_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -91,6 +110,11 @@ void AdMediation::InitializeSdk() {
   // The creatives are read while the SDK starts, so showing the first ad reads no file.
   for (AdFormat format : {AdFormat::BANNER, AdFormat::INTERSTITIAL, AdFormat::REWARDED}) {
     Resources::Get<Prefab>(CreativePath(format));
+  }
+  // The banner is placed now, hidden, so bringing it up later builds nothing mid-run.
+  if (AdCreative* banner = PlaceCreative(AdFormat::BANNER)) {
+    banner->gameObject().SetActive(false);
+    spareBanner_ = banner;
   }
   AdNetworkSettings& settings = Settings();
   fills_.Seed(static_cast<uint64_t>(settings.seed));
@@ -131,18 +155,19 @@ void AdMediation::FinishLoad(AdFormat format) {
     return;
   }
   slot.state = SlotState::READY;
-  slot.info = NextInfo(format, slot.adUnitId);
+  FillInfo(slot.info, format, slot.adUnitId);
   EventsOf(format).loaded.Raise(slot.adUnitId, slot.info);
 }
 
-AdInfo AdMediation::NextInfo(AdFormat format, const std::string& adUnitId) {
-  AdInfo info;
+// Assigned in place, so a slot's info keeps its strings' storage from one load to the next.
+void AdMediation::FillInfo(AdInfo& info, AdFormat format, const std::string& adUnitId) {
   info.adUnitIdentifier = adUnitId;
   info.format = format;
   info.networkName = kNetworkName;
+  info.creativeName.clear();
+  info.revenue = 0.0;
   const auto& games = Settings().houseGames;
   if (!games.empty()) info.creativeName = games[nextGame_++ % games.size()].name;
-  return info;
 }
 
 bool AdMediation::IsReady(AdFormat format, const std::string& adUnitId) const {
@@ -236,22 +261,28 @@ void AdMediation::EndShow(AdFormat format, AdInfo info) {
 
 void AdMediation::CreateBanner(const std::string& adUnitId, BannerPosition /*position*/) {
   if (!initialized_ || banner_.Get()) return;
-  AdCreative* creative = PlaceCreative(AdFormat::BANNER);
+  AdCreative* creative = spareBanner_.Get() ? spareBanner_.Get() : PlaceCreative(AdFormat::BANNER);
+  spareBanner_ = nullptr;
   if (!creative) return;
   bannerId_ = adUnitId;
   banner_ = creative;
   creative->gameObject().SetActive(false);
-  AdInfo info = NextInfo(AdFormat::BANNER, adUnitId);
-  creative->onClick = [this, info] { Banner.clicked.Raise(info.adUnitIdentifier, info); };
-  creative->Begin(SetupFor(AdFormat::BANNER, info));
-  Banner.loaded.Raise(adUnitId, info);
+  FillInfo(bannerInfo_, AdFormat::BANNER, adUnitId);
+  creative->onClick = [this] { Banner.clicked.Raise(bannerInfo_.adUnitIdentifier, bannerInfo_); };
+  creative->Begin(SetupFor(AdFormat::BANNER, bannerInfo_));
+  Banner.loaded.Raise(adUnitId, bannerInfo_);
 }
 
 void AdMediation::ShowBanner(const std::string& adUnitId) {
   AdCreative* creative = banner_.Get();
   if (!creative || adUnitId != bannerId_ || creative->gameObject().GetActiveSelf()) return;
   creative->gameObject().SetActive(true);
-  AdInfo info{adUnitId, AdFormat::BANNER, kNetworkName, {}, static_cast<double>(Settings().bannerRevenue)};
+  AdInfo& info = bannerShow_;
+  info.adUnitIdentifier = adUnitId;
+  info.format = AdFormat::BANNER;
+  info.networkName = kNetworkName;
+  info.creativeName.clear();
+  info.revenue = static_cast<double>(Settings().bannerRevenue);
   Banner.displayed.Raise(adUnitId, info);
   Banner.revenuePaid.Raise(adUnitId, info);
 }

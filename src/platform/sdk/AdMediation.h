@@ -110,7 +110,7 @@ class AdMediation : public EngineSystem {
   AdCreative* PlaceCreative(AdFormat format);
   AdCreative::Setup SetupFor(AdFormat format, const AdInfo& info);
   void EndShow(AdFormat format, AdInfo info);
-  AdInfo NextInfo(AdFormat format, const std::string& adUnitId);
+  void FillInfo(AdInfo& info, AdFormat format, const std::string& adUnitId);
   bool DrawFill();
 
   std::string sdkKey_;
@@ -121,10 +121,18 @@ class AdMediation : public EngineSystem {
   bool doNotSell_ = false;
   bool autoClose_ = false;
   std::array<Slot, 3> slots_;
+  // Answers waiting for their time, and those being given in this pass.
+  static constexpr size_t kPendingRoom = 8;
   std::vector<Pending> pending_;
+  std::vector<Pending> due_;
   Ref<AdCreative> shown_;
   Ref<AdCreative> banner_;
+  // Placed hidden while the SDK starts, taken when the banner is created.
+  Ref<AdCreative> spareBanner_;
   std::string bannerId_;
+  // The banner's info as loaded, and as shown (with the paid revenue), kept for their storage.
+  AdInfo bannerInfo_;
+  AdInfo bannerShow_;
   AdNetworkSettings defaults_;
   RandomGenerator fills_;
   size_t nextGame_ = 0;

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <span>
+
 namespace engine {
 
 namespace {
@@ -67,27 +69,31 @@ void AnalyticsService::Flush() {
   if (!sending_ && IsAvailable()) SendBatch();
 }
 
+// The batch is built in storage kept from the last one, so a recurring send allocates nothing.
 void AnalyticsService::SendBatch() {
   if (!PublisherServer::IsEnabled()) return;
-  std::vector<AnalyticsOutbox::Row> rows = outbox_.Oldest(BATCH_SIZE);
-  if (rows.empty()) return;
-  std::string body = "{\"events\": [";
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (i) body += ", ";
-    body += rows[i].event;
+  size_t count = outbox_.Oldest(BATCH_SIZE, rows_);
+  if (count == 0) return;
+  body_.assign("{\"events\": [");
+  for (size_t i = 0; i < count; ++i) {
+    if (i) body_ += ", ";
+    body_ += rows_[i].event;
   }
-  body += "]}";
-  int64_t lastId = rows.back().id;
-  size_t count = rows.size();
+  body_ += "]}";
+  batchLastId_ = rows_[count - 1].id;
+  batchCount_ = count;
   sending_ = true;
-  HttpClient::Current().Post(
-      PublisherServer::BaseUrl() + "/client/events", std::vector<uint8_t>(body.begin(), body.end()),
-      {{"Content-Type", "application/json"}},
-      [this, lastId, count](const HttpResponse& response) { OnBatchDone(response, lastId, count); });
+  PublisherServer::BaseUrlInto(url_);
+  url_ += "/client/events";
+  std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(body_.data()), body_.size());
+  HttpClient::Current().Post(url_, bytes, HttpClient::JsonHeaders(),
+                             [this](const HttpResponse& response) { OnBatchDone(response); });
 }
 
-void AnalyticsService::OnBatchDone(const HttpResponse& response, int64_t lastId, size_t count) {
+void AnalyticsService::OnBatchDone(const HttpResponse& response) {
   sending_ = false;
+  const int64_t lastId = batchLastId_;
+  const size_t count = batchCount_;
   if (!response.isNetworkError && !response.isHttpError) {
     outbox_.RemoveThrough(lastId);
     return;

@@ -69,7 +69,7 @@ class AnalyticsService : public EngineSystem {
 
  private:
   void SendBatch();
-  void OnBatchDone(const HttpResponse& response, int64_t lastId, size_t count);
+  void OnBatchDone(const HttpResponse& response);
 
   std::thread worker_;
   std::atomic<bool> available_{false};
@@ -77,6 +77,12 @@ class AnalyticsService : public EngineSystem {
   std::string checkError_;
   std::string userId_;
   bool sending_ = false;
+  // The batch in flight (through which outbox row, how many events) and its storage.
+  int64_t batchLastId_ = 0;
+  size_t batchCount_ = 0;
+  std::vector<AnalyticsOutbox::Row> rows_;
+  std::string body_;
+  std::string url_;
   // Real time at which the next batch may start.
   float nextSendAt_ = 0.0f;
 };

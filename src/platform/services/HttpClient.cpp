@@ -16,6 +16,7 @@ struct HttpClient::Transfer {
   RequestId id = 0;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
+  std::string url;
   std::vector<uint8_t> body;
   std::string response;
   Callback done;
@@ -26,9 +27,26 @@ struct HttpClient::Transfer {
   std::string startError;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
-  ~Transfer() {
+  ~Transfer() { ReleaseCurl(); }
+
+  void ReleaseCurl() {
     if (easy) curl_easy_cleanup(easy);
     if (headers) curl_slist_free_all(headers);
+    easy = nullptr;
+    headers = nullptr;
+  }
+  // Ready for another request; the strings and the body keep their storage.
+  void Clear() {
+    ReleaseCurl();
+    id = 0;
+    url.clear();
+    body.clear();
+    response.clear();
+    done = nullptr;
+    finished = false;
+    result = CURLE_OK;
+    startError.clear();
+    errorBuffer[0] = '\0';
   }
 };
 
@@ -49,6 +67,12 @@ size_t CollectBody(char* data, size_t size, size_t count, void* user) {
 }  // namespace
 
 HttpClient::HttpClient() {
+  // Room for the few requests a game has running at once (the access report, an analytics batch).
+  constexpr size_t kRequestRoom = 4;
+  transfers_.reserve(kRequestRoom);
+  finished_.reserve(kRequestRoom);
+  spare_.reserve(kRequestRoom);
+  toStart_.reserve(kRequestRoom);
   InitCurlOnce();
   multi_ = curl_multi_init();
   if (!multi_) {
@@ -80,15 +104,34 @@ void HttpClient::SetTimeouts(long connectMs, long totalMs) {
   totalTimeoutMs_ = totalMs;
 }
 
-HttpClient::RequestId HttpClient::Post(std::string url, std::vector<uint8_t> body, HttpHeaders headers, Callback done) {
-  auto transfer = std::make_unique<Transfer>();
+const HttpHeaders& HttpClient::JsonHeaders() {
+  static const HttpHeaders json{{"Content-Type", "application/json"}};
+  return json;
+}
+
+std::unique_ptr<HttpClient::Transfer> HttpClient::TakeTransfer() {
+  if (spare_.empty()) return std::make_unique<Transfer>();
+  std::unique_ptr<Transfer> transfer = std::move(spare_.back());
+  spare_.pop_back();
+  return transfer;
+}
+
+void HttpClient::Recycle(std::unique_ptr<Transfer> transfer) {
+  transfer->Clear();
+  spare_.push_back(std::move(transfer));
+}
+
+HttpClient::RequestId HttpClient::Post(std::string_view url, std::span<const uint8_t> body, const HttpHeaders& headers,
+                                       Callback done) {
+  std::unique_ptr<Transfer> transfer = TakeTransfer();
   transfer->id = nextId_++;
-  transfer->body = std::move(body);
+  transfer->url.assign(url);
+  transfer->body.assign(body.begin(), body.end());
   transfer->done = std::move(done);
   if (!Network::IsReachable()) {
     transfer->finished = true;
     transfer->startError = "the network is not reachable";
-  } else if (!Start(*transfer, url, headers)) {
+  } else if (!Start(*transfer, headers)) {
     transfer->finished = true;
   } else {
     std::lock_guard lock(mutex_);
@@ -100,7 +143,7 @@ HttpClient::RequestId HttpClient::Post(std::string url, std::vector<uint8_t> bod
   return id;
 }
 
-bool HttpClient::Start(Transfer& t, const std::string& url, const HttpHeaders& headers) {
+bool HttpClient::Start(Transfer& t, const HttpHeaders& headers) {
   t.easy = multi_ ? curl_easy_init() : nullptr;
   if (!t.easy) {
     t.startError = "libcurl cannot make a request";
@@ -108,13 +151,14 @@ bool HttpClient::Start(Transfer& t, const std::string& url, const HttpHeaders& h
   }
   bool expectSet = false;
   for (const auto& [name, value] : headers) {
-    t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+    headerLine_.assign(name).append(": ").append(value);
+    t.headers = curl_slist_append(t.headers, headerLine_.c_str());
     expectSet = expectSet || name == "Expect";
   }
   // Without this curl may wait for a "100 Continue" before sending a larger body.
   if (!expectSet) t.headers = curl_slist_append(t.headers, "Expect:");
   static const char kEmpty[] = "";
-  curl_easy_setopt(t.easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
   curl_easy_setopt(t.easy, CURLOPT_POST, 1L);
   curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, t.body.empty() ? kEmpty : reinterpret_cast<const char*>(t.body.data()));
   curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
@@ -132,14 +176,19 @@ bool HttpClient::Start(Transfer& t, const std::string& url, const HttpHeaders& h
 void HttpClient::Cancel(RequestId id) {
   auto it = std::find_if(transfers_.begin(), transfers_.end(), [id](const auto& t) { return t->id == id; });
   if (it == transfers_.end()) return;
+  std::unique_ptr<Transfer> cancelled = std::move(*it);
+  transfers_.erase(it);
   {
     // A request the worker may still be moving on is dropped by the worker.
     std::lock_guard lock(mutex_);
-    std::erase(toStart_, it->get());
-    if ((*it)->easy && !(*it)->finished) toDrop_.push_back(std::move(*it));
+    std::erase(toStart_, cancelled.get());
+    if (cancelled->easy && !cancelled->finished) toDrop_.push_back(std::move(cancelled));
   }
-  transfers_.erase(it);
-  if (multi_) curl_multi_wakeup(Multi(multi_));
+  if (cancelled) {
+    Recycle(std::move(cancelled));
+  } else if (multi_) {
+    curl_multi_wakeup(Multi(multi_));
+  }
 }
 
 void HttpClient::Work(const std::stop_token& stop) {
@@ -203,8 +252,9 @@ void HttpClient::Poll() {
     }
   }
   for (auto& transfer : finished_) {
-    HttpResponse response = Finish(*transfer);
-    if (transfer->done) transfer->done(response);
+    Finish(*transfer, response_);
+    if (transfer->done) transfer->done(response_);
+    Recycle(std::move(transfer));
   }
   finished_.clear();
 }
@@ -222,12 +272,17 @@ void HttpClient::WaitForPending(long maxMs) {
   }
 }
 
-HttpResponse HttpClient::Finish(Transfer& t) {
-  HttpResponse response;
+// Fills `response` in place, so its strings keep their storage from one report to the next.
+void HttpClient::Finish(const Transfer& t, HttpResponse& response) {
+  response.isNetworkError = false;
+  response.isHttpError = false;
+  response.responseCode = 0;
+  response.body.clear();
+  response.error.clear();
   if (!t.startError.empty()) {
     response.isNetworkError = true;
     response.error = t.startError;
-    return response;
+    return;
   }
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.responseCode);
   if (t.result != CURLE_OK) {
@@ -236,8 +291,7 @@ HttpResponse HttpClient::Finish(Transfer& t) {
   } else {
     response.isHttpError = response.responseCode >= 400;
   }
-  response.body = std::move(t.response);
-  return response;
+  response.body = t.response;
 }
 
 }  // namespace engine

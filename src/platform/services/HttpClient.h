@@ -12,8 +12,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -47,9 +49,14 @@ class HttpClient : public EngineSystem {
   // The running engine's client.
   static HttpClient& Current();
 
-  // Starts a POST of `body` to `url`. `done` is called once, from a later frame, never from
-  // inside Post. While the network is marked unreachable the request fails as a network error.
-  RequestId Post(std::string url, std::vector<uint8_t> body, HttpHeaders headers, Callback done);
+  // The one header of a JSON body.
+  static const HttpHeaders& JsonHeaders();
+
+  // Starts a POST of a copy of `body` to `url`. `done` is called once, from a later frame,
+  // never from inside Post. While the network is marked unreachable the request fails as a
+  // network error. Requests reuse the storage of finished ones, so a recurring post of a
+  // similar size allocates nothing once the client has run a while.
+  RequestId Post(std::string_view url, std::span<const uint8_t> body, const HttpHeaders& headers, Callback done);
   // Drops a request; its callback is not called.
   void Cancel(RequestId id);
   size_t PendingCount() const { return transfers_.size(); }
@@ -71,8 +78,10 @@ class HttpClient : public EngineSystem {
  private:
   struct Transfer;
 
-  bool Start(Transfer& transfer, const std::string& url, const HttpHeaders& headers);
-  static HttpResponse Finish(Transfer& transfer);
+  std::unique_ptr<Transfer> TakeTransfer();
+  void Recycle(std::unique_ptr<Transfer> transfer);
+  bool Start(Transfer& transfer, const HttpHeaders& headers);
+  static void Finish(const Transfer& transfer, HttpResponse& response);
   // The worker: hands new requests to curl, drops cancelled ones, moves them all on and marks
   // the finished; sleeps on the sockets in between.
   void Work(const std::stop_token& stop);
@@ -84,6 +93,10 @@ class HttpClient : public EngineSystem {
   // The main thread's: every request not yet reported.
   std::vector<std::unique_ptr<Transfer>> transfers_;
   std::vector<std::unique_ptr<Transfer>> finished_;
+  std::vector<std::unique_ptr<Transfer>> spare_;
+  // Kept between requests for their storage: one header line, the response being reported.
+  std::string headerLine_;
+  HttpResponse response_;
   RequestId nextId_ = 1;
   long connectTimeoutMs_ = 10000;
   long totalTimeoutMs_ = 30000;

@@ -107,20 +107,30 @@ int KeyValueStore::GetInt(std::string_view key, int defaultValue) const { return
 
 std::optional<int> KeyValueStore::FindInt(std::string_view key) const {
   auto it = cache_.find(key);
-  if (it == cache_.end()) return std::nullopt;
-  const int* value = std::get_if<int>(&it->second);
+  if (it == cache_.end() || !it->second) return std::nullopt;
+  const int* value = std::get_if<int>(&*it->second);
   return value ? std::optional<int>(*value) : std::nullopt;
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
   auto it = cache_.find(key);
-  if (it != cache_.end()) {
-    if (const std::string* value = std::get_if<std::string>(&it->second)) return *value;
+  if (it != cache_.end() && it->second) {
+    if (const std::string* value = std::get_if<std::string>(&*it->second)) return *value;
   }
   return std::string(defaultValue);
 }
 
-bool KeyValueStore::HasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
+bool KeyValueStore::HasKey(std::string_view key) const {
+  auto it = cache_.find(key);
+  return it != cache_.end() && it->second;
+}
+
+void KeyValueStore::Expect(std::span<const std::string_view> keys) {
+  for (std::string_view key : keys) {
+    if (cache_.find(key) == cache_.end()) cache_.emplace(std::string(key), std::nullopt);
+    pending_.Prepare(key);
+  }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Writes: the cache at once, the file by the writer after the frame
@@ -130,12 +140,13 @@ void KeyValueStore::SetInt(std::string_view key, int value) { Change(key, Value(
 void KeyValueStore::SetString(std::string_view key, std::string_view value) { Change(key, Value(std::string(value))); }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
-  if (cache_.find(key) != cache_.end()) Change(key, std::nullopt);
+  if (HasKey(key)) Change(key, std::nullopt);
 }
 
 void KeyValueStore::DeleteAll() {
   cache_.clear();
-  pending_ = Batch{true, {}};
+  pending_.Settle();
+  pending_.clearAll = true;
 }
 
 void KeyValueStore::Change(std::string_view key, std::optional<Value> value) {
@@ -143,7 +154,7 @@ void KeyValueStore::Change(std::string_view key, std::optional<Value> value) {
   if (value) {
     // The game saves every key on each change; only real changes go to the disk. A change
     // that failed to reach it stays with the writer until it does.
-    if (it != cache_.end() && it->second == *value) return;
+    if (it != cache_.end() && it->second == value) return;
     if (it == cache_.end()) {
       cache_.emplace(std::string(key), *value);
     } else {
@@ -152,13 +163,32 @@ void KeyValueStore::Change(std::string_view key, std::optional<Value> value) {
   } else if (it != cache_.end()) {
     cache_.erase(it);
   }
-  pending_.changes.insert_or_assign(std::string(key), std::move(value));
+  pending_.Put(key, std::move(value));
+}
+
+std::map<std::string, KeyValueStore::Batch::Change, std::less<>>::iterator KeyValueStore::Batch::Prepare(
+    std::string_view key) {
+  auto it = changes.find(key);
+  return it != changes.end() ? it : changes.emplace(std::string(key), Change{}).first;
+}
+
+void KeyValueStore::Batch::Put(std::string_view key, std::optional<Value> value) {
+  auto it = Prepare(key);
+  it->second.value = std::move(value);
+  if (!it->second.waiting) ++waiting;
+  it->second.waiting = true;
+}
+
+void KeyValueStore::Batch::Settle() {
+  for (auto& [key, change] : changes) change.waiting = false;
+  waiting = 0;
+  clearAll = false;
 }
 
 void KeyValueStore::Commit() {
   if (pending_.Empty()) return;
   if (!db_) {
-    if (!reopenLater_) pending_ = Batch();  // memory only: nothing will ever be written
+    if (!reopenLater_) pending_.Settle();  // memory only: nothing will ever be written
     if (!reopenLater_ || ++commitsSinceReopen_ < kCommitsPerReopen) return;
     commitsSinceReopen_ = 0;
     sqlite3* db = nullptr;
@@ -172,7 +202,7 @@ void KeyValueStore::Commit() {
     TellFailure(rc);
     return;
   }
-  pending_ = Batch();
+  pending_.Settle();
   if (failing_) Log::Info(std::string(kTag) + "saving to " + file_ + " works again");
   failing_ = false;
   syncer_->Committed();
@@ -196,7 +226,9 @@ int KeyValueStore::WritePending() {
   if (pending_.clearAll && (rc = sqlite3_exec(db_, "DELETE FROM kv", nullptr, nullptr, nullptr)) != SQLITE_OK) {
     return fail(rc);
   }
-  for (const auto& [key, value] : pending_.changes) {
+  for (const auto& [key, change] : pending_.changes) {
+    if (!change.waiting) continue;
+    const std::optional<Value>& value = change.value;
     sqlite3_stmt* statement = value ? upsert_ : deleteOne_;
     sqlite3_bind_text(statement, 1, key.data(), Length(key), SQLITE_STATIC);
     if (value) {

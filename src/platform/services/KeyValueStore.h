@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -47,6 +48,9 @@ class KeyValueStore : public EngineSystem {
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
   void SetString(std::string_view key, std::string_view value);
   bool HasKey(std::string_view key) const;
+  // Makes room for keys the game will save (absent until then), so that their first save, in
+  // a fresh install, allocates nothing mid-run either.
+  void Expect(std::span<const std::string_view> keys);
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
@@ -72,11 +76,22 @@ class KeyValueStore : public EngineSystem {
   enum class OpenResult { OK, CORRUPT, FOREIGN, HELD, UNAVAILABLE };
 
   // The changes since the last commit: a value per key (none: deleted), after an optional
-  // removal of every key.
+  // removal of every key. A key once changed keeps its entry, marked as not waiting after a
+  // commit, so saving the same keys again allocates nothing.
   struct Batch {
+    struct Change {
+      std::optional<Value> value;
+      bool waiting = false;
+    };
     bool clearAll = false;
-    std::map<std::string, std::optional<Value>, std::less<>> changes;
-    bool Empty() const { return !clearAll && changes.empty(); }
+    std::map<std::string, Change, std::less<>> changes;
+    size_t waiting = 0;
+    bool Empty() const { return !clearAll && waiting == 0; }
+    void Put(std::string_view key, std::optional<Value> value);
+    // The entry of `key`, made (not waiting) when there is none.
+    std::map<std::string, Change, std::less<>>::iterator Prepare(std::string_view key);
+    // Nothing waits any more (written, or never to be written).
+    void Settle();
   };
 
   void Open();
@@ -96,7 +111,8 @@ class KeyValueStore : public EngineSystem {
   void TellFailure(int rc);
 
   std::string file_;
-  std::map<std::string, Value, std::less<>> cache_;
+  // Every key read or written; an expected key not saved yet holds no value.
+  std::map<std::string, std::optional<Value>, std::less<>> cache_;
   Batch pending_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;

@@ -28,12 +28,12 @@ bool& Enabled() {
   return enabled;
 }
 
-std::string WithoutSlash(std::string_view url) {
+std::string_view WithoutSlash(std::string_view url) {
   if (!url.empty() && url.back() == '/') url.remove_suffix(1);
-  return std::string(url);
+  return url;
 }
 
-std::string Default() {
+std::string_view Default() {
   if (const char* fromEnvironment = std::getenv(kEnvironmentName); fromEnvironment && *fromEnvironment) {
     if (PublisherServer::IsValidBaseUrl(fromEnvironment)) return WithoutSlash(fromEnvironment);
     Log::Warning(std::string("[PublisherServer] ") + kEnvironmentName + " is not a base URL such as " +
@@ -48,13 +48,25 @@ bool IsHostCharacter(char c) {
 
 }  // namespace
 
-std::string PublisherServer::BaseUrl() { return Override() ? *Override() : Default(); }
+std::string PublisherServer::BaseUrl() {
+  std::string url;
+  BaseUrlInto(url);
+  return url;
+}
+
+void PublisherServer::BaseUrlInto(std::string& url) {
+  if (Override()) {
+    url.assign(*Override());
+  } else {
+    url.assign(Default());
+  }
+}
 
 void PublisherServer::SetBaseUrl(std::string_view url) {
   if (url.empty()) {
     Override().reset();
   } else {
-    Override() = WithoutSlash(url);
+    Override() = std::string(WithoutSlash(url));
   }
 }
 

@@ -13,6 +13,8 @@ class PublisherServer {
  public:
   // "http://localhost:8888" here, unless a setting says otherwise; never ends with "/".
   static std::string BaseUrl();
+  // The same into `url`, which keeps its storage (for a recurring request).
+  static void BaseUrlInto(std::string& url);
   // Replaces the base URL (an empty one returns to the default). The caller checks it first.
   static void SetBaseUrl(std::string_view url);
   // "http://" or "https://", a host, an optional port and at most a "/" after it.

@@ -77,7 +77,7 @@ void Accessor::PostReport() {
 
 void Accessor::Post() {
   game::RunTrace::Write("access", {{"status", "posting"}, {"accessType", isInstall ? "install" : "access"}});
-  request_ = engine::HttpClient::Current().Post(URL, bodyBuffer, {{"Content-Type", "application/json"}},
+  request_ = engine::HttpClient::Current().Post(URL, bodyBuffer, engine::HttpClient::JsonHeaders(),
                                                 [this](const engine::HttpResponse& response) { OnPostDone(response); });
 }
 

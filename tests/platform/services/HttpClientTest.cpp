@@ -146,6 +146,25 @@ TEST_F(HttpClientTest, ARefusedConnectionIsANetworkErrorWithoutACode) {
   EXPECT_FALSE(answer->error.empty());
 }
 
+// Requests reuse the storage of finished ones: the second gets none of the first's body,
+// headers, error or code.
+TEST_F(HttpClientTest, ARequestAfterAnotherCarriesNothingOfTheFirst) {
+  std::optional<HttpResponse> refused = PostAndWait(
+      "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/client/events", std::string(300, 'x'), {{"X-First", "1"}});
+  ASSERT_TRUE(refused);
+  ASSERT_TRUE(refused->isNetworkError);
+  OneShotServer server("HTTP/1.1 201 Created\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  std::optional<HttpResponse> answer = PostAndWait(server.Url("/client/events"), "{}", {});
+  ASSERT_TRUE(answer);
+  EXPECT_FALSE(answer->isNetworkError);
+  EXPECT_TRUE(answer->error.empty()) << answer->error;
+  EXPECT_EQ(answer->responseCode, 201);
+  EXPECT_TRUE(answer->body.empty());
+  const std::string& request = server.Request();
+  EXPECT_EQ(request.substr(request.find("\r\n\r\n") + 4), "{}");
+  EXPECT_EQ(request.find("X-First"), std::string::npos) << request;
+}
+
 TEST_F(HttpClientTest, WhileOfflineEveryRequestFailsInTheNextFrame) {
   engine::Network::SetReachable(false);
   std::optional<HttpResponse> answer = PostAndWait("http://127.0.0.1:1/", "{}", {});

@@ -18,6 +18,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -56,6 +57,8 @@ TEST_F(KeyValueStoreTest, ValuesSurviveARestartOfTheGame) {
   {
     Engine game;
     KeyValueStore& store = KeyValueStore::Current();
+    const std::string_view expected[] = {"MONEY", "NEVER_SET"};
+    store.Expect(expected);  // room for keys the game will save: none of them is saved by it
     store.SetInt("MONEY", 250);
     store.SetInt("LOW", INT_MIN);
     store.SetInt("HIGH", INT_MAX);
@@ -80,6 +83,8 @@ TEST_F(KeyValueStoreTest, ValuesSurviveARestartOfTheGame) {
   EXPECT_EQ(store.GetString("UTF8"), "Straße \xe2\x98\x85");
   EXPECT_EQ(store.GetString("KIND"), "now a text");
   EXPECT_FALSE(store.HasKey("GONE"));
+  EXPECT_FALSE(store.HasKey("NEVER_SET"));
+  EXPECT_FALSE(ReadFromDisk(StoreFile(), "NEVER_SET"));
 }
 
 TEST_F(KeyValueStoreTest, AbsentKeysAndKeysOfTheOtherKindReadAsTheDefault) {
@@ -93,6 +98,15 @@ TEST_F(KeyValueStoreTest, AbsentKeysAndKeysOfTheOtherKindReadAsTheDefault) {
   EXPECT_EQ(store.GetInt("PREF_LAST_ACCESS_DATE", 3), 3);
   EXPECT_FALSE(store.HasKey("absent"));
   EXPECT_TRUE(store.HasKey("RANKING"));
+  const std::string_view expected[] = {"EXPECTED", "RANKING"};
+  store.Expect(expected);
+  EXPECT_FALSE(store.HasKey("EXPECTED"));
+  EXPECT_EQ(store.GetInt("EXPECTED", 5), 5);
+  EXPECT_EQ(store.GetString("EXPECTED", "new"), "new");
+  EXPECT_EQ(store.GetInt("RANKING"), 40);
+  store.DeleteKey("EXPECTED");  // nothing to delete
+  store.SetInt("EXPECTED", 0);
+  EXPECT_TRUE(store.HasKey("EXPECTED"));
 }
 
 TEST_F(KeyValueStoreTest, DeleteAllEmptiesTheStoreOnDiskToo) {

@@ -14,6 +14,9 @@ class RoutineFrames {
  public:
   static void* Take(size_t size);
   static void Give(void* frame, size_t size) noexcept;
+  // Puts frames aside until each of the smaller size classes (the common routines') has
+  // `perClass` free ones on this thread, so the first routines of a run allocate nothing either.
+  static void Keep(size_t perClass);
 };
 
 }  // namespace engine

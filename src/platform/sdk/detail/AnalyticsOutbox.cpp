@@ -56,16 +56,19 @@ void AnalyticsOutbox::Add(const std::string& event) {
   sqlite3_reset(insert_);
 }
 
-std::vector<AnalyticsOutbox::Row> AnalyticsOutbox::Oldest(int count) {
-  std::vector<Row> rows;
-  if (!oldest_) return rows;
+size_t AnalyticsOutbox::Oldest(int count, std::vector<Row>& rows) {
+  size_t taken = 0;
+  if (!oldest_) return taken;
   sqlite3_bind_int(oldest_, 1, count);
   while (sqlite3_step(oldest_) == SQLITE_ROW) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(oldest_, 1));
-    rows.push_back({sqlite3_column_int64(oldest_, 0), text ? text : ""});
+    if (taken == rows.size()) rows.emplace_back();
+    rows[taken].id = sqlite3_column_int64(oldest_, 0);
+    rows[taken].event.assign(text ? text : "");
+    ++taken;
   }
   sqlite3_reset(oldest_);
-  return rows;
+  return taken;
 }
 
 void AnalyticsOutbox::RemoveThrough(int64_t lastId) {

@@ -28,8 +28,9 @@ class AnalyticsOutbox {
   // nothing: it runs on the analytics worker thread.
   bool Open(const std::string& file, std::string& error);
   void Add(const std::string& event);
-  // The oldest `count` rows, oldest first.
-  std::vector<Row> Oldest(int count);
+  // The oldest `count` rows, oldest first, into the first places of `rows` (which is never
+  // shortened, so its rows keep their storage); how many were read.
+  size_t Oldest(int count, std::vector<Row>& rows);
   // Removes every row up to and including `lastId` (a batch the server took).
   void RemoveThrough(int64_t lastId);
   int64_t Count();

@@ -17,6 +17,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Guides.h"
 #include "platform/sdk/AdMediation.h"
+#include "platform/sdk/AnalyticsService.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/PublisherServer.h"
 #include "publisher/PublisherServices.h"
@@ -91,6 +92,10 @@ int main(int argc, char** argv) {
   }
   // Nobody can press an ad's close button without a window: shown ads close at their end.
   engine::AdMediation::Current().SetAutoClose(!backend->HasWindow());
+  // Fixed frame times run far from real time: the analytics check is waited for, so the run
+  // logs the same events however busy the machine is.
+  bool fixedSteps = !backend->HasWindow() || !options.screenshot.empty();
+  engine::AnalyticsService::Current().SetWaitForCheck(fixedSteps);
   if (!engine.GetSceneManager().LoadScene(0)) {
     engine::Log::Error("The first scene cannot be loaded; see the lines above");
     return 1;
@@ -105,7 +110,7 @@ int main(int argc, char** argv) {
     loop.done = [&runEnd] { return runEnd.HasEnded(); };
   }
   loop.screenshot = options.screenshot;
-  loop.fixedSteps = !backend->HasWindow() || !options.screenshot.empty();
+  loop.fixedSteps = fixedSteps;
   loop.fixedStep = options.dt;
   int status = app::RunLoop(engine, *backend, loop);
   if (!backend->HasWindow()) publisher::ReportDrain::AtLastFrame();

@@ -29,20 +29,21 @@ bool IsPermanentRefusal(const HttpResponse& response) {
 }  // namespace
 
 AnalyticsService::~AnalyticsService() {
-  if (worker_.joinable()) worker_.join();
+  if (check_.valid()) check_.wait();
 }
 
 AnalyticsService& AnalyticsService::Current() { return Systems::Current().Get<AnalyticsService>(); }
 
 void AnalyticsService::CheckAndFixDependenciesAsync(DependencyCallback done) {
-  if (worker_.joinable()) worker_.join();
+  if (check_.valid()) check_.wait();
   available_.store(false, std::memory_order_release);
   std::string file = DataDirectory::Get() + "/analytics-outbox.db";
-  worker_ = std::thread([this, file, done = std::move(done)] {
+  check_ = std::async(std::launch::async, [this, file, done = std::move(done)] {
     bool opened = outbox_.Open(file, checkError_);
     available_.store(opened, std::memory_order_release);
     if (done) done(opened ? DependencyStatus::AVAILABLE : DependencyStatus::UNAVAILABLE);
   });
+  if (waitForCheck_) check_.wait_for(kLongestCheckWait);
 }
 
 void AnalyticsService::LogEvent(std::string_view name, const Parameters& parameters) {

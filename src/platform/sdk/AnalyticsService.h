@@ -9,17 +9,22 @@
 //
 // Threads: only the check runs on the worker; everything else is called on the main thread,
 // and only after IsAvailable() has turned true (the outbox is handed over through it).
+//
+// A run with fixed frame times (headless, tests) goes far faster than real time while the check
+// keeps the machine's time: on a busy disk its answer could come any number of frames late, and
+// the events of those frames be dropped. Such a run has the start wait for the check instead.
 #pragma once
 
 #include "platform/core/EngineSystem.h"
 #include "platform/sdk/detail/AnalyticsOutbox.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -47,8 +52,11 @@ class AnalyticsService : public EngineSystem {
 
   static AnalyticsService& Current();
 
-  // Starts the check; `done` is called once, on the worker thread.
+  // Starts the check; `done` is called once, on the worker thread (before this returns when the
+  // check is waited for and answers in time).
   void CheckAndFixDependenciesAsync(DependencyCallback done);
+  // Whether a check's start waits for its answer (at most kLongestCheckWait); off by default.
+  void SetWaitForCheck(bool wait) { waitForCheck_ = wait; }
   bool IsAvailable() const { return available_.load(std::memory_order_acquire); }
   // Why the last check failed; read it only after its callback has run.
   const std::string& CheckError() const { return checkError_; }
@@ -71,7 +79,10 @@ class AnalyticsService : public EngineSystem {
   void SendBatch();
   void OnBatchDone(const HttpResponse& response);
 
-  std::thread worker_;
+  static constexpr std::chrono::seconds kLongestCheckWait{10};
+
+  std::future<void> check_;
+  bool waitForCheck_ = false;
   std::atomic<bool> available_{false};
   AnalyticsOutbox outbox_;
   std::string checkError_;

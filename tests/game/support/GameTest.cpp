@@ -4,6 +4,7 @@
 #include "game/dev/RunTrace.h"
 #include "game/services/PublisherLink.h"
 #include "platform/data/SceneManager.h"
+#include "platform/sdk/AnalyticsService.h"
 #include "platform/services/DataDirectory.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,12 @@ TempDataDir::~TempDataDir() {
   if (path_ != std::filesystem::temp_directory_path().string()) std::filesystem::remove_all(path_, ignored);
 }
 
-GameTest::GameTest() { game::PublisherLink::Set(nullptr); }
+GameTest::GameTest() {
+  game::PublisherLink::Set(nullptr);
+  // Frames driven by hand: the game scene's analytics check answers by its first frame, so its
+  // start-up lines never come in the middle of a test.
+  engine::AnalyticsService::Current().SetWaitForCheck(true);
+}
 
 GameTest::~GameTest() {
   game::RunTrace::Close();

@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <thread>
@@ -23,9 +24,10 @@ namespace {
 using engine::HttpClient;
 using engine::HttpResponse;
 
-// Frames allowed for a local request; far more than any machine needs, so that a request that
-// never finishes fails the test instead of hanging it.
-constexpr int kMaxFrames = 2000000;
+// Real time allowed for a local request (the client's worker moves it on the machine's time, not
+// the frames'); far more than any busy machine needs, so that a request that never finishes
+// fails the test instead of hanging it.
+constexpr auto kLongestWait = std::chrono::seconds(30);
 
 // Listens on a free local port, answers one request with a canned reply and keeps the request.
 class OneShotServer {
@@ -89,7 +91,8 @@ class HttpClientTest : public testing_support::EngineTest {
     HttpClient::Current().Post(url, std::vector<uint8_t>(body.begin(), body.end()), std::move(headers),
                                [&answer](const HttpResponse& r) { answer = r; });
     EXPECT_FALSE(answer) << "the callback must wait for a frame";
-    for (framesTaken = 0; !answer && framesTaken < kMaxFrames; ++framesTaken) {
+    auto deadline = std::chrono::steady_clock::now() + kLongestWait;
+    for (framesTaken = 0; !answer && std::chrono::steady_clock::now() < deadline; ++framesTaken) {
       Step();
       if (!answer) std::this_thread::yield();
     }

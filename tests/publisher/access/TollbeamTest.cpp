@@ -24,7 +24,9 @@ namespace {
 using publisher::Tollbeam;
 using publisher_testing::kChristmasNoon;
 
-constexpr auto kFrameBudget = std::chrono::milliseconds(250);
+// A frame held up by a request would last its timeouts (10 s to connect, 30 s in all); a busy
+// machine may stretch an ordinary frame (its store commit waits on the disk) well past 250 ms.
+constexpr auto kFrameBudget = std::chrono::seconds(2);
 constexpr int64_t kDay = 24 * 60 * 60;
 
 // A base URL where nothing listens.

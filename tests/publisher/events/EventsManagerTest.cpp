@@ -79,6 +79,18 @@ TEST_F(EventsManagerTest, EventsBeforeTheCheckHasAnsweredAreDroppedAndLaterOnesR
             std::vector<std::string>{publisher::Tollbeam::CustomUserID()});
 }
 
+// Frames far faster than real time (a headless run) wait for the check: ready in the first frame
+// after the start, however late the disk lets the check answer.
+TEST_F(EventsManagerTest, AWaitedCheckMakesTheTrackerReadyInTheNextFrame) {
+  AnalyticsService::Current().SetWaitForCheck(true);
+  EventsManager* manager = AddManager();
+  manager->TryStage(1, "Stage");  // the ready step runs in a frame: still dropped
+  Step(1, 0.0f);
+  EXPECT_TRUE(manager->Tracker().IsReady());
+  manager->TryStage(2, "Stage");
+  EXPECT_EQ(AnalyticsService::Current().WaitingCount(), 2);  // with the app-open event
+}
+
 TEST_F(EventsManagerTest, TheOutboxKeepsEventsWhileTheServerIsAwayAndAcrossARestart) {
   engine::PublisherServer::SetBaseUrl("http://127.0.0.1:1");
   EventsManager* manager = AddManager();

@@ -17,6 +17,7 @@
 #include "platform/data/Resources.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/motion/TweenManager.h"
 #include "platform/motion/Tweens.h"
 #include "platform/render/Animator.h"
 
@@ -38,6 +39,9 @@ namespace {
 std::optional<int> firstStage;
 // Units of one kind at the top grade at most (16 officers), kept room for from the start.
 constexpr size_t kMostUnitsOfAKind = 16;
+// Tweens playing at once at a stage's busiest (a big sale, the ending's climb and ranking),
+// made room for at start so that play never grows the pool.
+constexpr size_t kTweenRoom = 384;
 
 void RaiseEvent(CallbackType type) {
   if (Callback::Instance) Callback::Instance->Call(type);
@@ -95,6 +99,12 @@ void GameManager::OnStart() {
     policeDic[type].reserve(kMostUnitsOfAKind);
   }
   if (const StageSetting* setting = stageSetting.Get()) setting->Prepare();
+  if (engine::TweenManager* tweens = engine::TweenManager::Find()) tweens->Reserve(kTweenRoom);
+  // The cars and helicopters drive under the runner's police root.
+  const PlayerUnit* player = playerObject.Get();
+  if (engine::Transform* root = player ? player->GetPoliceRoot() : nullptr) {
+    root->gameObject().ReserveChildren(root->gameObject().Children().size() + 2 * kMostUnitsOfAKind);
+  }
   int saved = SaveManager::Instance ? SaveManager::Instance->GetLastStage() : 0;
   int level = firstStage.value_or(saved + 1);
   firstStage.reset();
@@ -145,6 +155,8 @@ void GameManager::LoadStage(int level, bool isAd) {
   stageObject = instance;
   RunTrace::Write("load", {{"stage", level}, {"template", templateNumber}});
   if (instance) {
+    // Goods dropped in the street (taken off, lost, the finish's drop) join the stage.
+    instance->ReserveChildren(instance->Children().size() + GOODS_ROOM);
     CollectStage(*instance);
   } else {
     engine::Log::Error("[Game] The stage template '" + path + "' cannot be loaded; the stage stays empty");

@@ -7,7 +7,10 @@
 namespace game {
 
 void PoliceCarLanes::Add(engine::Vec3 car) {
-  if (count_ < MAX_CARS) cars_[count_++] = car;
+  if (count_ >= MAX_CARS) return;
+  cars_[count_++] = car;
+  nearestZ_ = std::min(nearestZ_, car.z);
+  furthestZ_ = std::max(furthestZ_, car.z);
 }
 
 bool PoliceCarLanes::SideBySide(float x, float carX) const { return std::abs(x - carX) < half_.x + MARGIN; }
@@ -17,11 +20,19 @@ bool PoliceCarLanes::LevelWith(float z, float carZ) const {
   return ahead > -(half_.z + MARGIN) && ahead < half_.z + MARGIN + LEAD;
 }
 
+// The same test as LevelWith against the frontmost and the rearmost car: z minus a car's z
+// rounds no higher than z minus the rearmost's and no lower than z minus the frontmost's, so a
+// depth outside both reaches is level with none of them.
+bool PoliceCarLanes::NearAnyCar(float z) const {
+  return !(z - furthestZ_ >= half_.z + MARGIN + LEAD) && !(z - nearestZ_ <= -(half_.z + MARGIN));
+}
+
 bool PoliceCarLanes::InBox(engine::Vec3 place, engine::Vec3 car) const {
   return SideBySide(place.x, car.x) && LevelWith(place.z, car.z);
 }
 
 bool PoliceCarLanes::Covers(engine::Vec3 place) const {
+  if (!NearAnyCar(place.z)) return false;
   for (size_t i = 0; i < count_; ++i) {
     if (InBox(place, cars_[i])) return true;
   }
@@ -29,6 +40,7 @@ bool PoliceCarLanes::Covers(engine::Vec3 place) const {
 }
 
 engine::Vec3 PoliceCarLanes::KeepOff(engine::Vec3 place) const {
+  if (!NearAnyCar(place.z)) return place;
   // Every place tried keeps the depth of `place`, so only the cars level with it can cover one:
   // they are picked out once instead of for each place tried.
   std::array<float, MAX_CARS> levelX;

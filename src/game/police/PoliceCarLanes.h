@@ -8,6 +8,7 @@
 #include "platform/core/Vec3.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <span>
 
@@ -31,7 +32,11 @@ class PoliceCarLanes {
   // The cars' half size (x sideways, z along the street), from the reference model.
   void SetCarHalfSize(engine::Vec3 half) { half_ = half; }
   // Forgets last frame's cars; then Add records each car of this frame.
-  void Clear() { count_ = 0; }
+  void Clear() {
+    count_ = 0;
+    nearestZ_ = INFINITY;
+    furthestZ_ = -INFINITY;
+  }
   void Add(engine::Vec3 car);
   size_t Count() const { return count_; }
 
@@ -53,9 +58,14 @@ class PoliceCarLanes {
   // LEAD ahead of its nose).
   bool SideBySide(float x, float carX) const;
   bool LevelWith(float z, float carZ) const;
+  // False when no car can be level with depth `z`: it is beyond the cars' front or back.
+  bool NearAnyCar(float z) const;
 
   std::array<engine::Vec3, MAX_CARS> cars_{};
   size_t count_ = 0;
+  // The cars' lowest and highest z.
+  float nearestZ_ = INFINITY;
+  float furthestZ_ = -INFINITY;
   engine::Vec3 half_{2.5f, 2.0f, 5.0f};
 };
 

@@ -3,7 +3,6 @@
 
 #include "platform/data/Prefab.h"
 #include "platform/data/Resources.h"
-#include "platform/motion/Tweens.h"
 #include "platform/render/Guides.h"
 
 namespace game {
@@ -18,17 +17,6 @@ engine::Vec3 Util::CalcJumpPos(float t, engine::Vec3 start, engine::Vec3 end, fl
   engine::Vec3 p = engine::Lerp(start, end, t);
   p.y += 4.0f * height * t - 4.0f * height * t * t;
   return p;
-}
-
-// A count from 0 to 1; the callables live in the pooled tween itself, so nothing else is made.
-engine::Tween Util::ManualTo(std::function<void(float)> func, float duration, std::function<void()> onComplete) {
-  engine::Tween tween = engine::Tweens::To<float>([] { return 0.0f; },
-                                                  [func = std::move(func)](float v) {
-                                                    if (func) func(v);
-                                                  },
-                                                  1.0f, duration);
-  if (onComplete) tween.OnComplete(std::move(onComplete));
-  return tween;
 }
 
 engine::Color Util::ToColor(std::string_view htmlColor, float alpha) {

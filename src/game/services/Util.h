@@ -7,10 +7,12 @@
 #include "platform/core/Transform.h"
 #include "platform/core/Vec3.h"
 #include "platform/motion/Tween.h"
+#include "platform/motion/Tweens.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace game {
@@ -23,9 +25,17 @@ class Util {
 
   // A tween that drives `func` from 0 to 1 over `duration` seconds, then calls `onComplete`.
   // Either may be empty (no func: a plain timer). The caller picks the curve and may kill the
-  // tween or replace its completion action.
-  static engine::Tween ManualTo(std::function<void(float)> func, float duration,
-                                std::function<void()> onComplete = nullptr);
+  // tween or replace its completion action. `func` lives in the pooled tween itself, so a
+  // call allocates nothing for it.
+  template <class Func>
+  static engine::Tween ManualTo(Func func, float duration, std::function<void()> onComplete = nullptr) {
+    auto report = [f = std::move(func)](float v) mutable {
+      if constexpr (!std::is_same_v<Func, std::nullptr_t>) f(v);
+    };
+    engine::Tween tween = engine::Tweens::To<float>([] { return 0.0f; }, std::move(report), 1.0f, duration);
+    if (onComplete) tween.OnComplete(std::move(onComplete));
+    return tween;
+  }
 
   // "#RGB", "#RRGGBB", "#RGBA", "#RRGGBBAA" or a colour name, with its alpha replaced by
   // `alpha`. Text that is no colour gives white.

@@ -92,6 +92,18 @@ void GameCanvas::OnStart() {
   LobbyUpgrade(lobbyMoneyUpgrade);
   LobbyUpgrade(lobbySpeedUpgrade);
   MakeSpareRankingRows();
+  KeepRoomForSparkles();
+}
+
+// Each star that pops sparkles under its pill's root; a sparkle outlives the pop, so the
+// stars of two pops in a row may sparkle at once.
+void GameCanvas::KeepRoomForSparkles() {
+  auto keepRoom = [](engine::Transform* root, size_t stars) {
+    if (root) root->gameObject().ReserveChildren(root->gameObject().Children().size() + 2 * stars);
+  };
+  keepRoom(gameStarImageRoot ? &gameStarImageRoot->transform() : nullptr, gameStarImage.size());
+  const engine::Image* endingStar = endingStarImage.empty() ? nullptr : endingStarImage.front().Get();
+  keepRoom(endingStar ? endingStar->transform().GetParent() : nullptr, endingStarImage.size());
 }
 
 void GameCanvas::StartPulses() {

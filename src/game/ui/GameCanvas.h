@@ -69,8 +69,9 @@ class GameCanvas : public engine::Component {
   // once per successful run, after the payout.
   void ShowEnding();
   // The made-up rows around a player with star score `star` at rank `ranking`: three below,
-  // then one per further other row above; names drawn from the built-in list.
-  std::vector<VirtualRankingData> GetVirtualRanking(int star, int ranking) const;
+  // then one per further other row above; names drawn from the built-in list. Fills `rows` in
+  // place (cleared first), so an ending reuses the storage kept at start.
+  void MakeVirtualRanking(int star, int ranking, std::vector<VirtualRankingData>& rows) const;
 
   // Designer data (the code keeps the values marked so).
   engine::Ref<engine::GameObject> lobbyUpgradeRoot;
@@ -123,6 +124,7 @@ class GameCanvas : public engine::Component {
   void ShowEndingHeadline();
   void AnimateEndingStar(int index, float x, int appearIndex);
   void MakeSpareRankingRows();
+  void KeepRoomForSparkles();
   void AddRankingRows(int count);
   engine::GameObject* TakeSpareRankingRow();
   engine::GameObject* CopyLastRankingRow(size_t place);

@@ -47,17 +47,19 @@ const std::array<std::vector<StarPlace>, 6> kEndingStarLayout = {{
     {{0, -274.0f, 0}, {1, -136.0f, 1}, {2, 0.0f, 2}, {3, 137.0f, 3}, {4, 272.0f, 4}},
 }};
 
-std::vector<std::string_view> SplitNames() {
-  std::vector<std::string_view> names;
+// The names one by one, split at build time so an ending draws them without building a list.
+constexpr size_t kNameCount = static_cast<size_t>(std::count(kNames.begin(), kNames.end(), ' ')) + 1;
+constexpr std::array<std::string_view, kNameCount> SplitNames() {
+  std::array<std::string_view, kNameCount> names{};
   std::string_view rest = kNames;
-  while (!rest.empty()) {
+  for (std::string_view& name : names) {
     const size_t space = rest.find(' ');
-    names.push_back(rest.substr(0, space));
-    if (space == std::string_view::npos) break;
-    rest.remove_prefix(space + 1);
+    name = rest.substr(0, space);
+    rest.remove_prefix(space == std::string_view::npos ? rest.size() : space + 1);
   }
   return names;
 }
+constexpr std::array<std::string_view, kNameCount> kNameList = SplitNames();
 
 engine::Text* TextAt(engine::GameObject* row, std::string_view path) {
   engine::GameObject* child = row ? row->FindChild(path) : nullptr;
@@ -140,7 +142,7 @@ engine::Routine GameCanvas::EndingRoutine() {
   if (engine::GameObject* root = endingOtherRoot.Get()) root->transform().SetLocalPosition(engine::Vec3::Zero());
   if (engine::GameObject* push = endingOtherPushRoot.Get()) push->transform().SetLocalPosition(engine::Vec3::Zero());
 
-  endingRows_ = GetVirtualRanking(s0, p);
+  MakeVirtualRanking(s0, p, endingRows_);
   FillRankingRows();
   FadeRankingRows();
   if (p - c < 1) {
@@ -182,6 +184,9 @@ void GameCanvas::AnimateEndingStar(int index, float x, int appearIndex) {
 // largest climb an ending shows, so an ending takes them instead of building rows mid-run.
 void GameCanvas::MakeSpareRankingRows() {
   const size_t most = static_cast<size_t>(RowsForClimb(kTopGrade * kGainPerGrade));
+  endingRankingOtherList.reserve(most);
+  endingRows_.reserve(most);
+  if (engine::GameObject* push = endingOtherPushRoot.Get()) push->ReserveChildren(most);
   while (endingRankingOtherList.size() + spareRankingRows_.size() < most) {
     engine::GameObject* copy = CopyLastRankingRow(endingRankingOtherList.size() + spareRankingRows_.size());
     if (!copy) return;
@@ -241,16 +246,14 @@ void GameCanvas::PlaceRankingRows() {
   }
 }
 
-std::vector<GameCanvas::VirtualRankingData> GameCanvas::GetVirtualRanking(int star, int ranking) const {
-  const std::vector<std::string_view> names = SplitNames();
-  auto drawName = [&names] {
-    return std::string(names[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(names.size())))]);
+void GameCanvas::MakeVirtualRanking(int star, int ranking, std::vector<VirtualRankingData>& rows) const {
+  auto drawName = [] {
+    return std::string(kNameList[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(kNameList.size())))]);
   };
-  std::vector<VirtualRankingData> rows;
+  rows.clear();
   for (int k = 0; k < 3; ++k) rows.push_back({ranking + 1 + k, drawName(), std::max(star - 1 - k, 0), {}});
   const int count = static_cast<int>(endingRankingOtherList.size());
   for (int j = 3; j < count; ++j) rows.push_back({ranking - (j - 2), drawName(), star + j - 2, {}});
-  return rows;
 }
 
 void GameCanvas::FillRankingRows() {

@@ -37,6 +37,9 @@ constexpr int kMostIconsPerPayment = 40;
 // Payments that come close together (a sale of many goods) share one shower: icons still in
 // the air count against it, so the pool's copies always suffice and a sale allocates nothing.
 constexpr int kMostIconsInFlight = 40;
+// Price labels showing at once (each for half a second) at the busiest: a run through a
+// crowd of goods.
+constexpr size_t kLabelRoom = 64;
 constexpr engine::Color kEarnedColor{0.486f, 1.0f, 0.42f, 1.0f};  // the label template's green
 constexpr engine::Color kLostColor{1.0f, 0.294f, 0.243f, 1.0f};
 
@@ -56,7 +59,12 @@ void ReturnToPool(const engine::Ref<engine::GameObject>& label) {
 
 void PlayCanvas::Fields(engine::FieldVisitor& v) { v("moneyTransform", moneyTransform); }
 
-void PlayCanvas::OnCreate() { Instance = this; }
+void PlayCanvas::OnCreate() {
+  Instance = this;
+  // The icons and labels fly under the canvas: room for them all, so showing one allocates
+  // nothing.
+  gameObject().ReserveChildren(gameObject().Children().size() + kMostIconsInFlight + kLabelRoom);
+}
 
 void PlayCanvas::OnDestroy() {
   if (Instance == this) Instance = nullptr;

@@ -43,6 +43,7 @@ void Physics::AddVolume(Collider& collider) {
   if (freeVolumeIds_.empty()) {
     id = static_cast<int32_t>(volumes_.size());
     volumes_.emplace_back();
+    if (volumes_.capacity() > changed_.capacity()) KeepRoomForVolumes();
   } else {
     id = freeVolumeIds_.back();
     freeVolumeIds_.pop_back();
@@ -56,6 +57,21 @@ void Physics::AddVolume(Collider& collider) {
   collider.volumeId_ = id;
   broadPhase_.Insert(id);
   PlaceVolume(id, collider);
+}
+
+// Volumes join mostly while a scene loads; their lists grow with them then, not when the
+// volumes move, leave or touch mid-play. A scene's triggers touch a volume or so each, so the
+// pair lists get room for one pair per volume.
+void Physics::KeepRoomForVolumes() {
+  const size_t room = volumes_.capacity();
+  freeVolumeIds_.reserve(room);
+  changed_.reserve(room);
+  changedMark_.reserve(room);
+  overlaps_.reserve(room);
+  fresh_.reserve(room);
+  merged_.reserve(room);
+  changes_.reserve(room);
+  contacts_.Reserve(room, room);
 }
 
 void Physics::MarkChanged(int32_t id) {

@@ -125,6 +125,8 @@ class Physics : public EngineSystem {
   void PlaceVolume(int32_t id, const Collider& collider);
   // Notes that a volume's overlaps must be asked again at the next step.
   void MarkChanged(int32_t id);
+  // Room in the per-volume and per-pair lists for the volumes' capacity.
+  void KeepRoomForVolumes();
   void FindOverlaps();
   void GatherChanges();
   void SendEnd(const TouchChange& change);

@@ -53,7 +53,8 @@ class GameCanvasEndingTest : public game_testing::GameSceneTest {
 };
 
 TEST_F(GameCanvasEndingTest, TheMadeUpRowsSitOnePointAndOneRankApartAroundThePlayer) {
-  const auto rows = canvas->GetVirtualRanking(0, 9995);
+  std::vector<GameCanvas::VirtualRankingData> rows;
+  canvas->MakeVirtualRanking(0, 9995, rows);
   ASSERT_EQ(rows.size(), canvas->endingRankingOtherList.size());
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(rows[static_cast<size_t>(k)].Score, 0);
@@ -63,8 +64,9 @@ TEST_F(GameCanvasEndingTest, TheMadeUpRowsSitOnePointAndOneRankApartAroundThePla
     EXPECT_EQ(rows[j].Score, static_cast<int>(j) - 2);
     EXPECT_EQ(rows[j].Ranking, 9995 - (static_cast<int>(j) - 2));
   }
-  for (const auto& row : canvas->GetVirtualRanking(10, 50)) EXPECT_FALSE(row.Name.empty());
-  const auto high = canvas->GetVirtualRanking(10, 50);
+  std::vector<GameCanvas::VirtualRankingData> high;
+  canvas->MakeVirtualRanking(10, 50, high);
+  for (const auto& row : high) EXPECT_FALSE(row.Name.empty());
   EXPECT_EQ(high[0].Score, 9);
   EXPECT_EQ(high[2].Score, 7);
 }

@@ -153,6 +153,12 @@ void BroadPhase::FillBands() {
   laidOut_ = true;
   crowded_ = false;
   crowdedAt_ = std::max(kFewestCrowding, fullest * kCrowdingGrowth);
+  // Boxes move into a band between full searches: room for a few dozen more than it holds
+  // (no more than until it counts as crowded), so that moving allocates nothing.
+  for (int band = 0; band < bandCount_; ++band) {
+    std::vector<int32_t>& members = members_[static_cast<size_t>(band)];
+    members.reserve(std::min(crowdedAt_ + 1, members.size() + kFewestCrowding));
+  }
 }
 
 int BroadPhase::SortBand(int band) {

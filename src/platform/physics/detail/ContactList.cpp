@@ -40,6 +40,11 @@ void ContactList::Insert(const Contact& contact) {
   contacts_.insert(it, contact);
 }
 
+void ContactList::Reserve(size_t contacts, size_t volumes) {
+  contacts_.reserve(contacts);
+  asSecond_.reserve(volumes);
+}
+
 void ContactList::Erase(uint64_t key) {
   if (Contact* c = Find(key)) End(*c);
 }

@@ -46,6 +46,9 @@ class ContactList {
   bool TakeOneOf(int32_t id, Contact& taken, size_t& from);
   // Drops the ended contacts.
   void Compact();
+  // Room for `contacts` contacts and volume ids below `volumes`, so touches up to that many
+  // allocate nothing.
+  void Reserve(size_t contacts, size_t volumes);
 
  private:
   void End(Contact& contact);

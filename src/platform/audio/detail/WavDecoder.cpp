@@ -2,6 +2,7 @@
 #include "platform/audio/detail/WavDecoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -76,10 +77,29 @@ void DecodeAll(const uint8_t* data, std::vector<float>& samples) {
   for (size_t i = 0; i < samples.size(); ++i) samples[i] = Sample(data + i * Bytes);
 }
 
+// The common 16-bit case in blocks of a fixed size, which the compiler turns into vector
+// instructions; the same values as Pcm16.
+void DecodePcm16(const uint8_t* data, std::vector<float>& samples) {
+  constexpr size_t kBlock = 16;
+  float* out = samples.data();
+  size_t count = samples.size();
+  size_t i = 0;
+  for (; i + kBlock <= count; i += kBlock) {
+    int16_t block[kBlock];
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(block, data + i * 2, sizeof block);
+    } else {
+      for (size_t k = 0; k < kBlock; ++k) block[k] = static_cast<int16_t>(U16(data + (i + k) * 2));
+    }
+    for (size_t k = 0; k < kBlock; ++k) out[i + k] = static_cast<float>(block[k]) / 32768.0f;
+  }
+  for (; i < count; ++i) out[i] = Pcm16(data + i * 2);
+}
+
 void DecodeSamples(const uint8_t* data, const Format& f, std::vector<float>& samples) {
   switch (f.bits) {
     case 8: return DecodeAll<1, Pcm8>(data, samples);
-    case 16: return DecodeAll<2, Pcm16>(data, samples);
+    case 16: return DecodePcm16(data, samples);
     case 24: return DecodeAll<3, Pcm24>(data, samples);
     default: return f.code == kFormatFloat ? DecodeAll<4, Float32>(data, samples) : DecodeAll<4, Pcm32>(data, samples);
   }

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace engine {
 
@@ -31,7 +32,7 @@ std::unique_ptr<Object> LoadWav(const std::string& file, std::string_view path) 
     Log::Error("[Audio] cannot open " + file + ": " + why);
     return nullptr;
   }
-  std::vector<uint8_t> bytes(read->begin(), read->end());
+  std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(read->data()), read->size());
   DecodedAudio audio;
   std::string error;
   if (!DecodeWav(bytes, audio, error)) {

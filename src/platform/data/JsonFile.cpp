@@ -105,13 +105,16 @@ std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::
   return std::nullopt;
 }
 
-std::optional<nlohmann::json> ReadJsonFile(const std::string& file) {
+std::optional<std::string> ReadJsonText(const std::string& file) {
   std::string error;
   std::optional<std::string> text = ReadWholeFile(file, kMaxJsonFileBytes, error);
-  if (!text) {
-    Log::Error("[Data] " + file + ": " + error);
-    return std::nullopt;
-  }
+  if (!text) Log::Error("[Data] " + file + ": " + error);
+  return text;
+}
+
+std::optional<nlohmann::json> ReadJsonFile(const std::string& file) {
+  std::optional<std::string> text = ReadJsonText(file);
+  if (!text) return std::nullopt;
   return ParseJsonText(*text, file);
 }
 

@@ -16,6 +16,9 @@ inline constexpr int kMaxJsonDepth = 64;
 // The parsed file, or none (logged) when it is missing, not a regular file, too big, nested
 // too deep or malformed. Comments are allowed.
 std::optional<nlohmann::json> ReadJsonFile(const std::string& file);
+// The file's text, or none (logged as ReadJsonFile does) when it is missing, not a regular file
+// or too big: for readers with a fast path of their own that fall back to ParseJsonText.
+std::optional<std::string> ReadJsonText(const std::string& file);
 // The same for text already in memory; `source` names it in messages.
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& source);
 // The fast path of both, quiet: the tree of strict JSON (no comments, numbers that fit, within

@@ -29,6 +29,7 @@ std::optional<std::string> ReadWholeFile(const std::string& file, size_t maxByte
     return std::nullopt;
   }
   std::string text;
+  if (!code) text.reserve(static_cast<size_t>(size));  // one block, not one per doubling
   char buffer[1 << 16];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
     text.append(buffer, static_cast<size_t>(in.gcount()));

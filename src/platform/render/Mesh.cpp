@@ -8,6 +8,10 @@
 #include "platform/render/PrimitiveMesh.h"
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
+
+#include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -53,24 +57,107 @@ bool ReadIndices(const nlohmann::json& data, std::vector<uint32_t>& out, std::st
   return true;
 }
 
-std::unique_ptr<Object> ReadMeshFile(const std::string& file, std::string_view path) {
-  std::optional<nlohmann::json> data = ReadJsonFile(file);
-  if (!data) return nullptr;
-  if (!data->is_object() || data->value("type", std::string("Mesh")) != "Mesh") {
-    Log::Error("[Render] " + file + ": not a mesh file");
-    return nullptr;
-  }
+struct MeshLists {
   std::vector<Vec3> vertices, normals;
   std::vector<Vec2> uvs;
   std::vector<uint32_t> indices;
-  std::string error;
-  if (!ReadList(*data, "vertices", vertices, error) || !ReadList(*data, "normals", normals, error) ||
-      !ReadList(*data, "uvs", uvs, error) || !ReadIndices(*data, indices, error)) {
-    Log::Error("[Render] " + file + ": " + error);
-    return nullptr;
+};
+
+// A list of [x, y, z] or [u, v] entries as the full reader takes them: finite numbers that fit
+// a float, read through double.
+template <class T, size_t N>
+bool FastList(simdjson::dom::element list, std::vector<T>& out) {
+  simdjson::dom::array items;
+  if (list.get_array().get(items) != simdjson::SUCCESS) return false;
+  out.clear();
+  out.reserve(items.size());
+  for (simdjson::dom::element item : items) {
+    simdjson::dom::array numbers;
+    if (item.get_array().get(numbers) != simdjson::SUCCESS || numbers.size() != N) return false;
+    float f[N];
+    size_t i = 0;
+    for (simdjson::dom::element number : numbers) {
+      double v;
+      if (number.get_double().get(v) != simdjson::SUCCESS || !std::isfinite(v) ||
+          std::abs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+        return false;
+      }
+      f[i++] = static_cast<float>(v);
+    }
+    if constexpr (N == 3) out.push_back({f[0], f[1], f[2]});
+    if constexpr (N == 2) out.push_back({f[0], f[1]});
   }
+  return true;
+}
+
+bool FastIndices(simdjson::dom::element list, std::vector<uint32_t>& out) {
+  simdjson::dom::array items;
+  if (list.get_array().get(items) != simdjson::SUCCESS) return false;
+  out.clear();
+  out.reserve(items.size());
+  for (simdjson::dom::element item : items) {
+    int64_t v;
+    if (!item.is_int64() || item.get_int64().get(v) != simdjson::SUCCESS || v < 0 || v > UINT32_MAX) return false;
+    out.push_back(static_cast<uint32_t>(v));
+  }
+  return true;
+}
+
+// The usual mesh file (strict JSON, only the mesh's own keys, every entry well formed) read
+// straight from simdjson, without building a JSON tree first. None for anything else: the full
+// reader below then reads it and reports what is wrong.
+std::optional<MeshLists> ReadMeshFast(const std::string& text) {
+  thread_local simdjson::dom::parser parser;
+  simdjson::dom::object root;
+  if (parser.parse(text).get_object().get(root) != simdjson::SUCCESS) return std::nullopt;
+  MeshLists lists;
+  bool hasTriangles = false;
+  for (simdjson::dom::key_value_pair field : root) {  // a later equal key wins, as in the tree
+    bool ok = false;
+    if (field.key == "type") {
+      std::string_view type;
+      ok = field.value.get_string().get(type) == simdjson::SUCCESS && type == "Mesh";
+    } else if (field.key == "vertices") {
+      ok = FastList<Vec3, 3>(field.value, lists.vertices);
+    } else if (field.key == "normals") {
+      ok = FastList<Vec3, 3>(field.value, lists.normals);
+    } else if (field.key == "uvs") {
+      ok = FastList<Vec2, 2>(field.value, lists.uvs);
+    } else if (field.key == "triangles") {
+      ok = hasTriangles = FastIndices(field.value, lists.indices);
+    }
+    if (!ok) return std::nullopt;
+  }
+  if (!hasTriangles) return std::nullopt;
+  return lists;
+}
+
+std::optional<MeshLists> ReadMeshTree(const std::string& text, const std::string& file) {
+  std::optional<nlohmann::json> data = ParseJsonText(text, file);
+  if (!data) return std::nullopt;
+  if (!data->is_object() || data->value("type", std::string("Mesh")) != "Mesh") {
+    Log::Error("[Render] " + file + ": not a mesh file");
+    return std::nullopt;
+  }
+  MeshLists lists;
+  std::string error;
+  if (!ReadList(*data, "vertices", lists.vertices, error) || !ReadList(*data, "normals", lists.normals, error) ||
+      !ReadList(*data, "uvs", lists.uvs, error) || !ReadIndices(*data, lists.indices, error)) {
+    Log::Error("[Render] " + file + ": " + error);
+    return std::nullopt;
+  }
+  return lists;
+}
+
+std::unique_ptr<Object> ReadMeshFile(const std::string& file, std::string_view path) {
+  std::optional<std::string> text = ReadJsonText(file);
+  if (!text) return nullptr;
+  std::optional<MeshLists> lists = ReadMeshFast(*text);
+  if (!lists) lists = ReadMeshTree(*text, file);
+  if (!lists) return nullptr;
   auto mesh = std::make_unique<Mesh>(std::string(path));
-  if (!mesh->SetData(std::move(vertices), std::move(normals), std::move(uvs), std::move(indices))) {
+  if (!mesh->SetData(std::move(lists->vertices), std::move(lists->normals), std::move(lists->uvs),
+                     std::move(lists->indices))) {
     Log::Error("[Render] " + file + ": the mesh data is inconsistent");
     return nullptr;
   }

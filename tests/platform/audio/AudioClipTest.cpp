@@ -99,6 +99,13 @@ TEST_F(AudioClipTest, ReadsTheSampleFormatsAndLayoutsWeShip) {
   const GoodFile files[] = {
       {"16-bit stereo", Riff(Chunk("fmt ", Format(1, 2, 22050, 16)) + Chunk("data", Samples16({16384, -32768, 0, 32767}))),
        22050, 2, {0.5f, -1.0f, 0.0f, 32767.0f / 32768.0f}},
+      // Longer than one block of the 16-bit reader, with a few left over after it.
+      {"16-bit, 19 samples",
+       Riff(Chunk("fmt ", Format(1, 1, 8000, 16)) +
+            Chunk("data", Samples16({16384, -32768, 0, 32767, -16384, 8192, 1, -1, 4096, 16384, -32768, 0, 32767,
+                                     -16384, 8192, 1, -1, -8192, 16384}))),
+       8000, 1, {0.5f, -1.0f, 0.0f, 32767.0f / 32768.0f, -0.5f, 0.25f, 1.0f / 32768.0f, -1.0f / 32768.0f, 0.125f,
+                 0.5f, -1.0f, 0.0f, 32767.0f / 32768.0f, -0.5f, 0.25f, 1.0f / 32768.0f, -1.0f / 32768.0f, -0.25f, 0.5f}},
       {"8-bit mono", Riff(Chunk("fmt ", Format(1, 1, 8000, 8)) + Chunk("data", Bytes("\x00\x80\xff", 3))), 8000, 1,
        {-1.0f, 0.0f, 127.0f / 128.0f}},
       {"24-bit mono", Riff(Chunk("fmt ", Format(1, 1, 48000, 24)) + Chunk("data", Bytes("\x00\x00\x40\x00\x00\xc0", 6))),

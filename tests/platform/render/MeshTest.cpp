@@ -74,6 +74,35 @@ TEST_F(MeshTest, MeshFilesLoadAndComputeMissingNormals) {
   EXPECT_TRUE(engine::Approximately(mesh->GetNormals()[0], Vec3::Up()));
 }
 
+// Strict files are read without a JSON tree; a comment sends the same text through the full
+// parser. Both must give the same mesh, whatever the file's unusual but valid shape.
+TEST_F(MeshTest, StrictAndCommentedMeshFilesGiveTheSameMesh) {
+  testing_support::AssetFolder assets(engine.GetResources());
+  const char* texts[] = {
+      R"({"vertices": [[0, 0, 0], [0, 0, 2.5e0], [-3, 0.1, 1e-3]], "triangles": [0, 1, 2]})",
+      R"({"type": "Mesh", "vertices": [[9, 9, 9]], "vertices": [[0, 0, 0], [0, 0, 1], [1, 0, 0]],
+          "normals": [[0, 1, 0], [0, 1, 0], [0, 1, 0]], "uvs": [[0, 0], [0, 1], [1, 0]], "triangles": [2, 1, 0]})",
+      R"({"vertices": [[0, 0, 0], [0, 0, 1], [1, 0, 0]], "triangles": [0, 1, 2], "note": {"by": "hand"}})",
+      R"({"vertices": [[0, 0, 0], [0, 0, 1], [1e300, 0, 0]], "triangles": [0, 1, 2]})",
+  };
+  int n = 0;
+  for (const char* text : texts) {
+    std::string strict = "Models/Strict" + std::to_string(n);
+    std::string commented = "Models/Commented" + std::to_string(n++);
+    assets.Write(strict + ".json", text);
+    assets.Write(commented + ".json", std::string("// by hand\n") + text);
+    engine::LogCapture log;
+    Mesh* a = engine::Resources::Get<Mesh>(strict);
+    Mesh* b = engine::Resources::Get<Mesh>(commented);
+    ASSERT_EQ(a == nullptr, b == nullptr) << text;
+    if (!a) continue;
+    EXPECT_EQ(a->GetVertices(), b->GetVertices()) << text;
+    EXPECT_EQ(a->GetNormals(), b->GetNormals()) << text;
+    EXPECT_EQ(a->GetUVs(), b->GetUVs()) << text;
+    EXPECT_EQ(a->GetIndices(), b->GetIndices()) << text;
+  }
+}
+
 TEST_F(MeshTest, BrokenMeshFilesAreReportedAndReadAsNone) {
   testing_support::AssetFolder assets(engine.GetResources());
   struct Case {

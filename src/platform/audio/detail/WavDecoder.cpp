@@ -2,6 +2,7 @@
 #include "platform/audio/detail/WavDecoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -52,25 +53,55 @@ std::optional<Format> ReadFormat(std::span<const uint8_t> chunk, std::string& er
   return f;
 }
 
-float DecodeSample(const uint8_t* p, const Format& f) {
+float Pcm8(const uint8_t* p) { return (static_cast<float>(p[0]) - 128.0f) / 128.0f; }
+float Pcm16(const uint8_t* p) { return static_cast<float>(static_cast<int16_t>(U16(p))) / 32768.0f; }
+float Pcm24(const uint8_t* p) {
+  int32_t v = static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
+                                   static_cast<uint32_t>(p[2]) << 24) >>
+              8;
+  return static_cast<float>(v) / 8388608.0f;
+}
+float Pcm32(const uint8_t* p) {
+  return static_cast<float>(static_cast<double>(static_cast<int32_t>(U32(p))) / 2147483648.0);
+}
+float Float32(const uint8_t* p) {
+  float v;
+  uint32_t raw = U32(p);
+  std::memcpy(&v, &raw, sizeof v);
+  return v;
+}
+
+// One tight loop per sample format (a clip is read at start-up, so this is start-up time).
+template <size_t Bytes, float (*Sample)(const uint8_t*)>
+void DecodeAll(const uint8_t* data, std::vector<float>& samples) {
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = Sample(data + i * Bytes);
+}
+
+// The common 16-bit case in blocks of a fixed size, which the compiler turns into vector
+// instructions; the same values as Pcm16.
+void DecodePcm16(const uint8_t* data, std::vector<float>& samples) {
+  constexpr size_t kBlock = 16;
+  float* out = samples.data();
+  size_t count = samples.size();
+  size_t i = 0;
+  for (; i + kBlock <= count; i += kBlock) {
+    int16_t block[kBlock];
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(block, data + i * 2, sizeof block);
+    } else {
+      for (size_t k = 0; k < kBlock; ++k) block[k] = static_cast<int16_t>(U16(data + (i + k) * 2));
+    }
+    for (size_t k = 0; k < kBlock; ++k) out[i + k] = static_cast<float>(block[k]) / 32768.0f;
+  }
+  for (; i < count; ++i) out[i] = Pcm16(data + i * 2);
+}
+
+void DecodeSamples(const uint8_t* data, const Format& f, std::vector<float>& samples) {
   switch (f.bits) {
-    case 8: return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
-    case 16: return static_cast<float>(static_cast<int16_t>(U16(p))) / 32768.0f;
-    case 24: {
-      int32_t v = static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
-                                       static_cast<uint32_t>(p[2]) << 24) >>
-                  8;
-      return static_cast<float>(v) / 8388608.0f;
-    }
-    default: {
-      if (f.code == kFormatFloat) {
-        float v;
-        uint32_t raw = U32(p);
-        std::memcpy(&v, &raw, sizeof v);
-        return v;
-      }
-      return static_cast<float>(static_cast<double>(static_cast<int32_t>(U32(p))) / 2147483648.0);
-    }
+    case 8: return DecodeAll<1, Pcm8>(data, samples);
+    case 16: return DecodePcm16(data, samples);
+    case 24: return DecodeAll<3, Pcm24>(data, samples);
+    default: return f.code == kFormatFloat ? DecodeAll<4, Float32>(data, samples) : DecodeAll<4, Pcm32>(data, samples);
   }
 }
 
@@ -108,7 +139,7 @@ bool DecodeWav(std::span<const uint8_t> bytes, DecodedAudio& out, std::string& e
   out.sampleRate = static_cast<int>(format->sampleRate);
   out.channels = format->channels;
   out.samples.resize(frames * format->channels);
-  for (size_t i = 0; i < out.samples.size(); ++i) out.samples[i] = DecodeSample(data.data() + i * sampleBytes, *format);
+  DecodeSamples(data.data(), *format, out.samples);
   return true;
 }
 

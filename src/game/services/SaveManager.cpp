@@ -11,11 +11,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/services/KeyValueStore.h"
 
-#include <string_view>
-
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 namespace game {
 
@@ -75,6 +74,7 @@ engine::KeyValueStore& SaveManager::Store() { return engine::KeyValueStore::Curr
 void SaveManager::OnCreate() {
   Instance = this;
   Load();
+  engine::Haptics::Prepare();
 }
 
 void SaveManager::OnDestroy() {

@@ -30,6 +30,8 @@ int Haptics::TotalCount() {
   return total;
 }
 
+void Haptics::Prepare() { Systems::Current().Get<Haptics>(); }
+
 void Haptics::SetDevice(Device device) { CurrentDevice() = std::move(device); }
 
 }  // namespace engine

@@ -23,6 +23,8 @@ class Haptics : public EngineSystem {
   // How many of this kind the running engine has played.
   static int Count(HapticType type);
   static int TotalCount();
+  // Makes the running engine's counts now, so the first play in a frame makes nothing.
+  static void Prepare();
   // The backend's device for every engine; an empty function removes it.
   static void SetDevice(Device device);
 

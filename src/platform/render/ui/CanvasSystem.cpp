@@ -15,6 +15,10 @@
 
 namespace engine {
 
+// Room for a dressed stage's canvases with its ending tower (stage 30 has about 110), so the
+// ending's canvases switching on do not grow the list mid-run.
+CanvasSystem::CanvasSystem() { canvases_.reserve(256); }
+
 CanvasSystem& CanvasSystem::Current() { return Systems::Current().Get<CanvasSystem>(); }
 
 void CanvasSystem::RunPhase() {

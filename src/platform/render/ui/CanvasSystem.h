@@ -30,6 +30,7 @@ class CanvasSystem : public EngineSystem {
     bool blocksRaycasts = true;
   };
 
+  CanvasSystem();
   static CanvasSystem& Current();
 
   FramePhase Phase() const override { return FramePhase::EndOfFrame; }

@@ -113,14 +113,21 @@ Vec3 Mat4::MultiplyVector(Vec3 v) const {
           At(2, 0) * v.x + At(2, 1) * v.y + At(2, 2) * v.z};
 }
 
+// Column by column: each column of the product is the sum of a's columns weighed by b's
+// column, so the four rows add up side by side in one vector; every entry still sums its four
+// products in the same order, from zero, so the result is the same to the bit.
 Mat4 operator*(const Mat4& a, const Mat4& b) {
+  using Column = float __attribute__((vector_size(16)));
+  Column cols[4];
+  std::memcpy(cols, a.m.data(), sizeof(cols));
   Mat4 r;
-  for (int c = 0; c < 4; ++c) {
-    for (int row = 0; row < 4; ++row) {
-      float s = 0.0f;
-      for (int k = 0; k < 4; ++k) s += a.At(row, k) * b.At(k, c);
-      r.At(row, c) = s;
-    }
+  for (size_t c = 0; c < 4; ++c) {
+    const float* weight = &b.m[c * 4];
+    Column sum = Column{} + cols[0] * weight[0];
+    sum += cols[1] * weight[1];
+    sum += cols[2] * weight[2];
+    sum += cols[3] * weight[3];
+    std::memcpy(&r.m[c * 4], &sum, sizeof(sum));
   }
   return r;
 }

@@ -6,20 +6,41 @@
 namespace engine {
 
 namespace {
-// A turn about an axis of unit length. Euler angles, read every frame by animation tracks and
-// tweens, turn about the three world axes, which need no normalising.
-Quat TurnAboutUnitAxis(float degrees, Vec3 n) {
+// The sine and cosine of half a turn of `degrees`. Most Euler angles turn about one or two axes
+// only, and no turn needs no sine: sin(+-0) is +-0 and cos(+-0) is 1, exactly.
+inline void HalfTurn(float degrees, float& s, float& c) {
   float half = degrees * kDeg2Rad * 0.5f;
-  float s = std::sin(half);
-  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+  if (half == 0.0f) {
+    s = half;
+    c = 1.0f;
+  } else {
+    s = std::sin(half);
+    c = std::cos(half);
+  }
+}
+
+// A turn about an axis of unit length.
+Quat TurnAboutUnitAxis(float degrees, Vec3 n) {
+  float s, c;
+  HalfTurn(degrees, s, c);
+  return {n.x * s, n.y * s, n.z * s, c};
 }
 }  // namespace
 
 Quat Quat::AngleAxis(float degrees, Vec3 axis) { return TurnAboutUnitAxis(degrees, Normalize(axis)); }
 
+// Euler angles, read every frame by animation tracks and tweens, turn about the three world
+// axes, which need no normalising. The zero parts of each axis still take part in the products,
+// so the signs of zero results stay as they are.
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
-  return TurnAboutUnitAxis(yDeg, Vec3::Up()) * TurnAboutUnitAxis(xDeg, Vec3::Right()) *
-         TurnAboutUnitAxis(zDeg, Vec3::Forward());
+  float sx, cx, sy, cy, sz, cz;
+  HalfTurn(xDeg, sx, cx);
+  HalfTurn(yDeg, sy, cy);
+  HalfTurn(zDeg, sz, cz);
+  Quat aboutY{0.0f * sy, 1.0f * sy, 0.0f * sy, cy};
+  Quat aboutX{1.0f * sx, 0.0f * sx, 0.0f * sx, cx};
+  Quat aboutZ{0.0f * sz, 0.0f * sz, 1.0f * sz, cz};
+  return aboutY * aboutX * aboutZ;
 }
 
 namespace {

@@ -84,29 +84,44 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
   return FromBasis(r, u, f);
 }
 
+namespace {
+
+// The rotation matrix entries the z-x-y extraction reads.
+struct EulerEntries {
+  float m00, m02, m10, m11, m12, m20, m22;
+};
+
+EulerEntries EntriesOf(const Quat& q) {
+  float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+  float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z, wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+  return {1.0f - 2.0f * (yy + zz), 2.0f * (xz + wy), 2.0f * (xy + wz),       1.0f - 2.0f * (xx + zz),
+          2.0f * (yz - wx),        2.0f * (xz - wy), 1.0f - 2.0f * (xx + yy)};
+}
+
+float SineOfPitch(const EulerEntries& m) { return Clamp(-m.m12, -1.0f, 1.0f); }
+
+// Looking straight up or down, roll and heading share one axis: it all goes into heading.
+bool Upright(float sinePitch) { return std::fabs(sinePitch) < 0.99999f; }
+
+float HeadingRadians(const EulerEntries& m, bool upright) {
+  return upright ? std::atan2(m.m02, m.m22) : std::atan2(-m.m20, m.m00);
+}
+
+}  // namespace
+
 Vec3 Quat::EulerAngles() const {
-  // Rotation matrix entries used by the z-x-y extraction.
-  float xx = x * x, yy = y * y, zz = z * z;
-  float xy = x * y, xz = x * z, yz = y * z, wx = w * x, wy = w * y, wz = w * z;
-  float m02 = 2.0f * (xz + wy);
-  float m12 = 2.0f * (yz - wx);
-  float m22 = 1.0f - 2.0f * (xx + yy);
-  float m10 = 2.0f * (xy + wz);
-  float m11 = 1.0f - 2.0f * (xx + zz);
-  float m00 = 1.0f - 2.0f * (yy + zz);
-  float m20 = 2.0f * (xz - wy);
-  float sx = Clamp(-m12, -1.0f, 1.0f);
+  EulerEntries m = EntriesOf(*this);
+  float sx = SineOfPitch(m);
+  bool upright = Upright(sx);
   float ax = std::asin(sx);
-  float ay, az;
-  if (std::fabs(sx) < 0.99999f) {
-    ay = std::atan2(m02, m22);
-    az = std::atan2(m10, m11);
-  } else {
-    // Looking straight up or down: roll and heading share one axis; put it all into heading.
-    ay = std::atan2(-m20, m00);
-    az = 0.0f;
-  }
+  float ay = HeadingRadians(m, upright);
+  float az = upright ? std::atan2(m.m10, m.m11) : 0.0f;
   return {Repeat360(ax * kRad2Deg), Repeat360(ay * kRad2Deg), Repeat360(az * kRad2Deg)};
+}
+
+float Quat::Heading() const {
+  EulerEntries m = EntriesOf(*this);
+  return Repeat360(HeadingRadians(m, Upright(SineOfPitch(m))) * kRad2Deg);
 }
 
 Vec3 operator*(Quat q, Vec3 v) {

@@ -32,41 +32,13 @@ Mat4 Mat4::Translate(Vec3 t) {
   return r;
 }
 
-Mat4 Mat4::Rotate(Quat q) {
-  Mat4 r;
-  float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
-  float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
-  float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-  r.At(0, 0) = 1 - 2 * (yy + zz);
-  r.At(0, 1) = 2 * (xy - wz);
-  r.At(0, 2) = 2 * (xz + wy);
-  r.At(1, 0) = 2 * (xy + wz);
-  r.At(1, 1) = 1 - 2 * (xx + zz);
-  r.At(1, 2) = 2 * (yz - wx);
-  r.At(2, 0) = 2 * (xz - wy);
-  r.At(2, 1) = 2 * (yz + wx);
-  r.At(2, 2) = 1 - 2 * (xx + yy);
-  return r;
-}
+Mat4 Mat4::Rotate(Quat q) { return TRS(Vec3::Zero(), q, Vec3::One()); }
 
 Mat4 Mat4::ScaleBy(Vec3 s) {
   Mat4 r;
   r.m[0] = s.x;
   r.m[5] = s.y;
   r.m[10] = s.z;
-  return r;
-}
-
-Mat4 Mat4::TRS(Vec3 t, Quat q, Vec3 s) {
-  Mat4 r = Rotate(q);
-  for (int row = 0; row < 3; ++row) {
-    r.At(row, 0) *= s.x;
-    r.At(row, 1) *= s.y;
-    r.At(row, 2) *= s.z;
-  }
-  r.m[12] = t.x;
-  r.m[13] = t.y;
-  r.m[14] = t.z;
   return r;
 }
 
@@ -102,25 +74,21 @@ Vec3 Mat4::MultiplyPoint(Vec3 p) const {
   return {x / w, y / w, z / w};
 }
 
-Vec3 Mat4::MultiplyPoint3x4(Vec3 p) const {
-  return {At(0, 0) * p.x + At(0, 1) * p.y + At(0, 2) * p.z + At(0, 3),
-          At(1, 0) * p.x + At(1, 1) * p.y + At(1, 2) * p.z + At(1, 3),
-          At(2, 0) * p.x + At(2, 1) * p.y + At(2, 2) * p.z + At(2, 3)};
-}
-
-Vec3 Mat4::MultiplyVector(Vec3 v) const {
-  return {At(0, 0) * v.x + At(0, 1) * v.y + At(0, 2) * v.z, At(1, 0) * v.x + At(1, 1) * v.y + At(1, 2) * v.z,
-          At(2, 0) * v.x + At(2, 1) * v.y + At(2, 2) * v.z};
-}
-
+// Column by column: each column of the product is the sum of a's columns weighed by b's
+// column, so the four rows add up side by side in one vector; every entry still sums its four
+// products in the same order, from zero, so the result is the same to the bit.
 Mat4 operator*(const Mat4& a, const Mat4& b) {
+  using Column = float __attribute__((vector_size(16)));
+  Column cols[4];
+  std::memcpy(cols, a.m.data(), sizeof(cols));
   Mat4 r;
-  for (int c = 0; c < 4; ++c) {
-    for (int row = 0; row < 4; ++row) {
-      float s = 0.0f;
-      for (int k = 0; k < 4; ++k) s += a.At(row, k) * b.At(k, c);
-      r.At(row, c) = s;
-    }
+  for (size_t c = 0; c < 4; ++c) {
+    const float* weight = &b.m[c * 4];
+    Column sum = Column{} + cols[0] * weight[0];
+    sum += cols[1] * weight[1];
+    sum += cols[2] * weight[2];
+    sum += cols[3] * weight[3];
+    std::memcpy(&r.m[c * 4], &sum, sizeof(sum));
   }
   return r;
 }

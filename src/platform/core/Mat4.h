@@ -25,11 +25,30 @@ struct Mat4 {
   float& At(int row, int col) { return m[static_cast<size_t>(col * 4 + row)]; }
   float At(int row, int col) const { return m[static_cast<size_t>(col * 4 + row)]; }
 
-  Vec3 MultiplyPoint(Vec3 p) const;     // with perspective divide
-  Vec3 MultiplyPoint3x4(Vec3 p) const;  // affine transforms only
-  Vec3 MultiplyVector(Vec3 v) const;
+  Vec3 MultiplyPoint(Vec3 p) const;  // with perspective divide
+  // Affine transforms only. Inline, as is TRS: transforms place thousands of points a frame.
+  Vec3 MultiplyPoint3x4(Vec3 p) const {
+    return {At(0, 0) * p.x + At(0, 1) * p.y + At(0, 2) * p.z + At(0, 3),
+            At(1, 0) * p.x + At(1, 1) * p.y + At(1, 2) * p.z + At(1, 3),
+            At(2, 0) * p.x + At(2, 1) * p.y + At(2, 2) * p.z + At(2, 3)};
+  }
+  Vec3 MultiplyVector(Vec3 v) const {
+    return {At(0, 0) * v.x + At(0, 1) * v.y + At(0, 2) * v.z, At(1, 0) * v.x + At(1, 1) * v.y + At(1, 2) * v.z,
+            At(2, 0) * v.x + At(2, 1) * v.y + At(2, 2) * v.z};
+  }
   Vec3 GetTranslation() const { return {m[12], m[13], m[14]}; }
 };
+
+// The rotation's columns scaled, then the translation, written straight into the matrix.
+inline Mat4 Mat4::TRS(Vec3 t, Quat q, Vec3 s) {
+  float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+  float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+  float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+  return Mat4{{(1 - 2 * (yy + zz)) * s.x, 2 * (xy + wz) * s.x, 2 * (xz - wy) * s.x, 0,  //
+               2 * (xy - wz) * s.y, (1 - 2 * (xx + zz)) * s.y, 2 * (yz + wx) * s.y, 0,  //
+               2 * (xz + wy) * s.z, 2 * (yz - wx) * s.z, (1 - 2 * (xx + yy)) * s.z, 0,  //
+               t.x, t.y, t.z, 1}};
+}
 
 Mat4 operator*(const Mat4& a, const Mat4& b);
 Mat4 Inverse(const Mat4& a);

@@ -6,20 +6,41 @@
 namespace engine {
 
 namespace {
-// A turn about an axis of unit length. Euler angles, read every frame by animation tracks and
-// tweens, turn about the three world axes, which need no normalising.
-Quat TurnAboutUnitAxis(float degrees, Vec3 n) {
+// The sine and cosine of half a turn of `degrees`. Most Euler angles turn about one or two axes
+// only, and no turn needs no sine: sin(+-0) is +-0 and cos(+-0) is 1, exactly.
+inline void HalfTurn(float degrees, float& s, float& c) {
   float half = degrees * kDeg2Rad * 0.5f;
-  float s = std::sin(half);
-  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+  if (half == 0.0f) {
+    s = half;
+    c = 1.0f;
+  } else {
+    s = std::sin(half);
+    c = std::cos(half);
+  }
+}
+
+// A turn about an axis of unit length.
+Quat TurnAboutUnitAxis(float degrees, Vec3 n) {
+  float s, c;
+  HalfTurn(degrees, s, c);
+  return {n.x * s, n.y * s, n.z * s, c};
 }
 }  // namespace
 
 Quat Quat::AngleAxis(float degrees, Vec3 axis) { return TurnAboutUnitAxis(degrees, Normalize(axis)); }
 
+// Euler angles, read every frame by animation tracks and tweens, turn about the three world
+// axes, which need no normalising. The zero parts of each axis still take part in the products,
+// so the signs of zero results stay as they are.
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
-  return TurnAboutUnitAxis(yDeg, Vec3::Up()) * TurnAboutUnitAxis(xDeg, Vec3::Right()) *
-         TurnAboutUnitAxis(zDeg, Vec3::Forward());
+  float sx, cx, sy, cy, sz, cz;
+  HalfTurn(xDeg, sx, cx);
+  HalfTurn(yDeg, sy, cy);
+  HalfTurn(zDeg, sz, cz);
+  Quat aboutY{0.0f * sy, 1.0f * sy, 0.0f * sy, cy};
+  Quat aboutX{1.0f * sx, 0.0f * sx, 0.0f * sx, cx};
+  Quat aboutZ{0.0f * sz, 0.0f * sz, 1.0f * sz, cz};
+  return aboutY * aboutX * aboutZ;
 }
 
 namespace {
@@ -63,29 +84,44 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
   return FromBasis(r, u, f);
 }
 
+namespace {
+
+// The rotation matrix entries the z-x-y extraction reads.
+struct EulerEntries {
+  float m00, m02, m10, m11, m12, m20, m22;
+};
+
+EulerEntries EntriesOf(const Quat& q) {
+  float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+  float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z, wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+  return {1.0f - 2.0f * (yy + zz), 2.0f * (xz + wy), 2.0f * (xy + wz),       1.0f - 2.0f * (xx + zz),
+          2.0f * (yz - wx),        2.0f * (xz - wy), 1.0f - 2.0f * (xx + yy)};
+}
+
+float SineOfPitch(const EulerEntries& m) { return Clamp(-m.m12, -1.0f, 1.0f); }
+
+// Looking straight up or down, roll and heading share one axis: it all goes into heading.
+bool Upright(float sinePitch) { return std::fabs(sinePitch) < 0.99999f; }
+
+float HeadingRadians(const EulerEntries& m, bool upright) {
+  return upright ? std::atan2(m.m02, m.m22) : std::atan2(-m.m20, m.m00);
+}
+
+}  // namespace
+
 Vec3 Quat::EulerAngles() const {
-  // Rotation matrix entries used by the z-x-y extraction.
-  float xx = x * x, yy = y * y, zz = z * z;
-  float xy = x * y, xz = x * z, yz = y * z, wx = w * x, wy = w * y, wz = w * z;
-  float m02 = 2.0f * (xz + wy);
-  float m12 = 2.0f * (yz - wx);
-  float m22 = 1.0f - 2.0f * (xx + yy);
-  float m10 = 2.0f * (xy + wz);
-  float m11 = 1.0f - 2.0f * (xx + zz);
-  float m00 = 1.0f - 2.0f * (yy + zz);
-  float m20 = 2.0f * (xz - wy);
-  float sx = Clamp(-m12, -1.0f, 1.0f);
+  EulerEntries m = EntriesOf(*this);
+  float sx = SineOfPitch(m);
+  bool upright = Upright(sx);
   float ax = std::asin(sx);
-  float ay, az;
-  if (std::fabs(sx) < 0.99999f) {
-    ay = std::atan2(m02, m22);
-    az = std::atan2(m10, m11);
-  } else {
-    // Looking straight up or down: roll and heading share one axis; put it all into heading.
-    ay = std::atan2(-m20, m00);
-    az = 0.0f;
-  }
+  float ay = HeadingRadians(m, upright);
+  float az = upright ? std::atan2(m.m10, m.m11) : 0.0f;
   return {Repeat360(ax * kRad2Deg), Repeat360(ay * kRad2Deg), Repeat360(az * kRad2Deg)};
+}
+
+float Quat::Heading() const {
+  EulerEntries m = EntriesOf(*this);
+  return Repeat360(HeadingRadians(m, Upright(SineOfPitch(m))) * kRad2Deg);
 }
 
 Vec3 operator*(Quat q, Vec3 v) {

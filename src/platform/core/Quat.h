@@ -27,6 +27,8 @@ struct Quat {
 
   // Euler angles in degrees, each in [0, 360).
   Vec3 EulerAngles() const;
+  // EulerAngles().y alone (the turn about up), for what steers on the ground every frame.
+  float Heading() const;
 
   constexpr bool operator==(const Quat&) const = default;
 };

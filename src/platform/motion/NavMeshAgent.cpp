@@ -89,7 +89,7 @@ void NavMeshAgent::OnLateUpdate() {
 bool NavMeshAgent::Turned(Vec3 direction, float dt, Quat& rotation) const {
   Vec3 flat{direction.x, 0.0f, direction.z};
   if (SqrLength(flat) < 1e-8f) return false;
-  float current = transform().GetEulerAngles().y;
+  float current = transform().GetRotation().Heading();
   float wanted = std::atan2(flat.x, flat.z) * kRad2Deg;
   float delta = DeltaAngle(current, wanted);
   float maxTurn = angularSpeed * dt;

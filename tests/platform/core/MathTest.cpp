@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -27,6 +29,26 @@ TEST(EulerTest, AnglesApplyAboutZThenXThenYAboutFixedAxes) {
   ExpectNear(q * Vec3::Right(), Vec3::Right());
 }
 
+// Zero turns skip their sine; the result must keep every bit, the sign of each zero included.
+TEST(EulerTest, ZeroTurnsGiveTheSameBitsAsTheirSinesWould) {
+  auto turn = [](float degrees, Vec3 axis) {
+    float half = degrees * engine::kDeg2Rad * 0.5f;
+    float s = std::sin(half);
+    return Quat{axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
+  };
+  auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  const Vec3 cases[] = {{0, 0, 0},  {-0.0f, 0, 0}, {0, -0.0f, 0}, {0, 0, -0.0f},  {-0.0f, -0.0f, -0.0f},
+                        {30, 0, 0}, {0, -45, 0},   {0, 0, 200},   {-0.0f, 90, 0}, {10, -0.0f, -30}};
+  for (Vec3 e : cases) {
+    Quat expected = turn(e.y, Vec3::Up()) * turn(e.x, Vec3::Right()) * turn(e.z, Vec3::Forward());
+    Quat q = Quat::Euler(e);
+    EXPECT_EQ(bits(q.x), bits(expected.x)) << e.x << " " << e.y << " " << e.z;
+    EXPECT_EQ(bits(q.y), bits(expected.y)) << e.x << " " << e.y << " " << e.z;
+    EXPECT_EQ(bits(q.z), bits(expected.z)) << e.x << " " << e.y << " " << e.z;
+    EXPECT_EQ(bits(q.w), bits(expected.w)) << e.x << " " << e.y << " " << e.z;
+  }
+}
+
 TEST(EulerTest, ExtractionGivesBackTheSameRotation) {
   const Vec3 cases[] = {{0, 0, 0}, {30, 45, 60}, {-20, 170, 5}, {89, 10, 20}, {0, 270, 0}, {10, -90, 180}};
   for (Vec3 e : cases) {
@@ -37,6 +59,16 @@ TEST(EulerTest, ExtractionGivesBackTheSameRotation) {
       EXPECT_LT(a, 360.0f);
     }
     ExpectNear(Quat::Euler(back) * Vec3{1, 2, 3}, q * Vec3{1, 2, 3}, 1e-3f);
+  }
+}
+
+// The heading alone, as steering reads it every frame, is the same number, straight up or down too.
+TEST(EulerTest, TheHeadingAloneIsTheExtractedTurnAboutUp) {
+  const Vec3 cases[] = {{0, 0, 0},      {30, 45, 60}, {-20, 170, 5}, {0, -0.0f, 0},
+                        {10, -90, 180}, {90, 30, 0},  {-90, 10, 0}};
+  for (Vec3 e : cases) {
+    Quat q = Quat::Euler(e);
+    EXPECT_EQ(q.Heading(), q.EulerAngles().y) << e.x << " " << e.y << " " << e.z;
   }
 }
 

@@ -9,8 +9,12 @@ namespace engine {
 
 namespace {
 
+// Commits reach the log without a disk sync (NORMAL in WAL): an event is written on the game's
+// thread, and a sync there would stall the frame by milliseconds. A killed game loses nothing;
+// a power cut may lose the last few events, never the file.
 constexpr const char* kSchema =
     "PRAGMA journal_mode=WAL;"
+    "PRAGMA synchronous=NORMAL;"
     "CREATE TABLE IF NOT EXISTS outbox (id INTEGER PRIMARY KEY AUTOINCREMENT, event TEXT NOT NULL);";
 
 void LogFailure(sqlite3* db, const char* what) {

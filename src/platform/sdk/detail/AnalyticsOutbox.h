@@ -1,6 +1,6 @@
 // The analytics service's durable outbox: events waiting to be sent, one JSON object a row, in
 // SQLite ("analytics-outbox.db" in the data folder, WAL). Events survive a closed or killed game
-// and leave only once the server has accepted them.
+// (a power cut may take the last few) and leave only once the server has accepted them.
 #pragma once
 
 #include <cstdint>

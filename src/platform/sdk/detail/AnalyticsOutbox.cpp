@@ -15,7 +15,10 @@ namespace {
 constexpr const char* kSchema =
     "PRAGMA journal_mode=WAL;"
     "PRAGMA synchronous=NORMAL;"
-    "CREATE TABLE IF NOT EXISTS outbox (id INTEGER PRIMARY KEY AUTOINCREMENT, event TEXT NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS outbox (id INTEGER PRIMARY KEY AUTOINCREMENT, event TEXT NOT NULL);"
+    // The layout's version. Writing it also starts the log here, on the worker that opens the
+    // outbox: a log's first write syncs its header and the folder, which no frame should wait for.
+    "PRAGMA user_version=1;";
 
 void LogFailure(sqlite3* db, const char* what) {
   Log::Error(std::string("[Analytics] outbox: ") + what + ": " + (db ? sqlite3_errmsg(db) : "no database"));

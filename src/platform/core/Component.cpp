@@ -45,6 +45,7 @@ void Lifecycle::Disable(Component& c) {
 void Lifecycle::Destroy(Component& c) {
   Disable(c);
   c.pendingDestroy_ = true;
+  ++c.owner_->componentsVersion_;
   if (!c.created_) return;
   c.created_ = false;
   c.OnDestroy();

@@ -31,6 +31,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
   components_.push_back(std::move(component));
+  ++componentsVersion_;
   if (live_) {
     Lifecycle::Create(*c);
     Lifecycle::Enable(*c);
@@ -42,6 +43,7 @@ void GameObject::RemoveComponent(Component* component) {
   for (auto it = components_.begin(); it != components_.end(); ++it) {
     if (it->get() == component) {
       components_.erase(it);
+      ++componentsVersion_;
       return;
     }
   }

@@ -52,6 +52,9 @@ class GameObject : public Object {
   Component* AddComponent(std::unique_ptr<Component> component);
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Changes whenever a component is added, removed or marked for destruction, so a component
+  // that keeps what GetComponent found knows when to look again.
+  uint32_t ComponentsVersion() const { return componentsVersion_; }
   Component* GetComponent(const TypeInfo& type) const;
   template <class T>
   T* GetComponent() const {
@@ -131,6 +134,7 @@ class GameObject : public Object {
   GameObject* parent_ = nullptr;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  uint32_t componentsVersion_ = 1;
   std::vector<std::unique_ptr<GameObject>> children_;
 };
 

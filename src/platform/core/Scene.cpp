@@ -67,6 +67,7 @@ void Scene::Destroy(Component* component) {
     return;
   }
   component->pendingDestroy_ = true;
+  ++component->owner_->componentsVersion_;
   destroyComponentQueue_.emplace_back(component);
 }
 

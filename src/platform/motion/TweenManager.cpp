@@ -1,9 +1,11 @@
 // The pool, the frame pass, and how tweens and sequences move through their time.
 #include "platform/motion/TweenManager.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Systems.h"
+#include "platform/core/Transform.h"
 #include "platform/motion/OwnerGone.h"
 #include "platform/motion/TweenShapes.h"
 #include "platform/motion/detail/TweenApplier.h"
@@ -127,7 +129,13 @@ void TweenManager::CompactUpdateList() {
   updateList_.resize(kept);
 }
 
-bool TweenManager::IsOrphaned(const TweenRecord& record) { return OwnerGone(record.link) || OwnerGone(record.target); }
+// The target is only ever a transform, so its object's mark is read without asking its type.
+bool TweenManager::IsOrphaned(const TweenRecord& record) {
+  if (record.link.WasSet() && OwnerGone(record.link)) return true;
+  if (!record.target.WasSet()) return false;
+  const Object* target = record.target.GetObject();
+  return target == nullptr || static_cast<const Transform*>(target)->gameObject().IsDestroyed();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Frame pass

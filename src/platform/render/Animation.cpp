@@ -97,8 +97,19 @@ void Animation::OnEnable() {
 void Animation::OnUpdate() {
   // Most players stand still most of the time (a clip that ended, none started yet).
   if (!playing_) return;
-  const Animator* animator = GetComponent<Animator>();
+  const Animator* animator = FindAnimator();
   Advance(Time::DeltaTime() * (animator ? animator->speed : 1.0f));
+}
+
+// Looked up again only when the object's components changed: a removed or destroyed animator
+// is never read, and one added later is found.
+const Animator* Animation::FindAnimator() {
+  uint32_t version = gameObject().ComponentsVersion();
+  if (animatorVersion_ != version) {
+    animator_ = GetComponent<Animator>();
+    animatorVersion_ = version;
+  }
+  return animator_;
 }
 
 bool Animation::Play() { return Play(clip); }

@@ -15,12 +15,14 @@
 #include "platform/core/Vec3.h"
 #include "platform/data/EnumInfo.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
+class Animator;
 class Material;
 class Transform;
 
@@ -102,6 +104,7 @@ class Animation : public Component {
   void OnUpdate() override;
 
  private:
+  const Animator* FindAnimator();
   const Clip* FindClip(std::string_view clipName) const;
   // Puts the current clip's tracks at the clip time on their transforms and materials.
   void ApplyTracks();
@@ -119,6 +122,9 @@ class Animation : public Component {
   bool loop_ = false;
   bool playing_ = false;
   int playCount_ = 0;
+  // The object's animator as last found, for the components version it was found at.
+  const Animator* animator_ = nullptr;
+  uint32_t animatorVersion_ = 0;
 };
 
 }  // namespace engine

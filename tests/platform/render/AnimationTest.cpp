@@ -204,3 +204,27 @@ TEST_F(AnimationTest, AClipsOwnScaleTrackEndsOnItsLastKeyAndATracklessClipLeaves
 }
 
 }  // namespace
+
+namespace {
+
+// The player keeps the animator it found, but follows it: one destroyed stops counting at once
+// (before the end of the frame removes it), one removed is never read, one added later is used.
+TEST_F(AnimationTest, ThePlaybackSpeedFollowsTheAnimatorBeingDestroyedOrAdded) {
+  Animation& anim = Make();
+  engine::GameObject& object = anim.gameObject();
+  auto* slow = object.AddComponent<engine::Animator>();
+  slow->speed = 0.5f;
+  anim.Play("Spin");
+  Step(1, 0.25f);
+  EXPECT_NEAR(anim.ClipTime(), 0.125f, 1e-5f) << "at the animator's speed";
+  scene().Destroy(slow);
+  Step(1, 0.25f);
+  EXPECT_NEAR(anim.ClipTime(), 0.375f, 1e-5f) << "a destroyed animator no longer counts";
+  Step(1, 0.25f);
+  EXPECT_NEAR(anim.ClipTime(), 0.625f, 1e-5f) << "nor once it is removed";
+  object.AddComponent<engine::Animator>()->speed = 2.0f;
+  Step(1, 0.125f);
+  EXPECT_NEAR(anim.ClipTime(), 0.875f, 1e-5f) << "an animator added later is used";
+}
+
+}  // namespace

@@ -23,14 +23,14 @@ void AdCreative::Fields(FieldVisitor& v) {
 }
 
 void AdCreative::Begin(const Setup& setup) {
-  setup_ = setup;
+  timing_ = setup.timing;
   elapsed_ = 0.0f;
   running_ = true;
   rewardPaid_ = false;
   if (Text* title = titleText.Get()) title->text = setup.title;
   if (Text* tagline = taglineText.Get()) tagline->text = setup.tagline;
   if (Image* image = card.Get()) image->color = setup.color;
-  if (GameObject* close = closeButton.Get()) close->SetActive(setup.closeDelay <= 0.0f);
+  if (GameObject* close = closeButton.Get()) close->SetActive(setup.timing.closeDelay <= 0.0f);
   ShowCountdown();
 }
 
@@ -53,20 +53,20 @@ void AdCreative::Click() {
 void AdCreative::OnUpdate() {
   if (!running_) return;
   elapsed_ += Time::UnscaledDeltaTime();
-  if (GameObject* close = closeButton.Get(); close && elapsed_ >= setup_.closeDelay) close->SetActive(true);
-  if (setup_.rewarded && !rewardPaid_ && elapsed_ >= setup_.length) {
+  if (GameObject* close = closeButton.Get(); close && elapsed_ >= timing_.closeDelay) close->SetActive(true);
+  if (timing_.rewarded && !rewardPaid_ && elapsed_ >= timing_.length) {
     rewardPaid_ = true;
     if (onReward) onReward();
   }
   ShowCountdown();
-  if (setup_.autoClose && elapsed_ >= setup_.length) Close();
+  if (timing_.autoClose && elapsed_ >= timing_.length) Close();
 }
 
 void AdCreative::ShowCountdown() {
   Text* countdown = countdownText.Get();
   if (!countdown) return;
-  int left = static_cast<int>(std::ceil(setup_.length - elapsed_));
-  if (!setup_.rewarded) {
+  int left = static_cast<int>(std::ceil(timing_.length - elapsed_));
+  if (!timing_.rewarded) {
     countdown->text = left > 0 ? Format("Ad · {0}", left) : "Ad";
   } else {
     countdown->text = rewardPaid_ ? "Reward earned!" : Format("Reward in {0} s", left);

@@ -20,13 +20,17 @@ class AdCreative : public Component {
   SS_OBJECT(AdCreative, Component)
 
  public:
-  struct Setup {
+  // How a creative runs.
+  struct Timing {
     // Seconds the creative runs; for a rewarded video the watch that earns the reward.
     float length = 0.0f;
     // Seconds until the close button shows (0: at once).
     float closeDelay = 0.0f;
     bool rewarded = false;
     bool autoClose = false;
+  };
+  struct Setup {
+    Timing timing;
     std::string title;
     std::string tagline;
     Color color = Color::White();
@@ -60,7 +64,8 @@ class AdCreative : public Component {
  private:
   void ShowCountdown();
 
-  Setup setup_;
+  // The running creative's timing; its texts go straight to the card, so none is copied.
+  Timing timing_;
   float elapsed_ = 0.0f;
   bool running_ = false;
   bool rewardPaid_ = false;

@@ -51,6 +51,8 @@ AdMediation::AdMediation() {
   bannerId_.reserve(kNameRoom);
   bannerInfo_.ReserveNames(kNameRoom);
   bannerShow_.ReserveNames(kNameRoom);
+  setup_.title.reserve(kNameRoom);
+  setup_.tagline.reserve(kNameRoom);
   slots_[static_cast<size_t>(AdFormat::BANNER)].info.format = AdFormat::BANNER;
   slots_[static_cast<size_t>(AdFormat::INTERSTITIAL)].info.format = AdFormat::INTERSTITIAL;
   slots_[static_cast<size_t>(AdFormat::REWARDED)].info.format = AdFormat::REWARDED;
@@ -233,14 +235,17 @@ AdCreative* AdMediation::PlaceCreative(AdFormat format) {
   return creative;
 }
 
-AdCreative::Setup AdMediation::SetupFor(AdFormat format, const AdInfo& info) {
+const AdCreative::Setup& AdMediation::SetupFor(AdFormat format, const AdInfo& info) {
   const AdNetworkSettings& settings = Settings();
-  AdCreative::Setup setup;
-  setup.rewarded = format == AdFormat::REWARDED;
-  setup.length = setup.rewarded ? settings.rewardedLength : settings.interstitialLength;
-  setup.closeDelay = setup.rewarded ? 0.0f : settings.interstitialCloseDelay;
-  setup.autoClose = autoClose_ && format != AdFormat::BANNER;
+  AdCreative::Setup& setup = setup_;
+  AdCreative::Timing& timing = setup.timing;
+  timing.rewarded = format == AdFormat::REWARDED;
+  timing.length = timing.rewarded ? settings.rewardedLength : settings.interstitialLength;
+  timing.closeDelay = timing.rewarded ? 0.0f : settings.interstitialCloseDelay;
+  timing.autoClose = autoClose_ && format != AdFormat::BANNER;
   setup.title = info.creativeName;
+  setup.tagline.clear();
+  setup.color = Color::White();
   for (const auto& game : settings.houseGames) {
     if (game.name != info.creativeName) continue;
     setup.tagline = game.tagline;

@@ -108,7 +108,7 @@ class AdMediation : public EngineSystem {
   bool IsReady(AdFormat format, const std::string& adUnitId) const;
   void Show(AdFormat format, const std::string& adUnitId);
   AdCreative* PlaceCreative(AdFormat format);
-  AdCreative::Setup SetupFor(AdFormat format, const AdInfo& info);
+  const AdCreative::Setup& SetupFor(AdFormat format, const AdInfo& info);
   void EndShow(AdFormat format, AdInfo info);
   void FillInfo(AdInfo& info, AdFormat format, const std::string& adUnitId);
   bool DrawFill();
@@ -127,6 +127,8 @@ class AdMediation : public EngineSystem {
   std::vector<Pending> due_;
   Ref<AdCreative> shown_;
   Ref<AdCreative> banner_;
+  // The setup of the creative shown last, kept for its strings' storage.
+  AdCreative::Setup setup_;
   // Placed hidden while the SDK starts, taken when the banner is created.
   Ref<AdCreative> spareBanner_;
   std::string bannerId_;

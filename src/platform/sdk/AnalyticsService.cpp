@@ -36,10 +36,13 @@ AnalyticsService& AnalyticsService::Current() { return Systems::Current().Get<An
 
 void AnalyticsService::CheckAndFixDependenciesAsync(DependencyCallback done) {
   if (check_.valid()) check_.wait();
+  // The outbox is opened again: a read still running finishes first, and its batch is dropped.
+  if (reading_) reader_.Wait();
+  reading_ = false;
   available_.store(false, std::memory_order_release);
   std::string file = DataDirectory::Get() + "/analytics-outbox.db";
   check_ = std::async(std::launch::async, [this, file, done = std::move(done)] {
-    bool opened = outbox_.Open(file, checkError_);
+    bool opened = outbox_.Open(file, checkError_) && reader_.Open(file, checkError_);
     available_.store(opened, std::memory_order_release);
     if (done) done(opened ? DependencyStatus::AVAILABLE : DependencyStatus::UNAVAILABLE);
   });
@@ -61,32 +64,41 @@ void AnalyticsService::LogEvent(std::string_view name, const Parameters& paramet
 int64_t AnalyticsService::WaitingCount() { return IsAvailable() ? outbox_.Count() : 0; }
 
 void AnalyticsService::RunPhase() {
+  if (reading_) {
+    if (!reader_.IsReading()) PostBatch();
+    return;
+  }
   if (sending_ || !IsAvailable() || Time::RealTime() < nextSendAt_) return;
   nextSendAt_ = Time::RealTime() + kSendBeat;
-  SendBatch();
+  StartBatch();
 }
 
 void AnalyticsService::Flush() {
-  if (!sending_ && IsAvailable()) SendBatch();
+  if (sending_ || !IsAvailable()) return;
+  if (!reading_) StartBatch();
+  if (!reading_) return;
+  reader_.Wait();
+  PostBatch();
 }
 
-// The batch is built in storage kept from the last one, so a recurring send allocates nothing.
-void AnalyticsService::SendBatch() {
+// The outbox read and the body are the reader's work, off the game's thread.
+void AnalyticsService::StartBatch() {
   if (!PublisherServer::IsEnabled()) return;
-  size_t count = outbox_.Oldest(BATCH_SIZE, rows_);
-  if (count == 0) return;
-  body_.assign("{\"events\": [");
-  for (size_t i = 0; i < count; ++i) {
-    if (i) body_ += ", ";
-    body_ += rows_[i].event;
-  }
-  body_ += "]}";
-  batchLastId_ = rows_[count - 1].id;
-  batchCount_ = count;
+  reader_.Read(BATCH_SIZE);
+  reading_ = true;
+}
+
+// The post is made in storage kept from the last one, so a recurring send allocates nothing.
+void AnalyticsService::PostBatch() {
+  reading_ = false;
+  const AnalyticsBatchReader::Batch& batch = reader_.Result();
+  if (batch.count == 0) return;
+  batchLastId_ = batch.lastId;
+  batchCount_ = batch.count;
   sending_ = true;
   PublisherServer::BaseUrlInto(url_);
   url_ += "/client/events";
-  std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(body_.data()), body_.size());
+  std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(batch.body.data()), batch.body.size());
   HttpClient::Current().Post(url_, bytes, HttpClient::JsonHeaders(),
                              [this](const HttpResponse& response) { OnBatchDone(response); });
 }

@@ -7,8 +7,11 @@
 // in the outbox until the server has accepted them; a batch the server refuses as malformed
 // (a 4xx answer) can never be accepted and is dropped with an error.
 //
-// Threads: only the check runs on the worker; everything else is called on the main thread,
-// and only after IsAvailable() has turned true (the outbox is handed over through it).
+// Threads: the check runs on a worker, and each batch is read from the outbox and built on the
+// batch reader's thread; everything else is called on the main thread, and only after
+// IsAvailable() has turned true (the outbox is handed over through it). A batch is handed to
+// the reader in one frame and posted from a later one, and its outcome is handled on the main
+// thread.
 //
 // A run with fixed frame times (headless, tests) goes far faster than real time while the check
 // keeps the machine's time: on a busy disk its answer could come any number of frames late, and
@@ -16,6 +19,7 @@
 #pragma once
 
 #include "platform/core/EngineSystem.h"
+#include "platform/sdk/detail/AnalyticsBatchReader.h"
 #include "platform/sdk/detail/AnalyticsOutbox.h"
 
 #include <atomic>
@@ -66,17 +70,19 @@ class AnalyticsService : public EngineSystem {
   // Keeps one event for sending (nothing while the service is not available).
   void LogEvent(std::string_view name, const Parameters& parameters);
 
-  // Sends the waiting events now (one batch) unless a batch is already in flight.
+  // Sends the waiting events now (one batch, waiting for its read) unless a batch is already
+  // in flight.
   void Flush();
-  bool IsSending() const { return sending_; }
+  bool IsSending() const { return reading_ || sending_; }
   int64_t WaitingCount();
 
   FramePhase Phase() const override { return FramePhase::EndOfFrame; }
-  // Starts a batch when the beat has come round.
+  // Starts reading a batch when the beat has come round, and posts one that has been read.
   void RunPhase() override;
 
  private:
-  void SendBatch();
+  void StartBatch();
+  void PostBatch();
   void OnBatchDone(const HttpResponse& response);
 
   static constexpr std::chrono::seconds kLongestCheckWait{10};
@@ -87,15 +93,17 @@ class AnalyticsService : public EngineSystem {
   AnalyticsOutbox outbox_;
   std::string checkError_;
   std::string userId_;
+  // A batch is being read by the reader, or posted and not yet answered.
+  bool reading_ = false;
   bool sending_ = false;
-  // The batch in flight (through which outbox row, how many events) and its storage.
+  // The batch in flight (through which outbox row, how many events) and the URL's storage.
   int64_t batchLastId_ = 0;
   size_t batchCount_ = 0;
-  std::vector<AnalyticsOutbox::Row> rows_;
-  std::string body_;
   std::string url_;
   // Real time at which the next batch may start.
   float nextSendAt_ = 0.0f;
+  // Last: its thread stops before the rest goes.
+  AnalyticsBatchReader reader_;
 };
 
 }  // namespace engine

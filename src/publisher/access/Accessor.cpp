@@ -88,7 +88,8 @@ void Accessor::OnPostDone(const engine::HttpResponse& response) {
     game::RunTrace::Write("access", {{"status", "error"}, {"code", code}});
     if (retryCount >= RETRY_THRESHOLD) return;
     ++retryCount;
-    engine::Log::Info(engine::Format("[TOLLBEAM] ERROR: {0}", code));
+    engine::FormatInto(errorLine_, "[TOLLBEAM] ERROR: {0}", {code});
+    engine::Log::Info(errorLine_);
     RetryAfter(static_cast<float>(retryCount) * kRetryStepSeconds, retryWait_.Token());
     return;
   }

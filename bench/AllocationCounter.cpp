@@ -6,21 +6,29 @@
 #include <new>
 
 namespace {
-std::atomic<size_t> allocations{0};
+std::atomic<size_t> allAllocations{0};
+// Trivially initialised, so it is safe to touch from inside operator new.
+thread_local size_t threadAllocations = 0;
+
+void CountOne() {
+  allAllocations.fetch_add(1, std::memory_order_relaxed);
+  ++threadAllocations;
 }
+}  // namespace
 
 namespace bench {
-size_t AllocationCount() { return allocations.load(std::memory_order_relaxed); }
+size_t AllocationCount() { return threadAllocations; }
+size_t AllThreadsAllocationCount() { return allAllocations.load(std::memory_order_relaxed); }
 }  // namespace bench
 
 void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
+  CountOne();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  allocations.fetch_add(1, std::memory_order_relaxed);
+  CountOne();
   return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }

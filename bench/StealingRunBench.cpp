@@ -190,7 +190,13 @@ void BM_WholeStageThirtyRun(benchmark::State& state) {
     double worst = 0.0;
     size_t allocations = 0;
     int allocatingFrames = 0;
+    size_t allThreadsBefore = 0;
+    size_t ownBefore = 0;
     for (int i = 0; i < kRunFrames; ++i) {
+      if (i == 1) {
+        allThreadsBefore = bench::AllThreadsAllocationCount();
+        ownBefore = bench::AllocationCount();
+      }
       size_t before = bench::AllocationCount();
       auto start = std::chrono::steady_clock::now();
       state.ResumeTiming();
@@ -208,6 +214,8 @@ void BM_WholeStageThirtyRun(benchmark::State& state) {
     state.counters["realtime_x"] = kRunFrames * static_cast<double>(kFrame) / seconds;
     state.counters["worst_ms"] = worst * 1000.0;
     state.counters["allocs_after_first"] = static_cast<double>(allocations);
+    state.counters["worker_allocs_after_first"] = static_cast<double>(
+        (bench::AllThreadsAllocationCount() - allThreadsBefore) - (bench::AllocationCount() - ownBefore));
     state.counters["allocating_frames"] = allocatingFrames;
     state.counters["ending"] = game.GetState() == game::GameState::ENDING ? 1 : 0;
     state.counters["stage"] = game.GetCurrentStage();

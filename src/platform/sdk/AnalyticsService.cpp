@@ -75,7 +75,13 @@ void AnalyticsService::RunPhase() {
 
 void AnalyticsService::Flush() {
   if (sending_ || !IsAvailable()) return;
-  if (!reading_) StartBatch();
+  // A read begun at the last beat may predate the newest events; reading changes nothing, so
+  // its result is dropped and the outbox read afresh: the flush sends what is kept now.
+  if (reading_) {
+    reader_.Wait();
+    reading_ = false;
+  }
+  StartBatch();
   if (!reading_) return;
   reader_.Wait();
   PostBatch();

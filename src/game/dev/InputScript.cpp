@@ -3,15 +3,14 @@
 #include "game/dev/InputScript.h"
 
 #include "platform/data/EnumInfo.h"
+#include "platform/data/JsonValues.h"
 #include "platform/data/WholeFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <initializer_list>
-#include <limits>
 #include <optional>
 
 namespace game {
@@ -62,10 +61,9 @@ std::optional<engine::KeyCode> KeyOf(std::string_view name) {
 
 // A number a float holds as a finite value.
 std::optional<float> FiniteNumber(const Json& j) {
-  if (!j.is_number()) return std::nullopt;
-  double v = j.get<double>();
-  if (!std::isfinite(v) || std::abs(v) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
-  return static_cast<float>(v);
+  float v = 0.0f;
+  if (!engine::json::FromJson(j, v)) return std::nullopt;
+  return v;
 }
 
 // The first member that is not one of `known`, or empty.

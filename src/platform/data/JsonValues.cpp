@@ -8,12 +8,7 @@ namespace engine::json {
 
 namespace {
 
-// A number a float can hold: never NaN, an infinity or beyond the float range.
-bool IsFloat(const Json& j) {
-  if (!j.is_number()) return false;
-  double v = j.get<double>();
-  return std::isfinite(v) && std::abs(v) <= static_cast<double>(std::numeric_limits<float>::max());
-}
+bool IsFloat(const Json& j) { return j.is_number() && FitsFloat(j.get<double>()); }
 
 bool Floats(const Json& j, float* out, size_t n) {
   if (!j.is_array() || j.size() != n) return false;
@@ -65,6 +60,10 @@ bool FromJson(const Json& j, int& out) {
     return true;
   }
   return false;
+}
+
+bool FitsFloat(double v) {
+  return std::isfinite(v) && std::abs(v) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 bool FromJson(const Json& j, float& out) {

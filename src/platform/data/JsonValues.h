@@ -26,6 +26,9 @@ Json ToJson(Quat v);
 Json ToJson(Color v);
 Json ToJson(const Bounds& v);
 
+// A number a float can hold: never NaN, an infinity or beyond the float range.
+bool FitsFloat(double v);
+
 // Each returns false (and leaves `out` alone) when the JSON is not of the right shape.
 bool FromJson(const Json& j, bool& out);
 bool FromJson(const Json& j, int& out);

@@ -10,9 +10,6 @@
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
-#include <cmath>
-#include <limits>
-
 namespace engine {
 
 SS_DEFINE_TYPE(Mesh);
@@ -78,10 +75,7 @@ bool FastList(simdjson::dom::element list, std::vector<T>& out) {
     size_t i = 0;
     for (simdjson::dom::element number : numbers) {
       double v;
-      if (number.get_double().get(v) != simdjson::SUCCESS || !std::isfinite(v) ||
-          std::abs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
-        return false;
-      }
+      if (number.get_double().get(v) != simdjson::SUCCESS || !json::FitsFloat(v)) return false;
       f[i++] = static_cast<float>(v);
     }
     if constexpr (N == 3) out.push_back({f[0], f[1], f[2]});

@@ -7,6 +7,7 @@
 #include "platform/data/FieldVisitor.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Material.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/time/Time.h"
 
@@ -76,6 +77,7 @@ void Animation::Fields(FieldVisitor& v) {
   v("clips", clips);
   v("clip", clip);
   v("playAutomatically", playAutomatically);
+  v("cullingType", cullingType);
 }
 
 // Room for the targets of the largest clip, so playing a clip later allocates nothing.
@@ -93,6 +95,9 @@ void Animation::OnCreate() {
 void Animation::OnEnable() {
   if (playAutomatically && !clip.empty()) Play();
 }
+
+// A disabled player is not told when frames are drawn, and its object may be drawn again later.
+void Animation::OnDisable() { PutHeldPose(); }
 
 void Animation::OnUpdate() {
   // Most players stand still most of the time (a clip that ended, none started yet).
@@ -120,6 +125,7 @@ bool Animation::Play(std::string_view clipName) {
     Log::Warning("[Animation] '" + gameObject().GetName() + "' has no clip '" + std::string(clipName) + "'");
     return false;
   }
+  PutHeldPose();
   current_ = found->name;
   trackClip_ = static_cast<size_t>(found - clips.data());
   hasTracks_ = true;
@@ -169,6 +175,22 @@ void Animation::Advance(float deltaTime) {
       playing_ = false;
     }
   }
+  Pose();
+}
+
+void Animation::Pose() {
+  if (cullingType == AnimationCulling::ALWAYS_ANIMATE) {
+    ApplyTracks();
+  } else if (!poseHeld_) {
+    poseHeld_ = true;
+    RenderWorld::Current().Hold(*this);
+  }
+}
+
+void Animation::PutHeldPose() {
+  if (!poseHeld_) return;
+  RenderWorld::Current().Release(*this);
+  poseHeld_ = false;
   ApplyTracks();
 }
 

@@ -6,7 +6,9 @@
 // holding the first key's value before it and the last key's after it. Colour tracks do the same
 // for a named colour of a renderer's own material (a flash, a glow fading out). An Animator on
 // the same object plays the clip named like each state it enters, and its playback speed is the
-// clips'.
+// clips'. A player whose tracks move only what is drawn (an officer's swinging limbs, which
+// nothing else reads or writes) may hold its pose back until a frame is drawn: headless frames
+// then never pay for it, and a drawn frame shows the same pose as if it had been put at once.
 #pragma once
 
 #include "platform/core/Color.h"
@@ -28,6 +30,11 @@ class Transform;
 
 enum class AnimatedProperty { LOCAL_POSITION, LOCAL_EULER_ANGLES, LOCAL_SCALE };
 SS_ENUM(AnimatedProperty, LOCAL_POSITION, LOCAL_EULER_ANGLES, LOCAL_SCALE);
+
+// When a playing clip's pose reaches the transforms: every frame, or only before a frame is
+// drawn (and before another clip starts or the player is disabled).
+enum class AnimationCulling { ALWAYS_ANIMATE, BASED_ON_RENDERERS };
+SS_ENUM(AnimationCulling, ALWAYS_ANIMATE, BASED_ON_RENDERERS);
 
 class Animation : public Component {
   SS_OBJECT(Animation, Component)
@@ -92,22 +99,32 @@ class Animation : public Component {
 
   // Advances the playing clip by `deltaTime` seconds; the frame loop calls it.
   void Advance(float deltaTime);
+  // Whether a pose is held back for the next drawn frame.
+  bool HoldsPose() const { return poseHeld_; }
 
   // Designer data.
   std::vector<Clip> clips;
   std::string clip;  // the default clip
   bool playAutomatically = false;
+  AnimationCulling cullingType = AnimationCulling::ALWAYS_ANIMATE;
 
  protected:
   void OnCreate() override;
   void OnEnable() override;
+  void OnDisable() override;
   void OnUpdate() override;
 
  private:
+  friend class RenderWorld;
+
   const Animator* FindAnimator();
   const Clip* FindClip(std::string_view clipName) const;
   // Puts the current clip's tracks at the clip time on their transforms and materials.
   void ApplyTracks();
+  // Puts the pose now, or holds it for the next drawn frame.
+  void Pose();
+  // Puts a held pose, if there is one, so what comes next starts from it.
+  void PutHeldPose();
   void WarnMissing(const std::string& path, const std::string& clipName) const;
 
   // The clip of the tracks playing, by its place in `clips`, and where each track's transform is.
@@ -121,6 +138,7 @@ class Animation : public Component {
   float length_ = 0.0f;
   bool loop_ = false;
   bool playing_ = false;
+  bool poseHeld_ = false;
   int playCount_ = 0;
   // The object's animator as last found, for the components version it was found at.
   const Animator* animator_ = nullptr;

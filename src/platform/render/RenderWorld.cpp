@@ -2,6 +2,7 @@
 #include "platform/render/RenderWorld.h"
 
 #include "platform/core/Systems.h"
+#include "platform/render/Animation.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
@@ -25,6 +26,7 @@ void EraseKeepingOrder(std::vector<T*>& list, T* item) {
 RenderWorld::RenderWorld() {
   renderers_.reserve(1024);
   particles_.reserve(64);
+  heldPoses_.reserve(64);
 }
 
 RenderWorld::~RenderWorld() = default;
@@ -88,5 +90,19 @@ uint64_t RenderWorld::Add(VirtualCamera& c) {
 }
 
 void RenderWorld::Remove(VirtualCamera& c) { EraseKeepingOrder(virtualCameras_, &c); }
+
+void RenderWorld::Hold(Animation& a) { heldPoses_.push_back(&a); }
+
+void RenderWorld::Release(Animation& a) {
+  // From the back: putting every held pose releases the players from there.
+  auto it = std::find(heldPoses_.rbegin(), heldPoses_.rend(), &a);
+  if (it == heldPoses_.rend()) return;
+  *it = heldPoses_.back();
+  heldPoses_.pop_back();
+}
+
+void RenderWorld::PutHeldPoses() {
+  while (!heldPoses_.empty()) heldPoses_.back()->PutHeldPose();
+}
 
 }  // namespace engine

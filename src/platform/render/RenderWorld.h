@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Animation;
 class Camera;
 class Material;
 class ParticleSystem;
@@ -54,11 +55,18 @@ class RenderWorld : public EngineSystem {
   uint64_t Add(VirtualCamera& c);
   void Remove(VirtualCamera& c);
 
+  // Clip players holding their pose back until a frame is drawn. The window's renderer puts
+  // every held pose before it draws.
+  void Hold(Animation& a);
+  void Release(Animation& a);
+  void PutHeldPoses();
+
  private:
   std::vector<Renderer*> renderers_;
   std::vector<ParticleSystem*> particles_;
   std::vector<Camera*> cameras_;
   std::vector<VirtualCamera*> virtualCameras_;
+  std::vector<Animation*> heldPoses_;
   std::unique_ptr<Material> defaultMaterial_;
   uint64_t nextStamp_ = 1;
 };

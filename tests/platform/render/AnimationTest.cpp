@@ -5,6 +5,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderWorld.h"
 #include "support/EngineTest.h"
 #include "support/VectorExpect.h"
 
@@ -225,6 +226,81 @@ TEST_F(AnimationTest, ThePlaybackSpeedFollowsTheAnimatorBeingDestroyedOrAdded) {
   object.AddComponent<engine::Animator>()->speed = 2.0f;
   Step(1, 0.125f);
   EXPECT_NEAR(anim.ClipTime(), 0.875f, 1e-5f) << "an animator added later is used";
+}
+
+}  // namespace
+
+namespace {
+
+// An officer-like player whose limbs only show: it holds its pose back until a frame is drawn,
+// and the drawn pose is the very one a player putting it every frame has. Starting another
+// clip or disabling the player first puts the held pose, so a limb the next clip leaves alone
+// keeps it; a destroyed player leaves nothing behind to put.
+class HeldPoseTest : public testing_support::EngineTest {
+ protected:
+  Animation& MakeRunner(const char* name, engine::AnimationCulling culling) {
+    engine::GameObject* runner = scene().CreateObject(name);
+    scene().CreateObject("Leg", &runner->transform());
+    scene().CreateObject("Arm", &runner->transform());
+    auto* anim = runner->AddComponent<Animation>();
+    Animation::Clip run{"Run", 0.36f, true, {}, {}};
+    run.tracks.push_back({"Leg",
+                          engine::AnimatedProperty::LOCAL_EULER_ANGLES,
+                          {{0.0f, {35, 0, 0}}, {0.18f, {-35, 0, 0}}, {0.36f, {35, 0, 0}}}});
+    run.tracks.push_back({"Arm",
+                          engine::AnimatedProperty::LOCAL_EULER_ANGLES,
+                          {{0.0f, {-45, 0, 8}}, {0.18f, {45, 0, 8}}, {0.36f, {-45, 0, 8}}}});
+    Animation::Clip stand{"Stand", 0.5f, false, {}, {}};
+    stand.tracks.push_back({"Arm", engine::AnimatedProperty::LOCAL_EULER_ANGLES, {{0.0f, {0, 0, 0}}}});
+    anim->clips = {run, stand};
+    anim->cullingType = culling;
+    anim->Play("Run");
+    return *anim;
+  }
+  static engine::Quat Turn(const Animation& anim, const char* part) {
+    return anim.transform().Find(part)->GetLocalRotation();
+  }
+  static void ExpectSame(engine::Quat a, engine::Quat b, const char* what) {
+    EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w) << what;
+  }
+};
+
+TEST_F(HeldPoseTest, AHeldPoseIsPutBeforeDrawingAnotherClipOrDisablingExactlyAsAtOnce) {
+  Animation& always = MakeRunner("Always", engine::AnimationCulling::ALWAYS_ANIMATE);
+  Animation& held = MakeRunner("Held", engine::AnimationCulling::BASED_ON_RENDERERS);
+  engine::Quat start = Turn(held, "Leg");
+  ExpectSame(start, Turn(always, "Leg"), "a clip's first pose is put as it starts");
+  Step(7);
+  EXPECT_TRUE(held.HoldsPose());
+  EXPECT_FALSE(always.HoldsPose());
+  ExpectSame(Turn(held, "Leg"), start, "nothing put between drawn frames");
+  EXPECT_EQ(held.ClipTime(), always.ClipTime()) << "the clip runs on all the same";
+  engine::RenderWorld::Current().PutHeldPoses();
+  EXPECT_FALSE(held.HoldsPose());
+  ExpectSame(Turn(held, "Leg"), Turn(always, "Leg"), "a drawn frame shows the pose of now");
+  ExpectSame(Turn(held, "Arm"), Turn(always, "Arm"), "every track");
+
+  Step(5);
+  engine::Quat legAtSwitch = Turn(always, "Leg");
+  always.Play("Stand");
+  held.Play("Stand");
+  ExpectSame(Turn(held, "Leg"), legAtSwitch, "a limb the next clip leaves alone keeps the last pose");
+  ExpectSame(Turn(held, "Arm"), Turn(always, "Arm"), "the next clip's first pose");
+
+  always.Play("Run");
+  held.Play("Run");
+  Step(3);
+  held.SetEnabled(false);
+  always.SetEnabled(false);
+  EXPECT_FALSE(held.HoldsPose());
+  ExpectSame(Turn(held, "Leg"), Turn(always, "Leg"), "a disabled player puts its pose first");
+
+  held.SetEnabled(true);
+  Step(2);
+  EXPECT_TRUE(held.HoldsPose());
+  scene().Destroy(&held.gameObject());
+  Step(1);
+  engine::RenderWorld::Current().PutHeldPoses();  // nothing left to put, nothing dangling
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/media/VideoDecoder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Guides.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/StoreLinks.h"
@@ -198,6 +199,7 @@ void SdlBackend::SetPaused(bool paused) {
 
 void SdlBackend::Present(Engine& /*engine*/) {
   if (!window_) return;
+  RenderWorld::Current().PutHeldPoses();
   Vec2 screen = Screen::Size();
   glViewport(0, 0, Screen::Width(), Screen::Height());
   glDepthMask(GL_TRUE);

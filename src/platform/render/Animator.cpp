@@ -150,6 +150,11 @@ void Animator::Enter(std::string_view name) {
 void Animator::Advance(float deltaTime) {
   float step = deltaTime * speed;
   if (step <= 0.0f) return;
+  // Without states (a model without a controller) there is only the time in the state to count.
+  if (states.empty()) {
+    stateTime_ += step;
+    return;
+  }
   // A chain of zero-length states could loop forever; a few hops per frame is plenty.
   for (int hops = 0; hops < 8; ++hops) {
     const State* state = FindState(current_);

@@ -6,6 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
@@ -63,6 +64,45 @@ Value SampleKeys(const Keys& keys, float time, Value none) {
     return span > 0.0f ? Lerp(a.value, b.value, (time - a.time) / span) : b.value;
   }
   return keys.back().value;
+}
+
+// Whether the clip only turns parts below the object, so the object's drawn parts stay within
+// their reach whatever the pose.
+bool TurnsPartsOnly(const Animation::Clip& clip) {
+  for (const Animation::Track& track : clip.tracks) {
+    if (track.path.empty() || track.property != AnimatedProperty::LOCAL_EULER_ANGLES) return false;
+  }
+  return true;
+}
+
+// The most a part's scale stretches a length.
+float Stretch(const Transform& t) {
+  Vec3 s = t.GetLocalScale();
+  return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
+
+// The most `t`'s world placement stretches a length: turns keep lengths, so its scales and its
+// parents' multiplied.
+float WorldStretch(const Transform& t) {
+  float stretch = 1.0f;
+  for (const Transform* at = &t; at; at = at->GetParent()) stretch *= Stretch(*at);
+  return stretch;
+}
+
+// How far from `t`'s origin, in its own space, the renderers at and below it reach, however
+// the parts below it are turned.
+float ReachBelow(const Transform& t) {
+  float reach = 0.0f;
+  for (const auto& component : t.gameObject().Components()) {
+    if (!component->GetType().IsA(Renderer::StaticType())) continue;
+    Bounds local = static_cast<const Renderer&>(*component).GetLocalBounds();
+    reach = std::max(reach, Length(local.center) + Length(local.Extents()));
+  }
+  for (int i = 0; i < t.GetChildCount(); ++i) {
+    const Transform& part = *t.GetChild(i);
+    reach = std::max(reach, Length(part.GetLocalPosition()) + Stretch(part) * ReachBelow(part));
+  }
+  return reach;
 }
 
 }  // namespace
@@ -144,6 +184,8 @@ bool Animation::Play(std::string_view clipName) {
     colorTargets_.emplace_back(renderer ? renderer->GetMaterial() : nullptr);
     if (!colorTargets_.back()) WarnMissing(track.path, found->name);
   }
+  bool holds = cullingType == AnimationCulling::BASED_ON_RENDERERS;
+  reach_ = holds && TurnsPartsOnly(*found) ? ReachBelow(transform()) : -1.0f;
   length_ = found->length;
   loop_ = found->loop;
   time_ = 0.0f;
@@ -185,6 +227,13 @@ void Animation::Pose() {
     poseHeld_ = true;
     RenderWorld::Current().Hold(*this);
   }
+}
+
+bool Animation::CannotShow(const Frustum& view) const {
+  if (reach_ < 0.0f) return false;
+  // A margin for rounding: the box must hold the renderers' own boxes in any pose.
+  float reach = reach_ * WorldStretch(transform()) * 1.001f + 0.001f;
+  return view.Outside(Bounds(transform().GetPosition(), Vec3::One() * (2.0f * reach)));
 }
 
 void Animation::PutHeldPose() {

@@ -25,6 +25,7 @@
 namespace engine {
 
 class Animator;
+class Frustum;
 class Material;
 class Transform;
 
@@ -32,7 +33,9 @@ enum class AnimatedProperty { LOCAL_POSITION, LOCAL_EULER_ANGLES, LOCAL_SCALE };
 SS_ENUM(AnimatedProperty, LOCAL_POSITION, LOCAL_EULER_ANGLES, LOCAL_SCALE);
 
 // When a playing clip's pose reaches the transforms: every frame, or only before a frame is
-// drawn (and before another clip starts or the player is disabled).
+// drawn (and before another clip starts or the player is disabled). A held pose of a clip that
+// only turns parts below the object stays held while no part of it can show in the frame; the
+// parts below such an object keep their places and sizes.
 enum class AnimationCulling { ALWAYS_ANIMATE, BASED_ON_RENDERERS };
 SS_ENUM(AnimationCulling, ALWAYS_ANIMATE, BASED_ON_RENDERERS);
 
@@ -125,6 +128,8 @@ class Animation : public Component {
   void Pose();
   // Puts a held pose, if there is one, so what comes next starts from it.
   void PutHeldPose();
+  // Whether no part of the object can show through `view`, whatever pose the clip gives.
+  bool CannotShow(const Frustum& view) const;
   void WarnMissing(const std::string& path, const std::string& clipName) const;
 
   // The clip of the tracks playing, by its place in `clips`, and where each track's transform is.
@@ -132,6 +137,9 @@ class Animation : public Component {
   bool hasTracks_ = false;
   std::vector<Ref<Transform>> trackTargets_;
   std::vector<Ref<Material>> colorTargets_;
+  // How far from the object's origin, in its own space, its drawn parts reach while the clip
+  // turns them; negative when the clip may move them further (or the pose is never held).
+  float reach_ = -1.0f;
 
   std::string current_;
   float time_ = 0.0f;

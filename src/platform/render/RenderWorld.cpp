@@ -4,6 +4,7 @@
 #include "platform/core/Systems.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
@@ -103,6 +104,16 @@ void RenderWorld::Release(Animation& a) {
 
 void RenderWorld::PutHeldPoses() {
   while (!heldPoses_.empty()) heldPoses_.back()->PutHeldPose();
+}
+
+void RenderWorld::PutHeldPoses(const Camera& camera) {
+  Frustum view(camera);
+  // From the back: a player putting its pose swaps the last one into its place, which has
+  // been seen already.
+  for (size_t i = heldPoses_.size(); i-- > 0;) {
+    Animation* held = heldPoses_[i];
+    if (!held->CannotShow(view)) held->PutHeldPose();
+  }
 }
 
 }  // namespace engine

@@ -55,11 +55,12 @@ class RenderWorld : public EngineSystem {
   uint64_t Add(VirtualCamera& c);
   void Remove(VirtualCamera& c);
 
-  // Clip players holding their pose back until a frame is drawn. The window's renderer puts
-  // every held pose before it draws.
+  // Clip players holding their pose back until a frame is drawn. Before it draws, the
+  // window's renderer puts the held poses that can show through its camera.
   void Hold(Animation& a);
   void Release(Animation& a);
   void PutHeldPoses();
+  void PutHeldPoses(const Camera& camera);
 
  private:
   std::vector<Renderer*> renderers_;

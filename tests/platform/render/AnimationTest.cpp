@@ -4,7 +4,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Material.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PrimitiveMesh.h"
 #include "platform/render/RenderWorld.h"
 #include "support/EngineTest.h"
 #include "support/VectorExpect.h"
@@ -301,6 +305,77 @@ TEST_F(HeldPoseTest, AHeldPoseIsPutBeforeDrawingAnotherClipOrDisablingExactlyAsA
   scene().Destroy(&held.gameObject());
   Step(1);
   engine::RenderWorld::Current().PutHeldPoses();  // nothing left to put, nothing dangling
+}
+
+}  // namespace
+
+namespace {
+
+// Officers with a swinging leg, a pair at each place on rows across the camera's view edges
+// and its near plane: one puts its pose every frame, the other holds it. Whenever a drawn frame leaves a
+// pose held, the leg of its twin is outside the view in the pose it really has, so the picture
+// is the same; every pose put is the twin's.
+class CulledPoseTest : public testing_support::EngineTest {
+ protected:
+  Animation& MakeOfficer(engine::Vec3 at, engine::AnimationCulling culling) {
+    engine::GameObject* officer = scene().CreateObject("Officer");
+    officer->transform().SetLocalPosition(at);
+    engine::GameObject* leg = scene().CreateObject("Leg", &officer->transform());
+    leg->transform().SetLocalPosition({0, 1, 0});
+    engine::GameObject* mesh = scene().CreateObject("Mesh", &leg->transform());
+    mesh->transform().SetLocalPosition({0, -0.5f, 0});
+    mesh->transform().SetLocalScale({0.2f, 1.0f, 0.2f});
+    mesh->AddComponent<engine::MeshFilter>()->SetPrimitive(engine::PrimitiveType::CUBE);
+    mesh->AddComponent<engine::MeshRenderer>();
+    auto* anim = officer->AddComponent<Animation>();
+    Animation::Clip run{"Run", 0.36f, true, {}, {}};
+    run.tracks.push_back({"Leg",
+                          engine::AnimatedProperty::LOCAL_EULER_ANGLES,
+                          {{0.0f, {90, 0, 170}}, {0.18f, {-90, 0, -170}}, {0.36f, {90, 0, 170}}}});
+    anim->clips = {run};
+    anim->cullingType = culling;
+    anim->Play("Run");
+    return *anim;
+  }
+  static const engine::Transform& Leg(const Animation& anim) { return *anim.transform().Find("Leg"); }
+};
+
+TEST_F(CulledPoseTest, APoseLeftHeldBelongsToAnOfficerWhoseLegCannotShow) {
+  engine::GameObject* eye = scene().CreateObject("Camera");
+  const auto& camera = *eye->AddComponent<engine::Camera>();
+  std::vector<std::pair<Animation*, Animation*>> pairs;
+  std::vector<engine::Vec3> places;
+  for (float across = -12.0f; across <= 12.0f; across += 0.25f) {
+    places.push_back({across, 0.0f, 10.0f});  // through the left and right edges
+    places.push_back({0.0f, across, 10.0f});  // through the top and bottom
+    places.push_back({0.0f, 0.0f, across * 0.25f});  // through the near plane, from behind
+  }
+  for (engine::Vec3 at : places) {
+    pairs.emplace_back(&MakeOfficer(at, engine::AnimationCulling::ALWAYS_ANIMATE),
+                       &MakeOfficer(at, engine::AnimationCulling::BASED_ON_RENDERERS));
+  }
+  int held = 0;
+  int put = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    Step(1);
+    engine::RenderWorld::Current().PutHeldPoses(camera);
+    engine::Frustum view(camera);
+    for (auto [always, culled] : pairs) {
+      const auto* twinMesh = Leg(*always).Find("Mesh")->gameObject().GetComponent<engine::MeshRenderer>();
+      if (culled->HoldsPose()) {
+        ++held;
+        EXPECT_TRUE(view.Outside(twinMesh->GetBounds())) << "a held pose that could show, at "
+                                                         << always->transform().GetPosition().x;
+      } else {
+        ++put;
+        engine::Quat a = Leg(*always).GetLocalRotation();
+        engine::Quat b = Leg(*culled).GetLocalRotation();
+        EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w) << "the pose put is the twin's";
+      }
+    }
+  }
+  EXPECT_GT(held, 0) << "officers out of view keep their pose held";
+  EXPECT_GT(put, 0) << "officers in view are posed";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/core/Transform.h"
 #include "platform/data/Resources.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -186,29 +187,6 @@ int LightingOf(const std::string& shader) {
   if (shader == "Unlit") return 1;
   if (shader == "Standard" || shader == "Transparent") return 2;
   return 0;
-}
-
-// The six planes of the view volume from a view-projection matrix, each (a, b, c, d) with
-// a*x + b*y + c*z + d >= 0 inside.
-void FrustumPlanes(const Mat4& m, float planes[6][4]) {
-  for (int i = 0; i < 3; ++i) {
-    for (int side = 0; side < 2; ++side) {
-      float sign = side == 0 ? 1.0f : -1.0f;
-      float* p = planes[i * 2 + side];
-      for (int c = 0; c < 4; ++c) p[c] = m.At(3, c) + sign * m.At(i, c);
-    }
-  }
-}
-
-bool BoxOutside(const float planes[6][4], const Bounds& b) {
-  Vec3 c = b.center;
-  Vec3 e = b.Extents();
-  for (int i = 0; i < 6; ++i) {
-    const float* p = planes[i];
-    float reach = std::fabs(p[0]) * e.x + std::fabs(p[1]) * e.y + std::fabs(p[2]) * e.z;
-    if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] + reach < 0.0f) return true;
-  }
-  return false;
 }
 
 void SetMatrix(const GlShader& shader, const char* name, const Mat4& m) {
@@ -422,14 +400,13 @@ void SceneRenderer::Draw(const Camera* camera, GlTextureCache& textures) {
 void SceneRenderer::Collect(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 cameraForward, float pixelsPerUnit) {
   opaque_.clear();
   transparent_.clear();
-  float planes[6][4];
-  FrustumPlanes(viewProjection, planes);
+  Frustum view(viewProjection);
   ResolveLowDetail();
   for (Renderer* renderer : RenderWorld::Current().Renderers()) {
     if (!renderer->GetType().IsA(MeshRenderer::StaticType())) continue;
     Mesh* mesh = static_cast<MeshRenderer*>(renderer)->GetMesh();
     if (!mesh || mesh->GetIndices().empty()) continue;
-    if (BoxOutside(planes, renderer->GetBounds())) {
+    if (view.Outside(renderer->GetBounds())) {
       ++stats_.culled;
       continue;
     }

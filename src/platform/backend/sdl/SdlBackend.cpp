@@ -199,13 +199,13 @@ void SdlBackend::SetPaused(bool paused) {
 
 void SdlBackend::Present(Engine& /*engine*/) {
   if (!window_) return;
-  RenderWorld::Current().PutHeldPoses();
+  const Camera* camera = Camera::Main();
+  if (camera) RenderWorld::Current().PutHeldPoses(*camera);
   Vec2 screen = Screen::Size();
   glViewport(0, 0, Screen::Width(), Screen::Height());
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  const Camera* camera = Camera::Main();
   scene_->Draw(camera, *textures_);
   if (camera) {
     GlPassQueries::Scope pass(passes_.get(), DrawPass::WORLD_CANVASES);

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 namespace engine {
@@ -16,6 +18,25 @@ namespace {
 // The log is copied into the store file after this many commits (a few hundred kilobytes of
 // log at most), keeping it short without a checkpoint per commit.
 constexpr unsigned long kCommitsPerCheckpoint = 200;
+// The log is kept when the game closes; one that earlier runs have grown past this is copied
+// into the store file as soon as the syncer starts.
+constexpr std::uintmax_t kLongestKeptLog = 1 << 20;
+
+// Syncs the file at `path` (a folder too); false, with errno set, when it cannot.
+bool SyncPath(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool synced = fdatasync(fd) == 0;
+  int error = errno;
+  close(fd);
+  errno = error;
+  return synced;
+}
+
+std::string FolderOf(const std::string& file) {
+  std::string folder = std::filesystem::path(file).parent_path().string();
+  return folder.empty() ? "." : folder;
+}
 
 }  // namespace
 
@@ -61,6 +82,8 @@ std::string KeyValueSyncer::TakeError() {
 }
 
 void KeyValueSyncer::Run() {
+  std::error_code error;
+  if (std::filesystem::file_size(file_ + "-wal", error) > kLongestKeptLog && !error) Checkpoint();
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [&] { return stopping_ || committed_ > syncedUpTo_; });
@@ -85,10 +108,14 @@ void KeyValueSyncer::Run() {
 
 void KeyValueSyncer::SyncLog() {
   if (logFd_ < 0) logFd_ = open((file_ + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
-  if (logFd_ >= 0 && fdatasync(logFd_) == 0) return;
+  bool synced = logFd_ >= 0 && fdatasync(logFd_) == 0;
+  // The first sync of a run also makes the store file and its folder's entries last: a new
+  // store is made without waiting for the device, and a new log is a new entry in the folder.
+  if (synced && !filesSynced_) synced = filesSynced_ = SyncPath(file_) && SyncPath(FolderOf(file_));
+  if (synced) return;
   std::string why = std::strerror(errno);
   std::lock_guard lock(mutex_);
-  error_ = "cannot sync " + file_ + "-wal to the disk: " + why;
+  error_ = "cannot sync " + file_ + (filesSynced_ ? "-wal" : "") + " to the disk: " + why;
 }
 
 void KeyValueSyncer::Checkpoint() {

@@ -5,6 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <filesystem>
+
 namespace engine {
 
 namespace {
@@ -20,6 +23,11 @@ constexpr const char* kSchema =
     // outbox: a log's first write syncs its header and the folder, which no frame should wait for.
     "PRAGMA user_version=1;";
 
+// The log is kept when the game closes (closing would copy it into the file and sync both, a
+// wait at the end of every run); one that earlier runs have grown past this is copied when the
+// outbox opens, so it never reaches SQLite's own limit, whose copy would run in a frame.
+constexpr std::uintmax_t kLongestKeptLog = 1 << 20;
+
 void LogFailure(sqlite3* db, const char* what) {
   Log::Error(std::string("[Analytics] outbox: ") + what + ": " + (db ? sqlite3_errmsg(db) : "no database"));
 }
@@ -31,7 +39,12 @@ AnalyticsOutbox::~AnalyticsOutbox() { Close(); }
 bool AnalyticsOutbox::Open(const std::string& file, std::string& error) {
   Close();
   if (sqlite3_open(file.c_str(), &db_) == SQLITE_OK && sqlite3_busy_timeout(db_, 200) == SQLITE_OK &&
-      sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK && Prepare()) {
+      sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK &&
+      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK && Prepare()) {
+    std::error_code ignored;
+    if (std::filesystem::file_size(file + "-wal", ignored) > kLongestKeptLog && !ignored) {
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
     return true;
   }
   error = "cannot open " + file + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");

@@ -121,6 +121,19 @@ void HttpClient::Recycle(std::unique_ptr<Transfer> transfer) {
   spare_.push_back(std::move(transfer));
 }
 
+void HttpClient::RunPhase() {
+  Poll();
+  if (++framesRun_ == 2) AllowOpening();
+}
+
+void HttpClient::AllowOpening() {
+  {
+    std::lock_guard lock(mutex_);
+    if (std::exchange(openingAllowed_, true)) return;
+  }
+  openingAllowedSignal_.notify_all();
+}
+
 void HttpClient::WakeWorker() {
   if (multi_) curl_->curl_multi_wakeup(Multi(multi_));
 }
@@ -206,6 +219,10 @@ void HttpClient::Cancel(RequestId id) {
 }
 
 void HttpClient::Work(const std::stop_token& stop) {
+  {
+    std::unique_lock lock(mutex_);
+    if (!openingAllowedSignal_.wait(lock, stop, [this] { return openingAllowed_; })) return;
+  }
   if (!OpenCurl()) return;
   constexpr int kIdleMs = 1000;
   while (!stop.stop_requested()) {
@@ -305,6 +322,7 @@ void HttpClient::Poll() {
 }
 
 void HttpClient::WaitForPending(long maxMs) {
+  AllowOpening();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
   constexpr int kSliceMs = 20;
   Poll();

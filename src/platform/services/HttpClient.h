@@ -1,8 +1,9 @@
 // HTTP requests that never block a frame: libcurl's multi interface, moved on by a thread of
 // its own (connecting, even a refused connect on this machine, is a few hundred microseconds of
-// kernel work). That thread also opens libcurl when the client is made, so the game's thread
-// never waits for its libraries to load; a request made before it is ready waits on the
-// worker. A request's completion is reported on the main thread, in a later frame's input
+// kernel work). That thread also opens libcurl, so the game's thread never waits for its
+// libraries to load: once the client's first frame has ended (a thread started while they
+// load waits for the loader's lock, and a game starts several in its first frame), or when a
+// caller waits for requests; one made before then waits on the worker. A request's completion is reported on the main thread, in a later frame's input
 // phase, with its error flags and response code. Requests still running when the engine ends
 // are dropped without a report.
 #pragma once
@@ -77,7 +78,8 @@ class HttpClient : public EngineSystem {
   long TotalTimeoutMs() const { return totalTimeoutMs_; }
 
   FramePhase Phase() const override { return FramePhase::Input; }
-  void RunPhase() override { Poll(); }
+  // Polls; from the second frame on, libcurl is being opened.
+  void RunPhase() override;
 
  private:
   struct Transfer;
@@ -85,6 +87,8 @@ class HttpClient : public EngineSystem {
   std::unique_ptr<Transfer> TakeTransfer();
   void Recycle(std::unique_ptr<Transfer> transfer);
   static void Finish(const Transfer& transfer, HttpResponse& response);
+  // Lets the worker open libcurl.
+  void AllowOpening();
   // Wakes the worker from its wait on the sockets (once it has them); under the mutex.
   void WakeWorker();
   // The worker: opens libcurl, then hands new requests to curl, drops cancelled ones, moves
@@ -106,6 +110,7 @@ class HttpClient : public EngineSystem {
   long connectTimeoutMs_ = 10000;
   long totalTimeoutMs_ = 30000;
   bool toldUnavailable_ = false;
+  int framesRun_ = 0;
   // The worker's: one header line, kept for its storage.
   std::string headerLine_;
   // Shared with the worker: libcurl and its multi handle (CURLM*, kept out of the header) once
@@ -113,6 +118,8 @@ class HttpClient : public EngineSystem {
   // each request's finished flag.
   mutable std::mutex mutex_;
   std::condition_variable finishedSignal_;
+  std::condition_variable_any openingAllowedSignal_;
+  bool openingAllowed_ = false;
   const LibCurl* curl_ = nullptr;
   void* multi_ = nullptr;
   bool unavailable_ = false;

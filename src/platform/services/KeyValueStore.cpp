@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Systems.h"
 #include "platform/services/DataDirectory.h"
+#include "platform/services/DeviceSync.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -77,13 +78,6 @@ bool FailsIntegrityCheck(const std::string& file) {
 bool Exists(const std::string& file) {
   std::error_code error;
   return std::filesystem::exists(std::filesystem::symlink_status(file, error));
-}
-
-// No store file yet, or an empty one: nothing in it to lose.
-bool IsNew(const std::string& file) {
-  std::error_code error;
-  auto size = std::filesystem::file_size(file, error);
-  return error ? !Exists(file) : size == 0;
 }
 
 void RenameIfPresent(const std::string& from, const std::string& to) {
@@ -324,7 +318,7 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(sqlite3*& db, bool load, std::s
     if (IsDamage(rc)) return fail(rc, FailsIntegrityCheck(file_) ? OpenResult::CORRUPT : OpenResult::UNAVAILABLE);
     return fail(rc, IsHeldElsewhere(rc) ? OpenResult::HELD : OpenResult::UNAVAILABLE);
   };
-  bool fresh = IsNew(file_);
+  bool fresh = IsNewFile(file_);
   int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return failed(rc);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);

@@ -1,6 +1,8 @@
 // Syncing the store's log and checkpointing it, off the game's thread.
 #include "platform/services/detail/KeyValueSyncer.h"
 
+#include "platform/services/DeviceSync.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -21,22 +23,6 @@ constexpr unsigned long kCommitsPerCheckpoint = 200;
 // The log is kept when the game closes; one that earlier runs have grown past this is copied
 // into the store file as soon as the syncer starts.
 constexpr std::uintmax_t kLongestKeptLog = 1 << 20;
-
-// Syncs the file at `path` (a folder too); false, with errno set, when it cannot.
-bool SyncPath(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool synced = fdatasync(fd) == 0;
-  int error = errno;
-  close(fd);
-  errno = error;
-  return synced;
-}
-
-std::string FolderOf(const std::string& file) {
-  std::string folder = std::filesystem::path(file).parent_path().string();
-  return folder.empty() ? "." : folder;
-}
 
 }  // namespace
 
@@ -111,7 +97,7 @@ void KeyValueSyncer::SyncLog() {
   bool synced = logFd_ >= 0 && fdatasync(logFd_) == 0;
   // The first sync of a run also makes the store file and its folder's entries last: a new
   // store is made without waiting for the device, and a new log is a new entry in the folder.
-  if (synced && !filesSynced_) synced = filesSynced_ = SyncPath(file_) && SyncPath(FolderOf(file_));
+  if (synced && !filesSynced_) synced = filesSynced_ = SyncToDevice(file_) && SyncToDevice(FolderOf(file_));
   if (synced) return;
   std::string why = std::strerror(errno);
   std::lock_guard lock(mutex_);

@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 Engine* current = nullptr;
-}
+// The asset cache an engine left for the process's exit, where a leak check still sees it.
+Resources* assetsLeftAtExit = nullptr;
+}  // namespace
 
 Engine::Engine()
     : resources_(std::make_unique<Resources>()),
@@ -29,6 +31,7 @@ Engine::~Engine() {
   systems_.Clear();
   current = previous_;
   MakeRunning(previous_);
+  if (leaveAssetsAtExit_) assetsLeftAtExit = resources_.release();
 }
 
 void Engine::MakeRunning(Engine* engine) {

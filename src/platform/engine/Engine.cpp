@@ -10,8 +10,9 @@ namespace engine {
 
 namespace {
 Engine* current = nullptr;
-// The asset cache an engine left for the process's exit, where a leak check still sees it.
-Resources* assetsLeftAtExit = nullptr;
+// The asset cache an engine left for the process's exit, where a leak check still sees it
+// (volatile: a store nothing reads would otherwise be optimised away).
+Resources* volatile assetsLeftAtExit = nullptr;
 }  // namespace
 
 Engine::Engine()

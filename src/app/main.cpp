@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
   game::PublisherLink::Set(&publisherServices);
 
   engine::Engine engine;
+  engine.LeaveAssetsAtExit();
   if (options.seed) engine.GetRandom().Seed(*options.seed);
   engine::Guides::SetShown(options.guides);
   if (!options.input.empty()) game::InputScriptPlayer::Install(std::move(script));

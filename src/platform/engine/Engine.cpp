@@ -10,7 +10,10 @@ namespace engine {
 
 namespace {
 Engine* current = nullptr;
-}
+// The asset cache an engine left for the process's exit, where a leak check still sees it
+// (volatile: a store nothing reads would otherwise be optimised away).
+Resources* volatile assetsLeftAtExit = nullptr;
+}  // namespace
 
 Engine::Engine()
     : resources_(std::make_unique<Resources>()),
@@ -29,6 +32,7 @@ Engine::~Engine() {
   systems_.Clear();
   current = previous_;
   MakeRunning(previous_);
+  if (leaveAssetsAtExit_) assetsLeftAtExit = resources_.release();
 }
 
 void Engine::MakeRunning(Engine* engine) {

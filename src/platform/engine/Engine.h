@@ -42,6 +42,11 @@ class Engine {
     return systems_.Get<T>();
   }
 
+  // For the process's own engine, which ends just before the process: the asset cache is not
+  // freed (it is only memory, and inert: templates, meshes, materials), which was half the
+  // time the process took to end. The scene still ends in full, every destruction hook run.
+  void LeaveAssetsAtExit() { leaveAssetsAtExit_ = true; }
+
   // One frame that took `realDelta` seconds: clock, input, physics, starts and updates,
   // routines, tweens, after-all-updates, end of frame, and the removal of what was destroyed.
   void Step(float realDelta);
@@ -57,6 +62,7 @@ class Engine {
   std::unique_ptr<SceneManager> sceneManager_;
   Systems systems_;
   Engine* previous_ = nullptr;
+  bool leaveAssetsAtExit_ = false;
 };
 
 }  // namespace engine

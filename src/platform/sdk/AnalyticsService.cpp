@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <span>
 
 namespace engine {
@@ -41,12 +42,17 @@ void AnalyticsService::CheckAndFixDependenciesAsync(DependencyCallback done) {
   reading_ = false;
   available_.store(false, std::memory_order_release);
   std::string file = DataDirectory::Get() + "/analytics-outbox.db";
-  check_ = std::async(std::launch::async, [this, file, done = std::move(done)] {
+  auto answered = std::make_shared<std::promise<void>>();
+  std::future<void> answer = answered->get_future();
+  check_ = std::async(std::launch::async, [this, file, answered, done = std::move(done)] {
     bool opened = outbox_.Open(file, checkError_) && reader_.Open(file, checkError_);
     available_.store(opened, std::memory_order_release);
     if (done) done(opened ? DependencyStatus::AVAILABLE : DependencyStatus::UNAVAILABLE);
+    answered->set_value();
+    // After the answer: a start that waits for it never waits for the device.
+    if (opened) outbox_.SyncNewFiles(file);
   });
-  if (waitForCheck_) check_.wait_for(kLongestCheckWait);
+  if (waitForCheck_) answer.wait_for(kLongestCheckWait);
 }
 
 void AnalyticsService::LogEvent(std::string_view name, const Parameters& parameters) {

@@ -1,41 +1,48 @@
-// Requests on libcurl's multi interface: made on the main thread, moved on by the worker.
+// Requests on libcurl's multi interface: made on the main thread, started and moved on by the
+// worker, which also opens libcurl.
 #include "platform/services/HttpClient.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Systems.h"
 #include "platform/services/Network.h"
-
-#include <curl/curl.h>
+#include "platform/services/detail/LibCurl.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 namespace engine {
 
 struct HttpClient::Transfer {
   RequestId id = 0;
+  // Set by the worker when it starts the request.
+  const LibCurl* curl = nullptr;
   CURL* easy = nullptr;
-  curl_slist* headers = nullptr;
+  curl_slist* headerList = nullptr;
   std::string url;
   std::vector<uint8_t> body;
+  HttpHeaders headers;
+  long connectTimeoutMs = 0;
+  long totalTimeoutMs = 0;
   std::string response;
   Callback done;
   // Set when the request ended before it could start, or when curl has finished it (under the
-  // client's mutex once handed to the worker).
+  // client's mutex once handed to the worker), with its outcome.
   bool finished = false;
   CURLcode result = CURLE_OK;
+  long responseCode = 0;
   std::string startError;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   ~Transfer() { ReleaseCurl(); }
 
   void ReleaseCurl() {
-    if (easy) curl_easy_cleanup(easy);
-    if (headers) curl_slist_free_all(headers);
+    if (easy) curl->curl_easy_cleanup(easy);
+    if (headerList) curl->curl_slist_free_all(headerList);
     easy = nullptr;
-    headers = nullptr;
+    headerList = nullptr;
   }
-  // Ready for another request; the strings and the body keep their storage.
+  // Ready for another request; the strings, the headers and the body keep their storage.
   void Clear() {
     ReleaseCurl();
     id = 0;
@@ -45,6 +52,7 @@ struct HttpClient::Transfer {
     done = nullptr;
     finished = false;
     result = CURLE_OK;
+    responseCode = 0;
     startError.clear();
     errorBuffer[0] = '\0';
   }
@@ -53,11 +61,6 @@ struct HttpClient::Transfer {
 namespace {
 
 CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
-
-void InitCurlOnce() {
-  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  if (!initialised) Log::Error("[Http] libcurl could not be initialised");
-}
 
 size_t CollectBody(char* data, size_t size, size_t count, void* user) {
   static_cast<std::string*>(user)->append(data, size * count);
@@ -73,28 +76,25 @@ HttpClient::HttpClient() {
   finished_.reserve(kRequestRoom);
   spare_.reserve(kRequestRoom);
   toStart_.reserve(kRequestRoom);
-  InitCurlOnce();
-  multi_ = curl_multi_init();
-  if (!multi_) {
-    Log::Error("[Http] no request can be made: libcurl's multi handle is missing");
-    return;
-  }
   worker_ = std::jthread([this](std::stop_token stop) { Work(stop); });
 }
 
 HttpClient::~HttpClient() {
   if (worker_.joinable()) {
     worker_.request_stop();
-    curl_multi_wakeup(Multi(multi_));
+    {
+      std::lock_guard lock(mutex_);
+      WakeWorker();
+    }
     worker_.join();
   }
   for (auto& transfer : transfers_) {
-    if (transfer->easy) curl_multi_remove_handle(Multi(multi_), transfer->easy);
+    if (transfer->easy) curl_->curl_multi_remove_handle(Multi(multi_), transfer->easy);
   }
-  for (auto& transfer : toDrop_) curl_multi_remove_handle(Multi(multi_), transfer->easy);
+  for (auto& transfer : toDrop_) curl_->curl_multi_remove_handle(Multi(multi_), transfer->easy);
   transfers_.clear();
   toDrop_.clear();
-  if (multi_) curl_multi_cleanup(Multi(multi_));
+  if (multi_) curl_->curl_multi_cleanup(Multi(multi_));
 }
 
 HttpClient& HttpClient::Current() { return Systems::Current().Get<HttpClient>(); }
@@ -121,55 +121,83 @@ void HttpClient::Recycle(std::unique_ptr<Transfer> transfer) {
   spare_.push_back(std::move(transfer));
 }
 
+void HttpClient::RunPhase() {
+  Poll();
+  if (++framesRun_ == 2) AllowOpening();
+}
+
+void HttpClient::AllowOpening() {
+  {
+    std::lock_guard lock(mutex_);
+    if (std::exchange(openingAllowed_, true)) return;
+  }
+  openingAllowedSignal_.notify_all();
+}
+
+void HttpClient::WakeWorker() {
+  if (multi_) curl_->curl_multi_wakeup(Multi(multi_));
+}
+
 HttpClient::RequestId HttpClient::Post(std::string_view url, std::span<const uint8_t> body, const HttpHeaders& headers,
                                        Callback done) {
   std::unique_ptr<Transfer> transfer = TakeTransfer();
   transfer->id = nextId_++;
   transfer->url.assign(url);
   transfer->body.assign(body.begin(), body.end());
+  transfer->headers = headers;
+  transfer->connectTimeoutMs = connectTimeoutMs_;
+  transfer->totalTimeoutMs = totalTimeoutMs_;
   transfer->done = std::move(done);
   if (!Network::IsReachable()) {
     transfer->finished = true;
     transfer->startError = "the network is not reachable";
-  } else if (!Start(*transfer, headers)) {
-    transfer->finished = true;
   } else {
     std::lock_guard lock(mutex_);
-    toStart_.push_back(transfer.get());
+    if (unavailable_) {
+      transfer->finished = true;
+      transfer->startError = "libcurl cannot make a request";
+      if (!std::exchange(toldUnavailable_, true)) {
+        Log::Error("[Http] no request can be made: libcurl cannot be opened (" + unavailableWhy_ + ")");
+      }
+    } else {
+      toStart_.push_back(transfer.get());
+      WakeWorker();
+    }
   }
-  if (transfer->easy) curl_multi_wakeup(Multi(multi_));
   RequestId id = transfer->id;
   transfers_.push_back(std::move(transfer));
   return id;
 }
 
-bool HttpClient::Start(Transfer& t, const HttpHeaders& headers) {
-  t.easy = multi_ ? curl_easy_init() : nullptr;
+bool HttpClient::Start(Transfer& t) {
+  t.curl = curl_;
+  t.easy = curl_->curl_easy_init();
   if (!t.easy) {
     t.startError = "libcurl cannot make a request";
     return false;
   }
   bool expectSet = false;
-  for (const auto& [name, value] : headers) {
+  for (const auto& [name, value] : t.headers) {
     headerLine_.assign(name).append(": ").append(value);
-    t.headers = curl_slist_append(t.headers, headerLine_.c_str());
+    t.headerList = curl_->curl_slist_append(t.headerList, headerLine_.c_str());
     expectSet = expectSet || name == "Expect";
   }
   // Without this curl may wait for a "100 Continue" before sending a larger body.
-  if (!expectSet) t.headers = curl_slist_append(t.headers, "Expect:");
+  if (!expectSet) t.headerList = curl_->curl_slist_append(t.headerList, "Expect:");
   static const char kEmpty[] = "";
-  curl_easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
-  curl_easy_setopt(t.easy, CURLOPT_POST, 1L);
-  curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, t.body.empty() ? kEmpty : reinterpret_cast<const char*>(t.body.data()));
-  curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
-  curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
-  curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, CollectBody);
-  curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, &t.response);
-  curl_easy_setopt(t.easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
-  curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs_);
-  curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, totalTimeoutMs_);
-  curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(t.easy, CURLOPT_PRIVATE, &t);
+  auto set = curl_->curl_easy_setopt;
+  set(t.easy, CURLOPT_URL, t.url.c_str());
+  set(t.easy, CURLOPT_POST, 1L);
+  set(t.easy, CURLOPT_POSTFIELDS, t.body.empty() ? kEmpty : reinterpret_cast<const char*>(t.body.data()));
+  set(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+  set(t.easy, CURLOPT_HTTPHEADER, t.headerList);
+  set(t.easy, CURLOPT_WRITEFUNCTION, CollectBody);
+  set(t.easy, CURLOPT_WRITEDATA, &t.response);
+  set(t.easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+  set(t.easy, CURLOPT_CONNECTTIMEOUT_MS, t.connectTimeoutMs);
+  set(t.easy, CURLOPT_TIMEOUT_MS, t.totalTimeoutMs);
+  set(t.easy, CURLOPT_NOSIGNAL, 1L);
+  set(t.easy, CURLOPT_PRIVATE, &t);
   return true;
 }
 
@@ -182,51 +210,85 @@ void HttpClient::Cancel(RequestId id) {
     // A request the worker may still be moving on is dropped by the worker.
     std::lock_guard lock(mutex_);
     std::erase(toStart_, cancelled.get());
-    if (cancelled->easy && !cancelled->finished) toDrop_.push_back(std::move(cancelled));
+    if (cancelled->easy && !cancelled->finished) {
+      toDrop_.push_back(std::move(cancelled));
+      WakeWorker();
+    }
   }
-  if (cancelled) {
-    Recycle(std::move(cancelled));
-  } else if (multi_) {
-    curl_multi_wakeup(Multi(multi_));
-  }
+  if (cancelled) Recycle(std::move(cancelled));
 }
 
 void HttpClient::Work(const std::stop_token& stop) {
+  {
+    std::unique_lock lock(mutex_);
+    if (!openingAllowedSignal_.wait(lock, stop, [this] { return openingAllowed_; })) return;
+  }
+  if (!OpenCurl()) return;
   constexpr int kIdleMs = 1000;
   while (!stop.stop_requested()) {
     TakeHandedOver();
     int running = 0;
-    curl_multi_perform(Multi(multi_), &running);
+    curl_->curl_multi_perform(Multi(multi_), &running);
     MarkFinished();
-    curl_multi_poll(Multi(multi_), nullptr, 0, kIdleMs, nullptr);
+    curl_->curl_multi_poll(Multi(multi_), nullptr, 0, kIdleMs, nullptr);
   }
+}
+
+// On the worker; the main thread learns the outcome through the mutex (and logs it, once).
+bool HttpClient::OpenCurl() {
+  std::string why;
+  const LibCurl* curl = LibCurl::Get(why);
+  CURLM* multi = curl ? curl->curl_multi_init() : nullptr;
+  std::lock_guard lock(mutex_);
+  curl_ = curl;
+  multi_ = multi;
+  if (multi) return true;
+  unavailable_ = true;
+  unavailableWhy_ = curl ? "no multi handle" : why;
+  // Requests handed over while it was opening fail in the next frame.
+  for (Transfer* t : toStart_) {
+    t->startError = "libcurl cannot make a request";
+    t->finished = true;
+  }
+  toStart_.clear();
+  finishedSignal_.notify_all();
+  return false;
 }
 
 void HttpClient::TakeHandedOver() {
   std::vector<std::unique_ptr<Transfer>> dropped;
   std::lock_guard lock(mutex_);
   for (Transfer* t : toStart_) {
-    if (curl_multi_add_handle(Multi(multi_), t->easy) != CURLM_OK) {
+    if (!Start(*t)) {
+      t->finished = true;
+    } else if (curl_->curl_multi_add_handle(Multi(multi_), t->easy) != CURLM_OK) {
       t->startError = "libcurl refused the request";
       t->finished = true;
     }
   }
+  if (!toStart_.empty()) finishedSignal_.notify_all();
   toStart_.clear();
-  for (auto& t : toDrop_) curl_multi_remove_handle(Multi(multi_), t->easy);
+  for (auto& t : toDrop_) curl_->curl_multi_remove_handle(Multi(multi_), t->easy);
   dropped.swap(toDrop_);
 }
 
 void HttpClient::MarkFinished() {
   int left = 0;
   bool any = false;
-  while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &left)) {
+  while (CURLMsg* message = curl_->curl_multi_info_read(Multi(multi_), &left)) {
     if (message->msg != CURLMSG_DONE) continue;
     Transfer* transfer = nullptr;
-    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+    curl_->curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
     CURLcode result = message->data.result;
-    curl_multi_remove_handle(Multi(multi_), transfer->easy);
+    long code = 0;
+    curl_->curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &code);
+    curl_->curl_multi_remove_handle(Multi(multi_), transfer->easy);
     std::lock_guard lock(mutex_);
     transfer->result = result;
+    transfer->responseCode = code;
+    if (result != CURLE_OK && !transfer->errorBuffer[0]) {
+      std::strncpy(transfer->errorBuffer, curl_->curl_easy_strerror(result), CURL_ERROR_SIZE - 1);
+    }
     transfer->finished = true;
     any = true;
   }
@@ -260,6 +322,7 @@ void HttpClient::Poll() {
 }
 
 void HttpClient::WaitForPending(long maxMs) {
+  AllowOpening();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
   constexpr int kSliceMs = 20;
   Poll();
@@ -284,10 +347,10 @@ void HttpClient::Finish(const Transfer& t, HttpResponse& response) {
     response.error = t.startError;
     return;
   }
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.responseCode);
+  response.responseCode = t.responseCode;
   if (t.result != CURLE_OK) {
     response.isNetworkError = true;
-    response.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(t.result);
+    response.error = t.errorBuffer;
   } else {
     response.isHttpError = response.responseCode >= 400;
   }

@@ -1,8 +1,11 @@
 // HTTP requests that never block a frame: libcurl's multi interface, moved on by a thread of
 // its own (connecting, even a refused connect on this machine, is a few hundred microseconds of
-// kernel work). A request's completion is reported on the main thread, in a later frame's
-// input phase, with its error flags and response code. Requests still running when the engine
-// ends are dropped without a report.
+// kernel work). That thread also opens libcurl, so the game's thread never waits for its
+// libraries to load: once the client's first frame has ended (a thread started while they
+// load waits for the loader's lock, and a game starts several in its first frame), or when a
+// caller waits for requests; one made before then waits on the worker. A request's completion is reported on the main thread, in a later frame's input
+// phase, with its error flags and response code. Requests still running when the engine ends
+// are dropped without a report.
 #pragma once
 
 #include "platform/core/EngineSystem.h"
@@ -21,6 +24,8 @@
 #include <vector>
 
 namespace engine {
+
+struct LibCurl;
 
 struct HttpResponse {
   // No answer from a server: refused, unreachable, timed out, name not found, TLS failure...
@@ -73,37 +78,52 @@ class HttpClient : public EngineSystem {
   long TotalTimeoutMs() const { return totalTimeoutMs_; }
 
   FramePhase Phase() const override { return FramePhase::Input; }
-  void RunPhase() override { Poll(); }
+  // Polls; from the second frame on, libcurl is being opened.
+  void RunPhase() override;
 
  private:
   struct Transfer;
 
   std::unique_ptr<Transfer> TakeTransfer();
   void Recycle(std::unique_ptr<Transfer> transfer);
-  bool Start(Transfer& transfer, const HttpHeaders& headers);
   static void Finish(const Transfer& transfer, HttpResponse& response);
-  // The worker: hands new requests to curl, drops cancelled ones, moves them all on and marks
-  // the finished; sleeps on the sockets in between.
+  // Lets the worker open libcurl.
+  void AllowOpening();
+  // Wakes the worker from its wait on the sockets (once it has them); under the mutex.
+  void WakeWorker();
+  // The worker: opens libcurl, then hands new requests to curl, drops cancelled ones, moves
+  // them all on and marks the finished; sleeps on the sockets in between.
   void Work(const std::stop_token& stop);
+  bool OpenCurl();
+  bool Start(Transfer& transfer);
   void TakeHandedOver();
   void MarkFinished();
   bool AnyFinished() const;
 
-  void* multi_ = nullptr;  // CURLM*, kept out of the header; used by the worker only
   // The main thread's: every request not yet reported.
   std::vector<std::unique_ptr<Transfer>> transfers_;
   std::vector<std::unique_ptr<Transfer>> finished_;
   std::vector<std::unique_ptr<Transfer>> spare_;
-  // Kept between requests for their storage: one header line, the response being reported.
-  std::string headerLine_;
+  // Kept between reports for its storage.
   HttpResponse response_;
   RequestId nextId_ = 1;
   long connectTimeoutMs_ = 10000;
   long totalTimeoutMs_ = 30000;
-  // Shared with the worker: the requests handed over, the cancelled ones to drop, and each
-  // request's finished flag.
+  bool toldUnavailable_ = false;
+  int framesRun_ = 0;
+  // The worker's: one header line, kept for its storage.
+  std::string headerLine_;
+  // Shared with the worker: libcurl and its multi handle (CURLM*, kept out of the header) once
+  // opened, or why it cannot be; the requests handed over, the cancelled ones to drop, and
+  // each request's finished flag.
   mutable std::mutex mutex_;
   std::condition_variable finishedSignal_;
+  std::condition_variable_any openingAllowedSignal_;
+  bool openingAllowed_ = false;
+  const LibCurl* curl_ = nullptr;
+  void* multi_ = nullptr;
+  bool unavailable_ = false;
+  std::string unavailableWhy_;
   std::vector<Transfer*> toStart_;
   std::vector<std::unique_ptr<Transfer>> toDrop_;
   // Last: stopped and joined before the rest goes.

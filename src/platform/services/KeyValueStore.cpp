@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Systems.h"
 #include "platform/services/DataDirectory.h"
+#include "platform/services/DeviceSync.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -317,17 +318,21 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(sqlite3*& db, bool load, std::s
     if (IsDamage(rc)) return fail(rc, FailsIntegrityCheck(file_) ? OpenResult::CORRUPT : OpenResult::UNAVAILABLE);
     return fail(rc, IsHeldElsewhere(rc) ? OpenResult::HELD : OpenResult::UNAVAILABLE);
   };
+  bool fresh = IsNewFile(file_);
   int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return failed(rc);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // A new store holds nothing yet: it is made without waiting for the device, and the syncer's
+  // first sync (the store file, its log and the folder) makes it last before any save counts
+  // as kept.
+  if (fresh && (rc = RunOnce(db, "PRAGMA synchronous=OFF")) != SQLITE_OK) return failed(rc);
   std::string mode;
   if ((rc = RunOnce(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return failed(rc);
   if (mode != "wal" && load) Log::Warning(std::string(kTag) + file_ + " runs in journal mode '" + mode + "', not WAL");
-  // NORMAL: a commit is written to the log without waiting for the device; the syncer's
-  // thread syncs it right after, and only it copies the log into the file (a checkpoint
-  // syncs the whole file and would stall a frame).
-  if ((rc = RunOnce(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return failed(rc);
   if ((rc = RunOnce(db, "PRAGMA wal_autocheckpoint=0")) != SQLITE_OK) return failed(rc);
+  // The log stays when the game closes: everything in it is synced by then, and copying it
+  // into the file is the syncer's work, not a wait at the end of the run.
+  if ((rc = sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr)) != SQLITE_OK) return failed(rc);
   std::string check;
   if ((rc = RunOnce(db, "PRAGMA quick_check", &check)) != SQLITE_OK) return failed(rc);
   if (check != "ok") {
@@ -342,6 +347,10 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(sqlite3*& db, bool load, std::s
   if ((rc = RunOnce(db, "SELECT key, value FROM kv LIMIT 0")) != SQLITE_OK) {
     return fail(rc, (rc & 0xff) == SQLITE_ERROR ? OpenResult::FOREIGN : OpenResult::UNAVAILABLE);
   }
+  // NORMAL: a commit is written to the log without waiting for the device; the syncer's
+  // thread syncs it right after, and only it copies the log into the file (a checkpoint
+  // syncs the whole file and would stall a frame).
+  if ((rc = RunOnce(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return failed(rc);
   if (load && (rc = Load(db)) != SQLITE_OK) return failed(rc);
   return OpenResult::OK;
 }

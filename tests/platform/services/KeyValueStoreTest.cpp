@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/DeviceSyncs.h"
 #include "platform/services/FaultyDisk.h"
 #include "platform/services/TempFolder.h"
 
@@ -145,6 +146,23 @@ TEST_F(KeyValueStoreTest, AWriteIsOnDiskByTheEndOfItsFrame) {
   KeyValueStore recovered(afterKill.File("progress.db"));
   EXPECT_EQ(recovered.GetInt("MONEY"), 300);
   EXPECT_EQ(recovered.GetString("PREF_IDCU"), "abc");
+}
+
+// A power cut keeps what was synced: a new store is made without waiting for the device, so
+// its first save must bring the store file and the folder's entries (file and log) with it.
+TEST_F(KeyValueStoreTest, ANewStoresFirstSaveIsSyncedWithItsFileAndFolder) {
+  testing_support::DeviceSyncs syncs;
+  {
+    Engine game;
+    KeyValueStore& store = KeyValueStore::Current();
+    store.SetInt("STAGE", 3);
+    store.Flush();
+    EXPECT_TRUE(syncs.Synced(StoreFile() + "-wal"));
+    EXPECT_TRUE(syncs.Synced(StoreFile()));
+    EXPECT_TRUE(syncs.Synced(folder.Path()));
+  }
+  Engine restarted;
+  EXPECT_EQ(KeyValueStore::Current().GetInt("STAGE"), 3);
 }
 
 TEST_F(KeyValueStoreTest, AGameKilledMidFrameKeepsEverythingOfItsEarlierFrames) {
@@ -405,6 +423,11 @@ void MakeGarbledStore(const std::string& file) {
     KeyValueStore store(file);
     for (int i = 0; i < 50; ++i) store.SetInt("KEY" + std::to_string(i), i);
   }
+  // The store leaves its log behind: copied into the file here, so the garbled pages hold the keys.
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
   std::string bytes(std::filesystem::file_size(file), '\0');
   std::FILE* in = std::fopen(file.c_str(), "rb");
   ASSERT_NE(in, nullptr);

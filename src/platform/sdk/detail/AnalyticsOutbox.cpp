@@ -2,8 +2,12 @@
 #include "platform/sdk/detail/AnalyticsOutbox.h"
 
 #include "platform/core/Log.h"
+#include "platform/services/DeviceSync.h"
 
 #include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
 
 namespace engine {
 
@@ -14,11 +18,15 @@ namespace {
 // a power cut may lose the last few events, never the file.
 constexpr const char* kSchema =
     "PRAGMA journal_mode=WAL;"
-    "PRAGMA synchronous=NORMAL;"
     "CREATE TABLE IF NOT EXISTS outbox (id INTEGER PRIMARY KEY AUTOINCREMENT, event TEXT NOT NULL);"
     // The layout's version. Writing it also starts the log here, on the worker that opens the
     // outbox: a log's first write syncs its header and the folder, which no frame should wait for.
     "PRAGMA user_version=1;";
+
+// The log is kept when the game closes (closing would copy it into the file and sync both, a
+// wait at the end of every run); one that earlier runs have grown past this is copied when the
+// outbox opens, so it never reaches SQLite's own limit, whose copy would run in a frame.
+constexpr std::uintmax_t kLongestKeptLog = 1 << 20;
 
 void LogFailure(sqlite3* db, const char* what) {
   Log::Error(std::string("[Analytics] outbox: ") + what + ": " + (db ? sqlite3_errmsg(db) : "no database"));
@@ -28,10 +36,26 @@ void LogFailure(sqlite3* db, const char* what) {
 
 AnalyticsOutbox::~AnalyticsOutbox() { Close(); }
 
-bool AnalyticsOutbox::Open(const std::string& file, std::string& error) {
+bool AnalyticsOutbox::Open(const std::string& file, std::string& error) { return Connect(file, error, true); }
+
+bool AnalyticsOutbox::OpenForReading(const std::string& file, std::string& error) {
+  return Connect(file, error, false);
+}
+
+bool AnalyticsOutbox::Connect(const std::string& file, std::string& error, bool writer) {
   Close();
+  // A new outbox holds nothing yet: it is made without waiting for the device, and synced
+  // once the check has answered (SyncNewFiles).
+  madeNew_ = writer && IsNewFile(file);
   if (sqlite3_open(file.c_str(), &db_) == SQLITE_OK && sqlite3_busy_timeout(db_, 200) == SQLITE_OK &&
-      sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK && Prepare()) {
+      (!madeNew_ || sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) == SQLITE_OK) &&
+      (!writer || sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK) &&
+      sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK && Prepare()) {
+    std::error_code ignored;
+    if (writer && std::filesystem::file_size(file + "-wal", ignored) > kLongestKeptLog && !ignored) {
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
     return true;
   }
   error = "cannot open " + file + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
@@ -45,6 +69,14 @@ bool AnalyticsOutbox::Prepare() {
              SQLITE_OK &&
          sqlite3_prepare_v2(db_, "DELETE FROM outbox WHERE id <= ?1", -1, &remove_, nullptr) == SQLITE_OK &&
          sqlite3_prepare_v2(db_, "SELECT COUNT(*) FROM outbox", -1, &count_, nullptr) == SQLITE_OK;
+}
+
+void AnalyticsOutbox::SyncNewFiles(const std::string& file) const {
+  if (!madeNew_) return;
+  // Nothing to tell on failure: the next checkpoint syncs them again.
+  for (const std::string& path : {file + "-wal", file, FolderOf(file)}) {
+    if (!SyncToDevice(path)) return;
+  }
 }
 
 void AnalyticsOutbox::Close() {

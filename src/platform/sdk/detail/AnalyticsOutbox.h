@@ -27,6 +27,11 @@ class AnalyticsOutbox {
   // Opens (or makes) the outbox file; false, with `error` set, when it cannot be used. Logs
   // nothing: it runs on the analytics worker thread.
   bool Open(const std::string& file, std::string& error);
+  // A second connection to an outbox Open has made, for reading: it writes nothing.
+  bool OpenForReading(const std::string& file, std::string& error);
+  // Syncs the outbox file, its log and the folder when Open made them (off the game's thread,
+  // not waited for).
+  void SyncNewFiles(const std::string& file) const;
   void Add(const std::string& event);
   // The oldest `count` rows, oldest first, into the first places of `rows` (which is never
   // shortened, so its rows keep their storage); how many were read.
@@ -36,10 +41,12 @@ class AnalyticsOutbox {
   int64_t Count();
 
  private:
+  bool Connect(const std::string& file, std::string& error, bool writer);
   bool Prepare();
   void Close();
 
   sqlite3* db_ = nullptr;
+  bool madeNew_ = false;
   sqlite3_stmt* insert_ = nullptr;
   sqlite3_stmt* oldest_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;

@@ -1,12 +1,16 @@
 // Syncing the store's log and checkpointing it, off the game's thread.
 #include "platform/services/detail/KeyValueSyncer.h"
 
+#include "platform/services/DeviceSync.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 namespace engine {
@@ -16,6 +20,9 @@ namespace {
 // The log is copied into the store file after this many commits (a few hundred kilobytes of
 // log at most), keeping it short without a checkpoint per commit.
 constexpr unsigned long kCommitsPerCheckpoint = 200;
+// The log is kept when the game closes; one that earlier runs have grown past this is copied
+// into the store file as soon as the syncer starts.
+constexpr std::uintmax_t kLongestKeptLog = 1 << 20;
 
 }  // namespace
 
@@ -61,6 +68,8 @@ std::string KeyValueSyncer::TakeError() {
 }
 
 void KeyValueSyncer::Run() {
+  std::error_code error;
+  if (std::filesystem::file_size(file_ + "-wal", error) > kLongestKeptLog && !error) Checkpoint();
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [&] { return stopping_ || committed_ > syncedUpTo_; });
@@ -85,10 +94,14 @@ void KeyValueSyncer::Run() {
 
 void KeyValueSyncer::SyncLog() {
   if (logFd_ < 0) logFd_ = open((file_ + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
-  if (logFd_ >= 0 && fdatasync(logFd_) == 0) return;
+  bool synced = logFd_ >= 0 && fdatasync(logFd_) == 0;
+  // The first sync of a run also makes the store file and its folder's entries last: a new
+  // store is made without waiting for the device, and a new log is a new entry in the folder.
+  if (synced && !filesSynced_) synced = filesSynced_ = SyncToDevice(file_) && SyncToDevice(FolderOf(file_));
+  if (synced) return;
   std::string why = std::strerror(errno);
   std::lock_guard lock(mutex_);
-  error_ = "cannot sync " + file_ + "-wal to the disk: " + why;
+  error_ = "cannot sync " + file_ + (filesSynced_ ? "-wal" : "") + " to the disk: " + why;
 }
 
 void KeyValueSyncer::Checkpoint() {

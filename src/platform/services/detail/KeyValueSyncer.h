@@ -38,6 +38,8 @@ class KeyValueSyncer {
 
   std::string file_;
   int logFd_ = -1;
+  // The store file and its folder have been synced once this run (the syncer's thread's).
+  bool filesSynced_ = false;
   sqlite3* checkpointer_ = nullptr;
 
   std::mutex mutex_;

@@ -8,6 +8,7 @@ namespace game {
 
 void PoliceCarLanes::Add(engine::Vec3 car) {
   if (count_ >= MAX_CARS) return;
+  ++version_;
   cars_[count_++] = car;
   nearestZ_ = std::min(nearestZ_, car.z);
   furthestZ_ = std::max(furthestZ_, car.z);

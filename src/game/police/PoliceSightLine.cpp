@@ -7,7 +7,9 @@
 #include "platform/core/MathUtil.h"
 #include "platform/render/Camera.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace game {
 
@@ -32,6 +34,15 @@ float PoliceSightLine::LineX(engine::Vec3 place) const {
 
 bool PoliceSightLine::Blocks(engine::Vec3 place) const {
   return place.z < runner_.z + LEVEL_AHEAD && std::fabs(place.x - LineX(place)) < CLEARANCE;
+}
+
+bool PoliceSightLine::SameAs(const PoliceSightLine& other) const {
+  auto same = [](engine::Vec3 a, engine::Vec3 b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+  };
+  return same(runner_, other.runner_) && same(eye_, other.eye_);
 }
 
 engine::Vec3 PoliceSightLine::Clear(engine::Vec3 place) const { return Clear(place, place.x); }

@@ -11,6 +11,7 @@
 
 #include "game/ending/EndingObject.h"
 #include "game/flow/GameState.h"
+#include "game/police/OfficerFormation.h"
 #include "game/police/PoliceCarLanes.h"
 #include "game/police/PoliceObject.h"
 #include "game/police/PoliceSightLine.h"
@@ -202,6 +203,8 @@ class GameManager : public engine::Component {
   std::vector<engine::Ref<Stuff>> removedStuff_;
   std::map<PoliceType, std::vector<engine::Ref<PoliceObject>>> policeDic;
   PoliceCarLanes carLanes;
+  // Kept between the officers' asks in a frame; GetOfficerPlace is a read for its callers.
+  mutable OfficerFormation officerFormation;
   std::array<float, PoliceCarLanes::MAX_CARS> carSwerve{};
   float crimeStar = 0.0f;
   int endStuffCount = 0;

@@ -22,10 +22,6 @@ constexpr float kHelicopterStartAbove = 80.0f;
 constexpr float kEntryTime = 1.0f;
 // An entering vehicle closes in at this many times the game speed.
 constexpr float kEntrySpeedFactor = 3.0f;
-// The officers' places beside and behind the runner, in the police frame.
-constexpr float kOfficerSide = 8.0f;
-constexpr float kOfficerBehind = 5.0f;
-constexpr float kOfficerPairStep = 3.0f;
 // Pedestrians this far ahead of or behind the runner can be in a car's way (the formation
 // reaches about 40 units either way); at most this many are looked at.
 constexpr float kPeopleNearRange = 60.0f;
@@ -99,22 +95,19 @@ engine::Vec3 GameManager::GetOfficerPlace(const PoliceObject& officer) const {
 
 engine::Vec3 GameManager::GetOfficerPlace(const PoliceObject& officer, const PoliceSightLine& sight) const {
   auto it = policeDic.find(PoliceType::HUMAN);
-  int index = 0;
+  size_t index = 0;
   if (it != policeDic.end()) {
-    // From the back: the last entry that is this officer.
+    // From the back: the last entry that is this officer. The officer lives, so an entry is
+    // him exactly when it names his slot and generation, which needs no look-up.
+    const engine::ObjectRef self(&officer);
     for (size_t i = it->second.size(); i-- > 0;) {
-      if (it->second[i].Get() == &officer) {
-        index = static_cast<int>(i);
+      if (it->second[i] == self) {
+        index = i;
         break;
       }
     }
   }
-  // Pairs of officers, one each side, each pair further out and further back.
-  int pair = (index / 2) % 4;
-  float side = index % 2 == 0 ? -1.0f : 1.0f;
-  engine::Vec3 place{side * (kOfficerSide + kOfficerPairStep * static_cast<float>(pair)), 0.0f,
-                     -(kOfficerBehind + kOfficerPairStep * static_cast<float>(pair))};
-  return carLanes.KeepOff(sight.Clear(place));
+  return officerFormation.PlaceOf(index, sight, carLanes);
 }
 
 void GameManager::DismissPoliceVehicles() {

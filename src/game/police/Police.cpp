@@ -7,6 +7,7 @@
 #include "platform/data/FieldVisitor.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace game {
 
@@ -47,44 +48,47 @@ void Police::Chase(engine::NavMeshAgent& navigation, const PlayerUnit& player, c
                    engine::Vec3 place, float gameSpeed) {
   const engine::Transform* frame = player.GetPathRoot();
   engine::Vec3 target = frame ? frame->TransformPoint(place) : player.transform().GetPosition();
-  float distance = engine::Distance(player.transform().GetPosition(), transform().GetPosition());
+  engine::Vec3 position = transform().GetPosition();
+  float distance = engine::Distance(player.transform().GetPosition(), position);
   // Far behind: half again as fast. Nearer: the runner's pace plus a catch-up that grows with
   // the way to his place beside the runner, so he comes up where he can be seen.
-  float catchUp =
-      std::min(FAR_SPEED_FACTOR - 1.0f, engine::Distance(target, transform().GetPosition()) / CATCH_UP_RANGE);
+  float catchUp = std::min(FAR_SPEED_FACTOR - 1.0f, engine::Distance(target, position) / CATCH_UP_RANGE);
   float speed = gameSpeed * (distance > FAR_DISTANCE ? FAR_SPEED_FACTOR : 1.0f + catchUp);
-  KeepOutOfSightLine(player, sight, place);
+  // Where he stands in the police frame, unless he has just stepped aside.
+  std::optional<engine::Vec3> local;
+  if (frame) local = KeepOutOfSightLine(*frame, sight, place, frame->InverseTransformPoint(position));
   navigation.speed = speed;
   navigation.acceleration = ACCELERATION_FACTOR * speed;
-  navigation.SetDestination(frame ? AroundCars(*frame, place, speed) : target);
+  navigation.SetDestination(frame ? AroundCars(*frame, place, target, local, speed) : target);
 }
 
-// Where to run this frame: to his place, or, when a police car stands on the way there, to the
-// clear side of it first.
-engine::Vec3 Police::AroundCars(const engine::Transform& frame, engine::Vec3 place, float speed) const {
+// Where to run this frame: to his place (`target` in the world), or, when a police car stands
+// on the way there, to the clear side of it first.
+engine::Vec3 Police::AroundCars(const engine::Transform& frame, engine::Vec3 place, engine::Vec3 target,
+                                std::optional<engine::Vec3> local, float speed) const {
   const GameManager* game = GameManager::Instance;
-  engine::Vec3 target = frame.TransformPoint(place);
   if (!game || game->GetCarLanes().Count() == 0) return target;
-  engine::Vec3 local = frame.InverseTransformPoint(transform().GetPosition());
-  engine::Vec3 way = place - local;
+  if (!local) local = frame.InverseTransformPoint(transform().GetPosition());
+  engine::Vec3 way = place - *local;
   float length = engine::Length(way);
   if (length < 1e-3f) return target;
-  engine::Vec3 next = local + way * (std::min(length, speed * LOOK_AHEAD_TIME) / length);
+  engine::Vec3 next = *local + way * (std::min(length, speed * LOOK_AHEAD_TIME) / length);
   const PoliceCarLanes& cars = game->GetCarLanes();
   return cars.Covers(next) ? frame.TransformPoint(cars.KeepOff(next)) : target;
 }
 
 // An officer who has run into the camera's sight line to the runner steps aside at once, to
-// the side of his place, clear of the cars.
-void Police::KeepOutOfSightLine(const PlayerUnit& player, const PoliceSightLine& sight, engine::Vec3 place) {
-  const engine::Transform* frame = player.GetPathRoot();
-  if (!frame) return;
-  engine::Vec3 local = frame->InverseTransformPoint(transform().GetPosition());
-  if (!sight.Blocks(local)) return;
+// the side of his place, clear of the cars. Gives `local`, where he stood, when he stays there.
+std::optional<engine::Vec3> Police::KeepOutOfSightLine(const engine::Transform& frame, const PoliceSightLine& sight,
+                                                       engine::Vec3 place, engine::Vec3 local) {
+  if (!sight.Blocks(local)) return local;
   engine::Vec3 clear = sight.Clear(local, place.x);
   // Not into a police car that stands beside the line.
   if (const GameManager* game = GameManager::Instance) clear = game->GetCarLanes().KeepOff(clear);
-  if (engine::NavMeshAgent* navigation = agent.Get()) navigation->Warp(frame->TransformPoint(clear));
+  engine::NavMeshAgent* navigation = agent.Get();
+  if (!navigation) return local;
+  navigation->Warp(frame.TransformPoint(clear));
+  return std::nullopt;
 }
 
 }  // namespace game

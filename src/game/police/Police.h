@@ -13,6 +13,8 @@
 #include "platform/motion/NavMeshAgent.h"
 #include "platform/render/Animator.h"
 
+#include <optional>
+
 namespace game {
 
 class Police : public PoliceObject {
@@ -43,8 +45,10 @@ class Police : public PoliceObject {
  private:
   void Chase(engine::NavMeshAgent& navigation, const PlayerUnit& player, const PoliceSightLine& sight,
              engine::Vec3 place, float gameSpeed);
-  void KeepOutOfSightLine(const PlayerUnit& player, const PoliceSightLine& sight, engine::Vec3 place);
-  engine::Vec3 AroundCars(const engine::Transform& frame, engine::Vec3 place, float speed) const;
+  std::optional<engine::Vec3> KeepOutOfSightLine(const engine::Transform& frame, const PoliceSightLine& sight,
+                                                 engine::Vec3 place, engine::Vec3 local);
+  engine::Vec3 AroundCars(const engine::Transform& frame, engine::Vec3 place, engine::Vec3 target,
+                          std::optional<engine::Vec3> local, float speed) const;
   // How far ahead along his way an officer looks for a car to go round, in seconds of running.
   static constexpr float LOOK_AHEAD_TIME = 0.05f;
 };

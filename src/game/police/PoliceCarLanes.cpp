@@ -8,6 +8,7 @@ namespace game {
 
 void PoliceCarLanes::Add(engine::Vec3 car) {
   if (count_ >= MAX_CARS) return;
+  ++version_;
   cars_[count_++] = car;
   nearestZ_ = std::min(nearestZ_, car.z);
   furthestZ_ = std::max(furthestZ_, car.z);
@@ -56,19 +57,23 @@ engine::Vec3 PoliceCarLanes::KeepOff(engine::Vec3 place) const {
   };
   if (!covered(place.x)) return place;
   // The nearest place just beside one of the cars that is clear of them all (cars side by side
-  // leave no room between them).
+  // leave no room between them); of places as near, the first tried.
   float halfX = half_.x + MARGIN + 0.01f;
   float best = place.x;
+  float bestDistance = 0.0f;
   bool found = false;
+  auto consider = [&](float beside) {
+    float distance = std::abs(beside - place.x);
+    // A place no nearer than the best so far need not be tried.
+    if (found && !(distance < bestDistance)) return;
+    if (std::abs(beside) > STREET_HALF_WIDTH || covered(beside)) return;
+    best = beside;
+    bestDistance = distance;
+    found = true;
+  };
   for (size_t i = 0; i < count_; ++i) {
-    for (float side : {-1.0f, 1.0f}) {
-      float beside = cars_[i].x + side * halfX;
-      // A place no nearer than the best so far need not be tried.
-      if (found && !(std::abs(beside - place.x) < std::abs(best - place.x))) continue;
-      if (std::abs(beside) > STREET_HALF_WIDTH || covered(beside)) continue;
-      best = beside;
-      found = true;
-    }
+    consider(cars_[i].x - halfX);
+    consider(cars_[i].x + halfX);
   }
   place.x = best;
   return place;

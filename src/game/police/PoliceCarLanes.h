@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 namespace game {
@@ -30,15 +31,22 @@ class PoliceCarLanes {
   static constexpr float STREET_HALF_WIDTH = 19.0f;
 
   // The cars' half size (x sideways, z along the street), from the reference model.
-  void SetCarHalfSize(engine::Vec3 half) { half_ = half; }
+  void SetCarHalfSize(engine::Vec3 half) {
+    half_ = half;
+    ++version_;
+  }
   // Forgets last frame's cars; then Add records each car of this frame.
   void Clear() {
+    ++version_;
     count_ = 0;
     nearestZ_ = INFINITY;
     furthestZ_ = -INFINITY;
   }
   void Add(engine::Vec3 car);
   size_t Count() const { return count_; }
+  // Changes with every change to the cars or their size, so what is worked out from them can
+  // be kept while it stays the same.
+  uint64_t Version() const { return version_; }
 
   // `place` moved sideways out of the cars' boxes (each with MARGIN round it and LEAD ahead),
   // to the nearest clear place on the street; unchanged when it is clear (or nothing is).
@@ -67,6 +75,7 @@ class PoliceCarLanes {
   float nearestZ_ = INFINITY;
   float furthestZ_ = -INFINITY;
   engine::Vec3 half_{2.5f, 2.0f, 5.0f};
+  uint64_t version_ = 0;
 };
 
 }  // namespace game

@@ -7,22 +7,56 @@
 #include "platform/core/MathUtil.h"
 #include "platform/render/Camera.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 namespace game {
+
+namespace {
+
+// A transform as the line was worked out from it: named by its slot and generation (never
+// named again after it is gone) and its world version (which changes whenever its world
+// placement is worked out anew).
+struct Placed {
+  engine::ObjectRef transform;
+  uint32_t version = 0;
+
+  explicit Placed(const engine::Transform* t) : transform(t), version(t ? t->WorldVersion() : 0) {}
+  bool operator==(const Placed&) const = default;
+};
+
+// The line from the camera at `camera` (none: straight back) to the runner at `runner`.
+PoliceSightLine LineBetween(const engine::Transform& frame, const engine::Transform& runnerAt,
+                            const engine::Transform* camera) {
+  engine::Vec3 runner = frame.InverseTransformPoint(runnerAt.GetPosition());
+  engine::Vec3 eye = camera ? frame.InverseTransformPoint(camera->GetPosition()) : runner + engine::Vec3::Back();
+  // A view from ahead (the lobby, the finish) has no line behind the runner to keep clear.
+  if (eye.z >= runner.z) eye = runner + engine::Vec3::Back();
+  return {runner, eye};
+}
+
+}  // namespace
 
 PoliceSightLine PoliceSightLine::Now() {
   const GameManager* game = GameManager::Instance;
   const PlayerUnit* player = game ? game->GetPlayerUnit() : nullptr;
   const engine::Transform* frame = player ? player->GetPathRoot() : nullptr;
   if (!frame) return {engine::Vec3::Zero(), engine::Vec3::Back()};
-  engine::Vec3 runner = frame->InverseTransformPoint(player->transform().GetPosition());
   const engine::Camera* camera = CameraManager::Instance ? CameraManager::Instance->GetMainCamera() : nullptr;
-  engine::Vec3 eye =
-      camera ? frame->InverseTransformPoint(camera->transform().GetPosition()) : runner + engine::Vec3::Back();
-  // A view from ahead (the lobby, the finish) has no line behind the runner to keep clear.
-  if (eye.z >= runner.z) eye = runner + engine::Vec3::Back();
-  return {runner, eye};
+  const engine::Transform* eye = camera ? &camera->transform() : nullptr;
+  // Every officer asks for the line every frame, and the vehicles twice more: it is worked out
+  // again only when the path root, the runner or the camera has moved, or is another one.
+  struct Kept {
+    std::array<Placed, 3> from;
+    PoliceSightLine line;
+  };
+  static std::optional<Kept> kept;
+  std::array<Placed, 3> from{Placed(frame), Placed(&player->transform()), Placed(eye)};
+  if (!kept || kept->from != from) kept = Kept{from, LineBetween(*frame, player->transform(), eye)};
+  return kept->line;
 }
 
 float PoliceSightLine::LineX(engine::Vec3 place) const {
@@ -32,6 +66,15 @@ float PoliceSightLine::LineX(engine::Vec3 place) const {
 
 bool PoliceSightLine::Blocks(engine::Vec3 place) const {
   return place.z < runner_.z + LEVEL_AHEAD && std::fabs(place.x - LineX(place)) < CLEARANCE;
+}
+
+bool PoliceSightLine::SameAs(const PoliceSightLine& other) const {
+  auto same = [](engine::Vec3 a, engine::Vec3 b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+  };
+  return same(runner_, other.runner_) && same(eye_, other.eye_);
 }
 
 engine::Vec3 PoliceSightLine::Clear(engine::Vec3 place) const { return Clear(place, place.x); }

@@ -32,6 +32,8 @@ class PoliceSightLine {
   engine::Vec3 Clear(engine::Vec3 place, float towardX) const;
   // True when `place` stands in the sight line.
   bool Blocks(engine::Vec3 place) const;
+  // True when both lines have the same ends bit for bit, so they move every place alike.
+  bool SameAs(const PoliceSightLine& other) const;
 
  private:
   // The line's sideways place at the depth of `place`.

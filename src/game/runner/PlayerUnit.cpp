@@ -29,7 +29,7 @@ void PlayerUnit::Fields(engine::FieldVisitor& v) {
 }
 
 engine::Quat PlayerUnit::HeadingOf(engine::Quat rotation) {
-  return engine::Quat::Euler(0.0f, rotation.EulerAngles().y, 0.0f);
+  return engine::Quat::Euler(0.0f, rotation.Heading(), 0.0f);
 }
 
 void PlayerUnit::OnStart() {
@@ -146,7 +146,7 @@ void PlayerUnit::TurnWithPath(const engine::BezierPath& stagePath) {
   if (CameraManager::Instance) {
     if (engine::VirtualCamera* cam = CameraManager::Instance->GetCurrentVirtualCamera()) {
       engine::Transform& t = cam->transform();
-      t.SetEulerAngles({t.GetEulerAngles().x, heading.EulerAngles().y, 0.0f});
+      t.SetEulerAngles({t.GetEulerAngles().x, heading.Heading(), 0.0f});
     }
   }
   if (TriggerEvent* magnet = magnetTrigger.Get()) magnet->transform().SetPosition(transform().GetPosition());

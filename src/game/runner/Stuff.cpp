@@ -47,14 +47,13 @@ Stuff::StuffData* Stuff::MutableData() { return const_cast<StuffData*>(Data()); 
 engine::Vec3 Stuff::GetStraitPos() const {
   const Stuff* below = bottomStuff.Get();
   if (!below) return {0.0f, 0.5f * size.y, 0.0f};
-  engine::Vec3 p = below->transform().GetLocalPosition();
-  p.y += 0.5f * below->size.y + 0.5f * size.y;
-  return p;
+  return StraitPosOn(*below, below->transform().GetLocalPosition());
 }
 
-namespace {
-constexpr size_t kStuffKinds = static_cast<size_t>(StuffType::BASKET) + 1;
-}  // namespace
+engine::Vec3 Stuff::StraitPosOn(const Stuff& below, engine::Vec3 belowPosition) const {
+  belowPosition.y += 0.5f * below.size.y + 0.5f * size.y;
+  return belowPosition;
+}
 
 engine::Vec3 Stuff::StackEulerAngles(StuffType type) {
   switch (type) {
@@ -68,16 +67,16 @@ engine::Vec3 Stuff::StackEulerAngles(StuffType type) {
   return {};
 }
 
-engine::Quat Stuff::GetStackRotation() const {
+engine::Quat Stuff::StackRotationOf(StuffType type) {
   // Worked out once per kind: the tower asks for every carried good every frame.
-  static const std::array<engine::Quat, kStuffKinds> rotations = [] {
-    std::array<engine::Quat, kStuffKinds> out;
+  static const std::array<engine::Quat, KINDS> rotations = [] {
+    std::array<engine::Quat, KINDS> out;
     for (size_t kind = 0; kind < out.size(); ++kind) {
       out[kind] = engine::Quat::Euler(StackEulerAngles(static_cast<StuffType>(kind)));
     }
     return out;
   }();
-  auto kind = static_cast<size_t>(stuffType);
+  auto kind = static_cast<size_t>(type);
   return kind < rotations.size() ? rotations[kind] : engine::Quat();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ui/Sprite.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace game {
@@ -41,6 +42,8 @@ class Stuff : public engine::Component {
     void Fields(engine::FieldVisitor& v);
   };
 
+  static constexpr size_t KINDS = static_cast<size_t>(StuffType::BASKET) + 1;
+
   Stuff() { receivesFrameUpdates_ = false; }
 
   void Fields(engine::FieldVisitor& v) override;
@@ -56,6 +59,8 @@ class Stuff : public engine::Component {
   void SetSize(engine::Vec3 value) { size = value; }
   Stuff* GetBottomStuff() const { return bottomStuff.Get(); }
   void SetBottomStuff(Stuff* stuff) { bottomStuff = stuff; }
+  // True when the good rests on `below`, a live good; asks the object table nothing.
+  bool RestsOn(const Stuff& below) const { return bottomStuff == engine::ObjectRef(&below); }
   engine::Vec3 GetDeltaPos() const { return deltaPos; }
   void SetDeltaPos(engine::Vec3 pos) { deltaPos = pos; }
   bool IsAnimate() const { return isAnimate; }
@@ -66,8 +71,11 @@ class Stuff : public engine::Component {
   // Where the good rests on the stack, in the stack root's coordinates: centred on the good
   // below, or half its height above the base when it is the bottom good.
   engine::Vec3 GetStraitPos() const;
+  // The same on `below` when that good stands at `belowPosition`.
+  engine::Vec3 StraitPosOn(const Stuff& below, engine::Vec3 belowPosition) const;
   // The good's orientation on the stack, fixed per kind.
-  engine::Quat GetStackRotation() const;
+  engine::Quat GetStackRotation() const { return StackRotationOf(stuffType); }
+  static engine::Quat StackRotationOf(StuffType type);
   static engine::Vec3 StackEulerAngles(StuffType type);
   // Turns the good into another kind: model, colours, price and hand placement of its row.
   void ChangeType(StuffType type);

@@ -8,6 +8,7 @@
 #include "platform/motion/Tweens.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace game {
@@ -122,25 +123,45 @@ void StuffRoot::OnLateUpdate() {
   engine::Vec3 forward = runnerRotation * engine::Vec3::Forward();
   float fx = std::fabs(forward.x);
   float fz = std::fabs(forward.z);
+  // Each kind's stack rotation turned with the runner, once per frame rather than per good.
+  std::array<engine::Quat, Stuff::KINDS> turned;
+  for (size_t kind = 0; kind < turned.size(); ++kind) {
+    turned[kind] = runnerRotation * Stuff::StackRotationOf(static_cast<StuffType>(kind));
+  }
+  auto turnedOf = [&](const Stuff& s) {
+    auto kind = static_cast<size_t>(s.stuffType);
+    return kind < turned.size() ? turned[kind] : runnerRotation * s.GetStackRotation();
+  };
+  // The good placed just before and where it now stands: the next good usually rests on it.
+  const Stuff* previous = nullptr;
+  engine::Vec3 previousPosition;
   bool first = true;
   for (const engine::Ref<Stuff>& ref : carried) {
-    Stuff* s = ref.Get();
-    if (!s) continue;
+    Stuff* found = ref.Get();
+    if (!found) continue;
+    Stuff& s = *found;
     bool bottom = first;
     first = false;
-    if (s->IsAnimate()) continue;
-    engine::Transform& t = s->transform();
-    engine::Vec3 straight = s->GetStraitPos();
+    if (s.IsAnimate()) {
+      previous = nullptr;
+      continue;
+    }
+    engine::Transform& t = s.transform();
+    engine::Vec3 straight =
+        previous && s.RestsOn(*previous) ? s.StraitPosOn(*previous, previousPosition) : s.GetStraitPos();
     if (bottom) {
-      t.SetLocalPositionAndRotation(base + engine::Vec3{0.0f, straight.y, 0.0f},
-                                    runnerRotation * s->GetStackRotation());
+      previousPosition = base + engine::Vec3{0.0f, straight.y, 0.0f};
+      t.SetLocalPositionAndRotation(previousPosition, turnedOf(s));
+      previous = &s;
       continue;
     }
     engine::Vec3 p = t.GetLocalPosition();
     engine::Vec3 p1{straight.x * fx + (1.0f - fx) * p.x, p.y, straight.z * fz + (1.0f - fz) * p.z};
     engine::Vec3 p2 = p1 + (straight - p1) * 0.5f;
-    t.SetLocalPositionAndRotation(p2, runnerRotation * s->GetStackRotation());
-    s->SetDeltaPos(straight - p2);
+    t.SetLocalPositionAndRotation(p2, turnedOf(s));
+    s.SetDeltaPos(straight - p2);
+    previous = &s;
+    previousPosition = p2;
   }
 }
 

@@ -147,4 +147,31 @@ TEST_F(PoliceChaseViewTest, AtGradeOneTheOfficersComeUpBesideTheRunnerOnScreen) 
   EXPECT_GE(seen, 2) << "of " << Game().GetPoliceList(PoliceType::HUMAN).size();
 }
 
+// The line of this frame is worked out again when the camera, the runner or the path root
+// moves between two asks, with no frame in between.
+TEST_F(PoliceChaseViewTest, TheLineOfThisFrameFollowsEveryMoveOfTheCameraTheRunnerAndThePath) {
+  StartGame();
+  Game().GameStart();
+  Step(40);
+  engine::Transform& frame = *Player().GetPathRoot();
+  engine::Transform& camera = game::CameraManager::Instance->GetMainCamera()->transform();
+  struct Move {
+    const char* what;
+    engine::Transform* moved;
+    engine::Vec3 by;
+  };
+  const Move moves[] = {
+      {"nothing moved", nullptr, {}},
+      {"the camera", &camera, {3, 0, 0}},
+      {"the runner", &Player().transform(), {0, 0, 2}},
+      {"the path root", &frame, {0, 0, 5}},
+  };
+  for (const Move& move : moves) {
+    if (move.moved) move.moved->SetPosition(move.moved->GetPosition() + move.by);
+    const game::PoliceSightLine expected(frame.InverseTransformPoint(Player().transform().GetPosition()),
+                                         frame.InverseTransformPoint(camera.GetPosition()));
+    EXPECT_TRUE(game::PoliceSightLine::Now().SameAs(expected)) << move.what;
+  }
+}
+
 }  // namespace

@@ -30,36 +30,38 @@ Object* ResolveTemplatePath(GameObject& root, const std::string& path, const Typ
   return target->GetComponent(type);
 }
 
-JsonReadVisitor::JsonReadVisitor(const json::Json& object, const DataContext& context, std::vector<PendingRef>* pending)
+JsonReadVisitor::JsonReadVisitor(JsonView object, const DataContext& context, std::vector<PendingRef>* pending)
     : object_(object), context_(context), pending_(pending) {}
 
-const json::Json* JsonReadVisitor::Find(std::string_view name) {
-  if (name.empty()) return &object_;
-  if (!object_.is_object()) return nullptr;
+std::optional<JsonView> JsonReadVisitor::Find(std::string_view name) {
+  if (name.empty()) return object_;
+  if (!object_.IsObject()) return std::nullopt;
   // Room for a usual component's fields at once, instead of growing one by one.
   if (seen_.empty()) seen_.reserve(8);
   seen_.push_back(name);
-  auto it = object_.find(name);
-  return it == object_.end() ? nullptr : &*it;
+  return object_.Find(name);
 }
 
 std::string JsonReadVisitor::FieldName(std::string_view name) const { return prefix_ + std::string(name); }
 
 void JsonReadVisitor::ReportUnknownKeys(std::initializer_list<const char*> ignored) const {
-  if (!object_.is_object()) return;
-  for (auto it = object_.begin(); it != object_.end(); ++it) {
-    if (std::find(seen_.begin(), seen_.end(), it.key()) != seen_.end()) continue;
-    bool skip = false;
-    for (const char* key : ignored) skip = skip || it.key() == key;
-    if (!skip) context_.Error(FieldName(it.key()), "unknown field");
-  }
+  if (!object_.IsObject()) return;
+  auto unknown = [&](std::string_view key) {
+    if (std::find(seen_.begin(), seen_.end(), key) != seen_.end()) return false;
+    return std::none_of(ignored.begin(), ignored.end(), [&](const char* skip) { return key == skip; });
+  };
+  // Nearly always every key is known; only then are they walked in order for the reports.
+  if (!object_.AnyKey(unknown)) return;
+  object_.ForEachMember([&](std::string_view key, JsonView) {
+    if (unknown(key)) context_.Error(FieldName(key), "unknown field");
+  });
 }
 
 void JsonReadVisitor::Enum(std::string_view name, int& value, const EnumInfo& info) {
-  const json::Json* j = Find(name);
+  std::optional<JsonView> j = Find(name);
   if (!j) return;
-  if (j->is_string()) {
-    if (auto v = info.ValueOf(j->get<std::string>())) {
+  if (j->IsString()) {
+    if (auto v = info.ValueOf(j->Text())) {
       value = *v;
       return;
     }
@@ -71,9 +73,9 @@ void JsonReadVisitor::Enum(std::string_view name, int& value, const EnumInfo& in
 }
 
 void JsonReadVisitor::Reference(std::string_view name, ObjectRef& ref, const TypeInfo& type) {
-  const json::Json* j = Find(name);
-  if (!j || j->is_null()) return;
-  if (!j->is_string()) {
+  std::optional<JsonView> j = Find(name);
+  if (!j || j->IsNull()) return;
+  if (!j->IsString()) {
     context_.Error(FieldName(name), "expected a path from the template root, found " + json::Excerpt(*j));
     return;
   }
@@ -81,42 +83,43 @@ void JsonReadVisitor::Reference(std::string_view name, ObjectRef& ref, const Typ
     context_.Error(FieldName(name), "references to scene objects are not allowed here");
     return;
   }
-  pending_->push_back({&ref, j->get<std::string>(), &type, context_, FieldName(name)});
+  pending_->push_back({&ref, std::string(j->Text()), &type, context_, FieldName(name)});
 }
 
 void JsonReadVisitor::Asset(std::string_view name, AssetRefBase& asset) {
-  const json::Json* j = Find(name);
-  if (!j || j->is_null()) return;
-  if (!j->is_string()) {
+  std::optional<JsonView> j = Find(name);
+  if (!j || j->IsNull()) return;
+  if (!j->IsString()) {
     context_.Error(FieldName(name), "expected a resource path, found " + json::Excerpt(*j));
     return;
   }
-  asset.SetPath(j->get<std::string>());
+  asset.SetPath(std::string(j->Text()));
 }
 
 void JsonReadVisitor::List(std::string_view name, ListAccess& list) {
-  const json::Json* j = Find(name);
+  std::optional<JsonView> j = Find(name);
   if (!j) return;
-  if (!j->is_array()) {
+  if (!j->IsArray()) {
     context_.Error(FieldName(name), "expected an array, found " + json::Excerpt(*j));
     return;
   }
-  if (!list.Resize(j->size())) {
-    context_.Error(FieldName(name),
-                   "expected " + std::to_string(list.Size()) + " elements, found " + std::to_string(j->size()));
+  size_t size = j->Size();
+  if (!list.Resize(size)) {
+    context_.Error(FieldName(name), "expected " + std::to_string(list.Size()) + " elements, found " + std::to_string(size));
     return;
   }
-  for (size_t i = 0; i < j->size(); ++i) {
-    JsonReadVisitor element((*j)[i], context_, pending_);
+  size_t i = 0;
+  j->ForEachItem([&](JsonView item) {
+    JsonReadVisitor element(item, context_, pending_);
     element.prefix_ = FieldName(name) + "[" + std::to_string(i) + "]";
-    list.VisitElement(i, element);
-  }
+    list.VisitElement(i++, element);
+  });
 }
 
 void JsonReadVisitor::Record(std::string_view name, RecordAccess& record) {
-  const json::Json* j = Find(name);
+  std::optional<JsonView> j = Find(name);
   if (!j) return;
-  if (!j->is_object()) {
+  if (!j->IsObject()) {
     context_.Error(FieldName(name), "expected an object, found " + json::Excerpt(*j));
     return;
   }

@@ -31,7 +31,7 @@ Object* ResolveTemplatePath(GameObject& root, const std::string& path, const Typ
 class JsonReadVisitor final : public FieldVisitor {
  public:
   // `pending` receives the references; none means references are not allowed here.
-  JsonReadVisitor(const json::Json& object, const DataContext& context, std::vector<PendingRef>* pending);
+  JsonReadVisitor(JsonView object, const DataContext& context, std::vector<PendingRef>* pending);
 
   // Reports every key of the object that no field declared (besides `ignored` ones).
   void ReportUnknownKeys(std::initializer_list<const char*> ignored = {}) const;
@@ -53,18 +53,18 @@ class JsonReadVisitor final : public FieldVisitor {
 
  private:
   // The JSON of a field (the object itself for an unnamed one), or none when absent.
-  const json::Json* Find(std::string_view name);
+  std::optional<JsonView> Find(std::string_view name);
   std::string FieldName(std::string_view name) const;
 
   template <class T>
   void Plain(std::string_view name, T& v) {
-    const json::Json* j = Find(name);
+    std::optional<JsonView> j = Find(name);
     if (j && !json::FromJson(*j, v)) {
       context_.Error(FieldName(name), std::string("expected ") + json::ShapeName(&v) + ", found " + json::Excerpt(*j));
     }
   }
 
-  const json::Json& object_;
+  JsonView object_;
   const DataContext& context_;
   std::vector<PendingRef>* pending_;
   std::string prefix_;  // "list[2]." for nested fields, so errors name the whole field

@@ -31,30 +31,47 @@ Object* ResolveTemplatePath(GameObject& root, const std::string& path, const Typ
 }
 
 JsonReadVisitor::JsonReadVisitor(JsonView object, const DataContext& context, std::vector<PendingRef>* pending)
-    : object_(object), context_(context), pending_(pending) {}
+    : object_(object), context_(context), pending_(pending) {
+  if (object_.IsObject()) object_.ForEachMemberAsStored([this](std::string_view name, JsonView value) { AddMember(name, value); });
+}
+
+void JsonReadVisitor::AddMember(std::string_view name, JsonView value) {
+  if (count_ < kFewMembers) {
+    few_[count_] = {name, value, false};
+  } else {
+    more_.push_back({name, value, false});
+  }
+  ++count_;
+}
 
 std::optional<JsonView> JsonReadVisitor::Find(std::string_view name) {
   if (name.empty()) return object_;
-  if (!object_.IsObject()) return std::nullopt;
-  // Room for a usual component's fields at once, instead of growing one by one.
-  if (seen_.empty()) seen_.reserve(8);
-  seen_.push_back(name);
-  return object_.Find(name);
+  auto find = [name](Member& member) { return member.name == name; };
+  auto few = few_.begin() + static_cast<std::ptrdiff_t>(std::min(count_, kFewMembers));
+  Member* found = nullptr;
+  if (auto it = std::find_if(few_.begin(), few, find); it != few) {
+    found = &*it;
+  } else if (auto more = std::find_if(more_.begin(), more_.end(), find); more != more_.end()) {
+    found = &*more;
+  }
+  if (!found) return std::nullopt;
+  found->asked = true;
+  return found->value;
 }
 
 std::string JsonReadVisitor::FieldName(std::string_view name) const { return prefix_ + std::string(name); }
 
 void JsonReadVisitor::ReportUnknownKeys(std::initializer_list<const char*> ignored) const {
-  if (!object_.IsObject()) return;
-  auto unknown = [&](std::string_view key) {
-    if (std::find(seen_.begin(), seen_.end(), key) != seen_.end()) return false;
-    return std::none_of(ignored.begin(), ignored.end(), [&](const char* skip) { return key == skip; });
+  std::vector<std::string_view> unknown;
+  auto collect = [&](const Member& member) {
+    bool skip = member.asked || std::any_of(ignored.begin(), ignored.end(), [&](const char* key) { return member.name == key; });
+    if (!skip) unknown.push_back(member.name);
   };
-  // Nearly always every key is known; only then are they walked in order for the reports.
-  if (!object_.AnyKey(unknown)) return;
-  object_.ForEachMember([&](std::string_view key, JsonView) {
-    if (unknown(key)) context_.Error(FieldName(key), "unknown field");
-  });
+  std::for_each(few_.begin(), few_.begin() + static_cast<std::ptrdiff_t>(std::min(count_, kFewMembers)), collect);
+  std::for_each(more_.begin(), more_.end(), collect);
+  // Reported in key order, as the tree lists them.
+  std::sort(unknown.begin(), unknown.end());
+  for (std::string_view key : unknown) context_.Error(FieldName(key), "unknown field");
 }
 
 void JsonReadVisitor::Enum(std::string_view name, int& value, const EnumInfo& info) {
@@ -83,7 +100,8 @@ void JsonReadVisitor::Reference(std::string_view name, ObjectRef& ref, const Typ
     context_.Error(FieldName(name), "references to scene objects are not allowed here");
     return;
   }
-  pending_->push_back({&ref, std::string(j->Text()), &type, context_, FieldName(name)});
+  pending_->push_back({&ref, std::string(j->Text()), &type, std::string(context_.objectPath),
+                       std::string(context_.component), FieldName(name)});
 }
 
 void JsonReadVisitor::Asset(std::string_view name, AssetRefBase& asset) {

@@ -8,6 +8,7 @@
 #include "platform/data/FieldVisitor.h"
 #include "platform/data/JsonValues.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,13 @@ namespace engine {
 
 class GameObject;
 
-// A reference read from a file, waiting for its tree.
+// A reference read from a file, waiting for its tree; with where it was read, for a report.
 struct PendingRef {
   ObjectRef* ref;
   std::string path;
   const TypeInfo* type;
-  DataContext context;
+  std::string objectPath;
+  std::string component;
   std::string field;
 };
 
@@ -54,6 +56,7 @@ class JsonReadVisitor final : public FieldVisitor {
  private:
   // The JSON of a field (the object itself for an unnamed one), or none when absent.
   std::optional<JsonView> Find(std::string_view name);
+  void AddMember(std::string_view name, JsonView value);
   std::string FieldName(std::string_view name) const;
 
   template <class T>
@@ -68,8 +71,17 @@ class JsonReadVisitor final : public FieldVisitor {
   const DataContext& context_;
   std::vector<PendingRef>* pending_;
   std::string prefix_;  // "list[2]." for nested fields, so errors name the whole field
-  // Field names are the declarations' literals, so views stay valid while the visitor lives.
-  std::vector<std::string_view> seen_;
+  // The object's members, each marked once a field asks for it; the rest are unknown. Most
+  // objects fit in the first few without an allocation.
+  struct Member {
+    std::string_view name;
+    JsonView value;
+    bool asked = false;
+  };
+  static constexpr size_t kFewMembers = 12;
+  std::array<Member, kFewMembers> few_;
+  std::vector<Member> more_;
+  size_t count_ = 0;
 };
 
 }  // namespace engine

@@ -18,6 +18,8 @@ class JsonView {
   JsonView(const nlohmann::json& tree) : tree_(&tree) {}  // NOLINT: a tree is a view of itself
   // An element of a document JsonDocument has checked (no key twice in an object).
   explicit JsonView(simdjson::dom::element element) : element_(element) {}
+  // A placeholder to be assigned a value before it is read.
+  JsonView() = default;
 
   bool IsObject() const;
   bool IsArray() const;
@@ -55,20 +57,16 @@ class JsonView {
   template <class Visit>
   void ForEachMember(Visit&& visit) const;
 
-  // Whether `test(key)` holds for any member of an object, asked in no particular order.
-  template <class Test>
-  bool AnyKey(Test&& test) const {
+  // The members of an object as stored: in key order in a tree, in the file's order in a
+  // document. For lookups that do not depend on the order.
+  template <class Visit>
+  void ForEachMemberAsStored(Visit&& visit) const {
     if (tree_) {
-      for (auto it = tree_->begin(); it != tree_->end(); ++it) {
-        if (test(std::string_view(it.key()))) return true;
-      }
-      return false;
+      for (auto it = tree_->begin(); it != tree_->end(); ++it) visit(std::string_view(it.key()), JsonView(it.value()));
+      return;
     }
     simdjson::dom::object fields = element_.get_object().value_unsafe();
-    for (simdjson::dom::key_value_pair field : fields) {
-      if (test(field.key)) return true;
-    }
-    return false;
+    for (simdjson::dom::key_value_pair field : fields) visit(field.key, JsonView(field.value));
   }
 
   // The value as the full parser's tree would hold it.
@@ -91,7 +89,7 @@ struct JsonView::Member {
 template <class Visit>
 void JsonView::ForEachMember(Visit&& visit) const {
   if (tree_) {
-    for (auto it = tree_->begin(); it != tree_->end(); ++it) visit(std::string_view(it.key()), JsonView(it.value()));
+    ForEachMemberAsStored(visit);
     return;
   }
   for (const Member& member : SortedMembers()) visit(member.key, member.value);

@@ -130,10 +130,10 @@ std::unique_ptr<GameObject> TemplateReader::ReadPlain(JsonView j, const std::str
   JsonReadVisitor keys(j, context, nullptr);
   std::string name = object->GetName();
   keys("name", name);
-  ReadPlacement(j, *object, context);
+  ReadPlacement(keys, *object);
   if (std::optional<JsonView> list = j.Find("components")) ReadComponents(*list, *object, path);
   if (std::optional<JsonView> list = j.Find("children")) ReadChildren(*list, *object, path);
-  keys.ReportUnknownKeys({"name", "active", "layer", "position", "rotation", "scale", "components", "children"});
+  keys.ReportUnknownKeys({"components", "children"});
   return object;
 }
 
@@ -149,16 +149,15 @@ std::unique_ptr<GameObject> TemplateReader::ReadLink(JsonView j, const std::stri
   MarkFromLink(*object);
   object->SetLinkPath(link);
   if (std::optional<JsonView> name = j.Find("name")) object->SetName(std::string(name->Text()));
-  ReadPlacement(j, *object, context);
+  JsonReadVisitor keys(j, context, nullptr);
+  ReadPlacement(keys, *object);
   if (std::optional<JsonView> overrides = j.Find("overrides")) ApplyOverrides(*overrides, *object, path);
   if (std::optional<JsonView> list = j.Find("children")) ReadChildren(*list, *object, path);
-  JsonReadVisitor keys(j, context, nullptr);
-  keys.ReportUnknownKeys({"link", "name", "active", "layer", "position", "rotation", "scale", "overrides", "children"});
+  keys.ReportUnknownKeys({"link", "name", "overrides", "children"});
   return object;
 }
 
-void TemplateReader::ReadPlacement(JsonView j, GameObject& object, const DataContext& context) {
-  JsonReadVisitor fields(j, context, nullptr);
+void TemplateReader::ReadPlacement(JsonReadVisitor& fields, GameObject& object) {
   bool active = object.GetActiveSelf();
   int layer = object.GetLayer();
   Vec3 position = object.transform().GetLocalPosition();
@@ -255,7 +254,8 @@ void TemplateReader::ApplyOverride(JsonView entry, GameObject& target, const std
     return;
   }
   if (HasBadStructure(entry, kOverrideKeys, context)) return;
-  ReadPlacement(entry, target, context);
+  JsonReadVisitor keys(entry, context, nullptr);
+  ReadPlacement(keys, target);
   if (std::optional<JsonView> components = entry.Find("components")) {
     components->ForEachMember([&](std::string_view key, JsonView fields) {
       Component* component = FindComponentByKey(target, std::string(key));
@@ -270,16 +270,15 @@ void TemplateReader::ApplyOverride(JsonView entry, GameObject& target, const std
   }
   if (std::optional<JsonView> list = entry.Find("addComponents")) ReadComponents(*list, target, path);
   if (std::optional<JsonView> list = entry.Find("children")) ReadChildren(*list, target, path);
-  JsonReadVisitor keys(entry, context, nullptr);
-  keys.ReportUnknownKeys(
-      {"active", "layer", "position", "rotation", "scale", "components", "addComponents", "children"});
+  keys.ReportUnknownKeys({"components", "addComponents", "children"});
 }
 
 void TemplateReader::ResolvePending(GameObject& root) {
   for (PendingRef& p : pending_) {
     Object* target = ResolveTemplatePath(root, p.path, *p.type);
     if (!target) {
-      p.context.Error(p.field, "no " + std::string(p.type->Name()) + " at '" + p.path + "' in this template");
+      DataContext{file_, p.objectPath, p.component}.Error(
+          p.field, "no " + std::string(p.type->Name()) + " at '" + p.path + "' in this template");
       continue;
     }
     p.ref->Set(target);

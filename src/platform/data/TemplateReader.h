@@ -34,7 +34,8 @@ class TemplateReader {
   std::unique_ptr<GameObject> ReadObject(JsonView j, const std::string& path);
   std::unique_ptr<GameObject> ReadPlain(JsonView j, const std::string& path);
   std::unique_ptr<GameObject> ReadLink(JsonView j, const std::string& path);
-  void ReadPlacement(JsonView j, GameObject& object, const DataContext& context);
+  // Read by the visitor that then reports the object's unknown keys.
+  void ReadPlacement(JsonReadVisitor& fields, GameObject& object);
   void ReadComponents(JsonView list, GameObject& object, const std::string& path);
   void ReadComponent(JsonView j, GameObject& object, const std::string& path);
   void ReadComponentFields(JsonView j, Component& component, const DataContext& context);

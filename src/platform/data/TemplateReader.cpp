@@ -179,6 +179,7 @@ void TemplateReader::ReadComponents(JsonView list, GameObject& object, const std
     DataContext{file_, path, ""}.Error("components", "expected an array of components");
     return;
   }
+  object.ReserveComponents(object.Components().size() + list.Size());
   list.ForEachItem([&](JsonView j) { ReadComponent(j, object, path); });
 }
 
@@ -216,6 +217,7 @@ void TemplateReader::ReadChildren(JsonView list, GameObject& parent, const std::
     DataContext{file_, path, ""}.Error("children", "expected an array of objects");
     return;
   }
+  parent.ReserveChildren(parent.Children().size() + list.Size());
   list.ForEachItem([&](JsonView j) {
     std::string name = j.IsObject() ? json::TextMember(j, "name", "GameObject") : std::string();
     std::unique_ptr<GameObject> child = ReadObject(j, ChildPath(path, name));

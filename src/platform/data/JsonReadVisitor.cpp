@@ -44,26 +44,34 @@ void JsonReadVisitor::AddMember(std::string_view name, JsonView value) {
   ++count_;
 }
 
+template <class Self>
+auto* JsonReadVisitor::Lookup(Self& self, std::string_view name) {
+  auto same = [name](const Entry& entry) { return entry.name == name; };
+  auto few = self.few_.begin() + static_cast<std::ptrdiff_t>(std::min(self.count_, kFewMembers));
+  if (auto it = std::find_if(self.few_.begin(), few, same); it != few) return &*it;
+  auto more = std::find_if(self.more_.begin(), self.more_.end(), same);
+  return more != self.more_.end() ? &*more : nullptr;
+}
+
 std::optional<JsonView> JsonReadVisitor::Find(std::string_view name) {
   if (name.empty()) return object_;
-  auto find = [name](Member& member) { return member.name == name; };
-  auto few = few_.begin() + static_cast<std::ptrdiff_t>(std::min(count_, kFewMembers));
-  Member* found = nullptr;
-  if (auto it = std::find_if(few_.begin(), few, find); it != few) {
-    found = &*it;
-  } else if (auto more = std::find_if(more_.begin(), more_.end(), find); more != more_.end()) {
-    found = &*more;
-  }
-  if (!found) return std::nullopt;
-  found->asked = true;
-  return found->value;
+  Entry* entry = Lookup(*this, name);
+  if (!entry) return std::nullopt;
+  entry->asked = true;
+  return entry->value;
+}
+
+std::optional<JsonView> JsonReadVisitor::Peek(std::string_view name) const {
+  const Entry* entry = Lookup(*this, name);
+  if (!entry) return std::nullopt;
+  return entry->value;
 }
 
 std::string JsonReadVisitor::FieldName(std::string_view name) const { return prefix_ + std::string(name); }
 
 void JsonReadVisitor::ReportUnknownKeys(std::initializer_list<const char*> ignored) const {
   std::vector<std::string_view> unknown;
-  auto collect = [&](const Member& member) {
+  auto collect = [&](const Entry& member) {
     bool skip = member.asked || std::any_of(ignored.begin(), ignored.end(), [&](const char* key) { return member.name == key; });
     if (!skip) unknown.push_back(member.name);
   };

@@ -35,6 +35,11 @@ class JsonReadVisitor final : public FieldVisitor {
   // `pending` receives the references; none means references are not allowed here.
   JsonReadVisitor(JsonView object, const DataContext& context, std::vector<PendingRef>* pending);
 
+  // A member of the object, counted as known (as a declared field is); none when absent.
+  std::optional<JsonView> Member(std::string_view name) { return Find(name); }
+  // A member of the object without counting it as known.
+  std::optional<JsonView> Peek(std::string_view name) const;
+
   // Reports every key of the object that no field declared (besides `ignored` ones).
   void ReportUnknownKeys(std::initializer_list<const char*> ignored = {}) const;
 
@@ -56,6 +61,10 @@ class JsonReadVisitor final : public FieldVisitor {
  private:
   // The JSON of a field (the object itself for an unnamed one), or none when absent.
   std::optional<JsonView> Find(std::string_view name);
+  struct Entry;
+  // The entry of `name` in `self`'s object, const or not.
+  template <class Self>
+  static auto* Lookup(Self& self, std::string_view name);
   void AddMember(std::string_view name, JsonView value);
   std::string FieldName(std::string_view name) const;
 
@@ -73,14 +82,14 @@ class JsonReadVisitor final : public FieldVisitor {
   std::string prefix_;  // "list[2]." for nested fields, so errors name the whole field
   // The object's members, each marked once a field asks for it; the rest are unknown. Most
   // objects fit in the first few without an allocation.
-  struct Member {
+  struct Entry {
     std::string_view name;
     JsonView value;
     bool asked = false;
   };
   static constexpr size_t kFewMembers = 12;
-  std::array<Member, kFewMembers> few_;
-  std::vector<Member> more_;
+  std::array<Entry, kFewMembers> few_;
+  std::vector<Entry> more_;
   size_t count_ = 0;
 };
 

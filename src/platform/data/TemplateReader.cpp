@@ -47,12 +47,12 @@ constexpr StructuralKey kOverrideKeys[] = {
     {"children", IsList, "an array of objects"},
 };
 
-// The first structural key of `j` that holds the wrong kind of value, reported; false when
-// all are well formed.
+// The first structural key of an object that holds the wrong kind of value, reported; false
+// when all are well formed.
 template <size_t N>
-bool HasBadStructure(JsonView j, const StructuralKey (&keys)[N], const DataContext& context) {
+bool HasBadStructure(const JsonReadVisitor& members, const StructuralKey (&keys)[N], const DataContext& context) {
   for (const StructuralKey& s : keys) {
-    std::optional<JsonView> value = j.Find(s.key);
+    std::optional<JsonView> value = members.Peek(s.key);
     if (value && !s.holds(*value)) {
       context.Error(
           s.key, std::string("expected ") + s.expected + ", found " + json::Excerpt(*value) + "; the object is skipped");
@@ -113,47 +113,43 @@ std::unique_ptr<GameObject> TemplateReader::ReadObject(JsonView j, const std::st
     context.Error("", "expected an object description, found " + json::Excerpt(j));
     return nullptr;
   }
-  if (HasBadStructure(j, kObjectKeys, context)) return nullptr;
+  JsonReadVisitor keys(j, context, nullptr);
+  if (HasBadStructure(keys, kObjectKeys, context)) return nullptr;
   if (depth_ >= kMaxDepth) {
     context.Error("children", "objects nested deeper than " + std::to_string(kMaxDepth) + " levels; skipped");
     return nullptr;
   }
   ++depth_;
-  std::unique_ptr<GameObject> object = j.Find("link") ? ReadLink(j, path) : ReadPlain(j, path);
+  std::unique_ptr<GameObject> object = keys.Peek("link") ? ReadLink(keys, path) : ReadPlain(keys, path);
   --depth_;
+  if (object) keys.ReportUnknownKeys();
   return object;
 }
 
-std::unique_ptr<GameObject> TemplateReader::ReadPlain(JsonView j, const std::string& path) {
-  auto object = std::make_unique<GameObject>(json::TextMember(j, "name", "GameObject"));
-  DataContext context{file_, path, ""};
-  JsonReadVisitor keys(j, context, nullptr);
-  std::string name = object->GetName();
+std::unique_ptr<GameObject> TemplateReader::ReadPlain(JsonReadVisitor& keys, const std::string& path) {
+  std::string name = "GameObject";
   keys("name", name);
+  auto object = std::make_unique<GameObject>(std::move(name));
   ReadPlacement(keys, *object);
-  if (std::optional<JsonView> list = j.Find("components")) ReadComponents(*list, *object, path);
-  if (std::optional<JsonView> list = j.Find("children")) ReadChildren(*list, *object, path);
-  keys.ReportUnknownKeys({"components", "children"});
+  if (std::optional<JsonView> list = keys.Member("components")) ReadComponents(*list, *object, path);
+  if (std::optional<JsonView> list = keys.Member("children")) ReadChildren(*list, *object, path);
   return object;
 }
 
-std::unique_ptr<GameObject> TemplateReader::ReadLink(JsonView j, const std::string& path) {
-  DataContext context{file_, path, ""};
-  std::string link(j.Find("link")->Text());
+std::unique_ptr<GameObject> TemplateReader::ReadLink(JsonReadVisitor& keys, const std::string& path) {
+  std::string link(keys.Member("link")->Text());
   const Prefab* prefab = Resources::Get<Prefab>(link);
   std::unique_ptr<GameObject> object = prefab ? prefab->Build() : nullptr;
   if (!object) {
-    context.Error("link", "the linked template '" + link + "' cannot be used; the object is skipped");
+    DataContext{file_, path, ""}.Error("link", "the linked template '" + link + "' cannot be used; the object is skipped");
     return nullptr;
   }
   MarkFromLink(*object);
   object->SetLinkPath(link);
-  if (std::optional<JsonView> name = j.Find("name")) object->SetName(std::string(name->Text()));
-  JsonReadVisitor keys(j, context, nullptr);
+  if (std::optional<JsonView> name = keys.Member("name")) object->SetName(std::string(name->Text()));
   ReadPlacement(keys, *object);
-  if (std::optional<JsonView> overrides = j.Find("overrides")) ApplyOverrides(*overrides, *object, path);
-  if (std::optional<JsonView> list = j.Find("children")) ReadChildren(*list, *object, path);
-  keys.ReportUnknownKeys({"link", "name", "overrides", "children"});
+  if (std::optional<JsonView> overrides = keys.Member("overrides")) ApplyOverrides(*overrides, *object, path);
+  if (std::optional<JsonView> list = keys.Member("children")) ReadChildren(*list, *object, path);
   return object;
 }
 
@@ -255,10 +251,10 @@ void TemplateReader::ApplyOverride(JsonView entry, GameObject& target, const std
     context.Error("overrides", "expected an object, found " + json::Excerpt(entry));
     return;
   }
-  if (HasBadStructure(entry, kOverrideKeys, context)) return;
   JsonReadVisitor keys(entry, context, nullptr);
+  if (HasBadStructure(keys, kOverrideKeys, context)) return;
   ReadPlacement(keys, target);
-  if (std::optional<JsonView> components = entry.Find("components")) {
+  if (std::optional<JsonView> components = keys.Member("components")) {
     components->ForEachMember([&](std::string_view key, JsonView fields) {
       Component* component = FindComponentByKey(target, std::string(key));
       if (!component) {
@@ -270,9 +266,9 @@ void TemplateReader::ApplyOverride(JsonView entry, GameObject& target, const std
       ReadComponentFields(fields, *component, fieldContext);
     });
   }
-  if (std::optional<JsonView> list = entry.Find("addComponents")) ReadComponents(*list, target, path);
-  if (std::optional<JsonView> list = entry.Find("children")) ReadChildren(*list, target, path);
-  keys.ReportUnknownKeys({"components", "addComponents", "children"});
+  if (std::optional<JsonView> list = keys.Member("addComponents")) ReadComponents(*list, target, path);
+  if (std::optional<JsonView> list = keys.Member("children")) ReadChildren(*list, target, path);
+  keys.ReportUnknownKeys();
 }
 
 void TemplateReader::ResolvePending(GameObject& root) {

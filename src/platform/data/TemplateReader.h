@@ -32,8 +32,9 @@ class TemplateReader {
 
  private:
   std::unique_ptr<GameObject> ReadObject(JsonView j, const std::string& path);
-  std::unique_ptr<GameObject> ReadPlain(JsonView j, const std::string& path);
-  std::unique_ptr<GameObject> ReadLink(JsonView j, const std::string& path);
+  // `keys` reads the object's members and reports the unknown ones once it is built.
+  std::unique_ptr<GameObject> ReadPlain(JsonReadVisitor& keys, const std::string& path);
+  std::unique_ptr<GameObject> ReadLink(JsonReadVisitor& keys, const std::string& path);
   // Read by the visitor that then reports the object's unknown keys.
   void ReadPlacement(JsonReadVisitor& fields, GameObject& object);
   void ReadComponents(JsonView list, GameObject& object, const std::string& path);

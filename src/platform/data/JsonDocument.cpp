@@ -32,6 +32,15 @@ bool KeysDiffer(simdjson::dom::object fields) {
   return std::adjacent_find(keys.begin(), keys.end()) == keys.end();
 }
 
+bool Within(simdjson::dom::element value, int depth, bool asDocument);
+
+// Scalars are always within the limits; only lists and objects are walked into.
+bool ItemWithin(simdjson::dom::element item, int depth, bool asDocument) {
+  simdjson::dom::element_type type = item.type();
+  bool nested = type == simdjson::dom::element_type::ARRAY || type == simdjson::dom::element_type::OBJECT;
+  return !nested || Within(item, depth, asDocument);
+}
+
 bool Within(simdjson::dom::element value, int depth, bool asDocument) {
   switch (value.type()) {
     case simdjson::dom::element_type::ARRAY: {
@@ -39,7 +48,7 @@ bool Within(simdjson::dom::element value, int depth, bool asDocument) {
       simdjson::dom::array items = value.get_array().value_unsafe();
       if (asDocument && items.size() >= kCountedItems) return false;
       for (simdjson::dom::element item : items) {
-        if (!Within(item, depth + 1, asDocument)) return false;
+        if (!ItemWithin(item, depth + 1, asDocument)) return false;
       }
       return true;
     }
@@ -48,7 +57,7 @@ bool Within(simdjson::dom::element value, int depth, bool asDocument) {
       simdjson::dom::object fields = value.get_object().value_unsafe();
       if (asDocument && (fields.size() >= kCountedItems || !KeysDiffer(fields))) return false;
       for (simdjson::dom::key_value_pair field : fields) {
-        if (!Within(field.value, depth + 1, asDocument)) return false;
+        if (!ItemWithin(field.value, depth + 1, asDocument)) return false;
       }
       return true;
     }

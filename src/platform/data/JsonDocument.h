@@ -1,5 +1,5 @@
 // A JSON file's contents kept for reading: strict JSON as simdjson's document, read in place
-// without building a tree; anything else (comments, a key twice in an object) as the full
+// without building a tree; anything else (comments, numbers beyond a double) as the full
 // parser's tree. Both read the same through Root().
 #pragma once
 
@@ -18,12 +18,13 @@ class JsonDocument {
   JsonDocument& operator=(JsonDocument&&) noexcept;
   ~JsonDocument();
 
-  // The document of strict JSON within the limits of JsonFile.h, with no key twice in an
-  // object; none for anything else (quiet), which the full parser then judges.
+  // The document of strict JSON within the limits of JsonFile.h; none for anything else
+  // (quiet), which the full parser then judges.
   static std::optional<JsonDocument> ParseStrict(const std::string& text);
-  // Whether a value simdjson has read nests no deeper than allowed; with `asDocument`, also
-  // that no object holds a key twice and no list is too long for simdjson to count.
-  static bool WithinLimits(simdjson::dom::element value, bool asDocument);
+  // This thread's simdjson parser (it keeps its buffers for the next file). It refuses lists
+  // and objects nested deeper than kMaxJsonDepth, and one level earlier when the deepest of
+  // them holds a value; the full parser then reads those.
+  static simdjson::dom::parser& Parser();
 
   JsonView Root() const;
 

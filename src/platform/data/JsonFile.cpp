@@ -56,12 +56,8 @@ std::optional<nlohmann::json> ParseFull(const std::string& text, const std::stri
 }  // namespace
 
 std::optional<nlohmann::json> ParseStrictJson(const std::string& text) {
-  // One parser per thread: it keeps its buffers for the next file.
-  thread_local simdjson::dom::parser parser;
   simdjson::dom::element root;
-  if (parser.parse(text).get(root) != simdjson::SUCCESS || !JsonDocument::WithinLimits(root, false)) {
-    return std::nullopt;
-  }
+  if (JsonDocument::Parser().parse(text).get(root) != simdjson::SUCCESS) return std::nullopt;
   return JsonView(root).Tree();
 }
 

@@ -30,6 +30,16 @@ Object* ResolveTemplatePath(GameObject& root, const std::string& path, const Typ
   return target->GetComponent(type);
 }
 
+template <class Self>
+auto* JsonReadVisitor::Lookup(Self& self, std::string_view name) {
+  // From the end: of equal keys the last in the file counts, as in the tree.
+  auto same = [name](const Entry& entry) { return entry.name == name; };
+  if (auto more = std::find_if(self.more_.rbegin(), self.more_.rend(), same); more != self.more_.rend()) return &*more;
+  auto few = std::make_reverse_iterator(self.few_.begin() + static_cast<std::ptrdiff_t>(std::min(self.count_, kFewMembers)));
+  auto it = std::find_if(few, self.few_.rend(), same);
+  return it != self.few_.rend() ? &*it : nullptr;
+}
+
 JsonReadVisitor::JsonReadVisitor(JsonView object, const DataContext& context, std::vector<PendingRef>* pending)
     : object_(object), context_(context), pending_(pending) {
   if (object_.IsObject()) object_.ForEachMemberAsStored([this](std::string_view name, JsonView value) { AddMember(name, value); });
@@ -42,15 +52,6 @@ void JsonReadVisitor::AddMember(std::string_view name, JsonView value) {
     more_.push_back({name, value, false});
   }
   ++count_;
-}
-
-template <class Self>
-auto* JsonReadVisitor::Lookup(Self& self, std::string_view name) {
-  auto same = [name](const Entry& entry) { return entry.name == name; };
-  auto few = self.few_.begin() + static_cast<std::ptrdiff_t>(std::min(self.count_, kFewMembers));
-  if (auto it = std::find_if(self.few_.begin(), few, same); it != few) return &*it;
-  auto more = std::find_if(self.more_.begin(), self.more_.end(), same);
-  return more != self.more_.end() ? &*more : nullptr;
 }
 
 std::optional<JsonView> JsonReadVisitor::Find(std::string_view name) {
@@ -70,16 +71,28 @@ std::optional<JsonView> JsonReadVisitor::Peek(std::string_view name) const {
 std::string JsonReadVisitor::FieldName(std::string_view name) const { return prefix_ + std::string(name); }
 
 void JsonReadVisitor::ReportUnknownKeys(std::initializer_list<const char*> ignored) const {
-  std::vector<std::string_view> unknown;
-  auto collect = [&](const Entry& member) {
-    bool skip = member.asked || std::any_of(ignored.begin(), ignored.end(), [&](const char* key) { return member.name == key; });
-    if (!skip) unknown.push_back(member.name);
+  auto entries = [this](auto&& visit) {
+    std::for_each(few_.begin(), few_.begin() + static_cast<std::ptrdiff_t>(std::min(count_, kFewMembers)), visit);
+    std::for_each(more_.begin(), more_.end(), visit);
   };
-  std::for_each(few_.begin(), few_.begin() + static_cast<std::ptrdiff_t>(std::min(count_, kFewMembers)), collect);
-  std::for_each(more_.begin(), more_.end(), collect);
-  // Reported in key order, as the tree lists them.
+  std::vector<std::string_view> unknown;
+  entries([&](const Entry& entry) {
+    bool skip = entry.asked || std::any_of(ignored.begin(), ignored.end(), [&](const char* key) { return entry.name == key; });
+    if (!skip) unknown.push_back(entry.name);
+  });
+  if (unknown.empty()) return;
+  // A key the file repeats is one key: known when any of its entries was asked for, reported
+  // once, in key order, as the tree lists them.
+  std::vector<std::string_view> known;
+  entries([&](const Entry& entry) {
+    if (entry.asked) known.push_back(entry.name);
+  });
+  std::sort(known.begin(), known.end());
   std::sort(unknown.begin(), unknown.end());
-  for (std::string_view key : unknown) context_.Error(FieldName(key), "unknown field");
+  unknown.erase(std::unique(unknown.begin(), unknown.end()), unknown.end());
+  for (std::string_view key : unknown) {
+    if (!std::binary_search(known.begin(), known.end(), key)) context_.Error(FieldName(key), "unknown field");
+  }
 }
 
 void JsonReadVisitor::Enum(std::string_view name, int& value, const EnumInfo& info) {

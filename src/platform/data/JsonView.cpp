@@ -90,21 +90,45 @@ std::optional<JsonView> JsonView::Find(std::string_view key) const {
     return JsonView(*it);
   }
   simdjson::dom::object fields;
-  simdjson::dom::element value;
-  if (element_.get_object().get(fields) != simdjson::SUCCESS || fields.at_key(key).get(value) != simdjson::SUCCESS) {
-    return std::nullopt;
+  if (element_.get_object().get(fields) != simdjson::SUCCESS) return std::nullopt;
+  std::optional<JsonView> found;
+  for (simdjson::dom::key_value_pair field : fields) {
+    if (field.key == key) found = JsonView(field.value);  // the last of equal keys counts
   }
-  return JsonView(value);
+  return found;
 }
 
-size_t JsonView::Size() const { return tree_ ? tree_->size() : element_.get_array().value_unsafe().size(); }
+size_t JsonView::Size() const {
+  if (tree_) return tree_->size();
+  simdjson::dom::array items = element_.get_array().value_unsafe();
+  // simdjson counts only up to this; a longer list is counted here.
+  constexpr size_t kCounted = 0xFFFFFF;
+  size_t size = items.size();
+  if (size < kCounted) return size;
+  size = 0;
+  for ([[maybe_unused]] simdjson::dom::element item : items) ++size;
+  return size;
+}
 
 std::vector<JsonView::Member> JsonView::SortedMembers() const {
   simdjson::dom::object fields = element_.get_object().value_unsafe();
   std::vector<Member> members;
   members.reserve(fields.size());
-  for (simdjson::dom::key_value_pair field : fields) members.push_back({field.key, JsonView(field.value)});
-  std::sort(members.begin(), members.end(), [](const Member& a, const Member& b) { return a.key < b.key; });
+  auto fill = [&] {
+    for (simdjson::dom::key_value_pair field : fields) members.push_back({field.key, JsonView(field.value)});
+  };
+  auto byKey = [](const Member& a, const Member& b) { return a.key < b.key; };
+  auto sameKey = [](const Member& a, const Member& b) { return a.key == b.key; };
+  fill();
+  std::sort(members.begin(), members.end(), byKey);
+  if (std::adjacent_find(members.begin(), members.end(), sameKey) == members.end()) return members;
+  // A key given twice: sorted again keeping the file's order among equal keys, so that the
+  // last of them is the one kept, as in the tree.
+  members.clear();
+  fill();
+  std::stable_sort(members.begin(), members.end(), byKey);
+  auto kept = std::unique(members.rbegin(), members.rend(), sameKey);
+  members.erase(members.begin(), kept.base());
   return members;
 }
 

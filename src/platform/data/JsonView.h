@@ -1,6 +1,7 @@
 // A read-only look at one JSON value, either in the full parser's tree or in place in simdjson's
 // document (see JsonDocument), so the readers of game data work on both the same way. Objects
-// answer as the tree does: one value per key, members in key order.
+// answer as the tree does: one value per key (the last of equal keys in the file), members in
+// key order.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -16,7 +17,6 @@ namespace engine {
 class JsonView {
  public:
   JsonView(const nlohmann::json& tree) : tree_(&tree) {}  // NOLINT: a tree is a view of itself
-  // An element of a document JsonDocument has checked (no key twice in an object).
   explicit JsonView(simdjson::dom::element element) : element_(element) {}
   // A placeholder to be assigned a value before it is read.
   JsonView() = default;
@@ -57,8 +57,8 @@ class JsonView {
   template <class Visit>
   void ForEachMember(Visit&& visit) const;
 
-  // The members of an object as stored: in key order in a tree, in the file's order in a
-  // document. For lookups that do not depend on the order.
+  // The members of an object as stored: in key order in a tree; in the file's order in a
+  // document, where a key may come more than once (the last one counts). For lookups.
   template <class Visit>
   void ForEachMemberAsStored(Visit&& visit) const {
     if (tree_) {

@@ -55,6 +55,11 @@ TEST_F(JsonDocumentTest, BothPathsBuildTheSameTreeWithTheSameReports) {
           "components": {"FieldSample#3": {}, "FieldSample": {"count": [1]}}}}}]})",
       R"({"name": "r", "components": [{"type": "FieldSample", "hand": "Model/Foot", "partner": "Model"}],
           "children": [{"name": "Model"}, {"name": "Model"}]})",
+      // Keys given twice: the last one counts, for structure, fields, overrides and reports.
+      R"({"name": "a", "name": "b", "layer": 1, "zz": 1, "layer": 2, "zz": 2, "components": [{"type": "Nope",
+          "type": "FieldSample", "count": 1, "count": 2, "q": 1, "q": 2}], "children": [{"link": "Prefabs/Test Money",
+          "overrides": {"": {"layer": 4}, "": {"layer": 5, "components": {"FieldSample": {"count": 3},
+          "FieldSample": {"count": 4}}}}}, {"name": 1, "name": "fine"}, {"children": 1, "children": []}]})",
       R"([1, 2])",
       R"("just a text")",
   };
@@ -78,11 +83,12 @@ TEST_F(JsonDocumentTest, WhatTheDocumentPathRefusesIsReadByTheFullParser) {
     bool strict;
   };
   const Case cases[] = {
-      {R"({"name": "a", "name": "b"})", false},  // the tree keeps the last of equal keys
-      {R"({"children": [{"layer": 1, "x": 0, "layer": 2}]})", false},
+      {R"({"name": "a", "name": "b"})", true},  // the last of equal keys counts
+      {R"({"children": [{"layer": 1, "x": 0, "layer": 2}]})", true},
       {"{\"name\": \"a\" // a comment\n}", false},
       {std::string(65, '[') + std::string(65, ']'), false},
       {std::string(64, '[') + std::string(64, ']'), true},
+      {std::string(64, '[') + "1" + std::string(64, ']'), false},  // the full parser takes it
       {R"({"name": "a", "children": [{"name": "b"}]})", true},
   };
   for (const Case& c : cases) {

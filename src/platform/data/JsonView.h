@@ -16,7 +16,8 @@ namespace engine {
 
 class JsonView {
  public:
-  JsonView(const nlohmann::json& tree) : tree_(&tree) {}  // NOLINT: a tree is a view of itself
+  // Implicit: a tree reads as a view of itself wherever a view is asked for.
+  JsonView(const nlohmann::json& tree) : tree_(&tree) {}
   explicit JsonView(simdjson::dom::element element) : element_(element) {}
   // A placeholder to be assigned a value before it is read.
   JsonView() = default;

@@ -1,6 +1,7 @@
 // libFuzzer entry for the template reader: any bytes are parsed as a template file and built
-// into an object tree (links resolve against the game's assets). Nothing may crash, hang or
-// grow without bound; bad data is only reported.
+// into an object tree, from the full parser's tree and from simdjson's document (links resolve
+// against the game's assets). Nothing may crash, hang or grow without bound; bad data is only
+// reported.
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/data/JsonFile.h"
@@ -32,5 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!parsed) return 0;
   std::unique_ptr<engine::GameObject> tree = engine::TemplateReader("fuzz.json").Build(*parsed);
   engine::TemplateReader("fuzz.json").BuildRoots(*parsed);
+  // The same read in place from simdjson's document, as the game reads its templates.
+  if (std::optional<engine::JsonDocument> document = engine::JsonDocument::ParseStrict(text)) {
+    engine::TemplateReader("fuzz.json").Build(document->Root());
+  }
   return 0;
 }

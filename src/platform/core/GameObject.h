@@ -84,6 +84,8 @@ class GameObject : public Object {
   // Room for `count` children, for a parent whose children come and go mid-run (a pool's
   // holders, the carried goods), so taking one in allocates nothing.
   void ReserveChildren(size_t count) { children_.reserve(count); }
+  // Room for `count` components in all (the Transform included), for a reader that knows them.
+  void ReserveComponents(size_t count) { components_.reserve(count); }
   GameObject* FindChild(std::string_view path) const;
   // The slash path of names from `root` (excluded) down to this object; empty for root itself.
   std::string PathFrom(const GameObject* root) const;

@@ -13,15 +13,15 @@ namespace engine {
 namespace {
 
 // On the worker: no logging and no engine state, only the file.
-std::optional<nlohmann::json> ReadQuietly(const std::string& file) {
+std::optional<JsonDocument> ReadQuietly(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;
   text << in.rdbuf();
-  if (std::optional<nlohmann::json> plain = ParseStrictJson(text.str())) return plain;
+  if (std::optional<JsonDocument> plain = JsonDocument::ParseStrict(text.str())) return plain;
   nlohmann::json data = nlohmann::json::parse(text.str(), nullptr, false, true);
   if (data.is_discarded()) return std::nullopt;
-  return data;
+  return JsonDocument(std::move(data));
 }
 
 }  // namespace
@@ -52,10 +52,10 @@ bool AsyncOperation::Poll() {
 
 void AsyncOperation::Activate() {
   done_ = true;
-  std::optional<nlohmann::json> data = reading_.get();
+  std::optional<JsonDocument> data = reading_.get();
   // A file the worker could not read is read again here, so that its error is reported.
-  if (!data) data = ReadJsonFile(file_);
-  if (data) SceneManager::Current().LoadSceneFrom(path_, file_, *data);
+  if (!data) data = ReadJsonDocument(file_);
+  if (data) SceneManager::Current().LoadSceneFrom(path_, file_, data->Root());
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 // reading is done and `allowSceneActivation` is set. Until then the running scene goes on.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "platform/data/JsonDocument.h"
 
 #include <future>
 #include <optional>
@@ -37,7 +37,7 @@ class AsyncOperation {
   std::string path_;
   std::string file_;
   // The parsed file, or none when it could not be read or parsed.
-  std::future<std::optional<nlohmann::json>> reading_;
+  std::future<std::optional<JsonDocument>> reading_;
   bool done_ = false;
 };
 

@@ -6,13 +6,23 @@
 namespace engine {
 
 std::string DataContext::Describe(std::string_view field, std::string_view message) const {
-  std::string out = "[Data] " + file;
-  if (!objectPath.empty() || !component.empty()) out += ": object '" + objectPath + "'";
+  std::string out = "[Data] ";
+  out += file;
+  if (!objectPath.empty() || !component.empty()) {
+    out += ": object '";
+    out += objectPath;
+    out += "'";
+  }
   if (!component.empty()) {
-    out += ", " + component;
-    if (!field.empty()) out += "." + std::string(field);
+    out += ", ";
+    out += component;
+    if (!field.empty()) {
+      out += ".";
+      out += field;
+    }
   } else if (!field.empty()) {
-    out += ", " + std::string(field);
+    out += ", ";
+    out += field;
   }
   out += ": ";
   out += message;

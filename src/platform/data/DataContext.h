@@ -7,10 +7,11 @@
 
 namespace engine {
 
+// Views of texts the reader or writer holds while it works.
 struct DataContext {
-  std::string file;
-  std::string objectPath;
-  std::string component;
+  std::string_view file;
+  std::string_view objectPath;
+  std::string_view component;
 
   // "file: object 'path', Component.field: message", for the log.
   std::string Describe(std::string_view field, std::string_view message) const;

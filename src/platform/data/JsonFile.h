@@ -1,6 +1,8 @@
 // Reading and writing JSON files, with parse errors reported by file, line and column.
 #pragma once
 
+#include "platform/data/JsonDocument.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -25,6 +27,11 @@ std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::
 // the depth limit), read by simdjson; none for anything else, which the full parser then reads
 // (or reports with its line and column).
 std::optional<nlohmann::json> ParseStrictJson(const std::string& text);
+// The same files kept as documents for the readers of game data: strict JSON is read in place
+// (JsonDocument::ParseStrict), anything else becomes the full parser's tree; none (logged as
+// above) for what neither takes.
+std::optional<JsonDocument> ReadJsonDocument(const std::string& file);
+std::optional<JsonDocument> ParseJsonDocument(const std::string& text, const std::string& source);
 // Writes with two-space indentation through a temporary file, so a failed write never
 // leaves a half-written file behind.
 bool WriteJsonFile(const std::string& file, const nlohmann::json& data);

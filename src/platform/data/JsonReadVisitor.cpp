@@ -30,36 +30,76 @@ Object* ResolveTemplatePath(GameObject& root, const std::string& path, const Typ
   return target->GetComponent(type);
 }
 
-JsonReadVisitor::JsonReadVisitor(const json::Json& object, const DataContext& context, std::vector<PendingRef>* pending)
-    : object_(object), context_(context), pending_(pending) {}
+template <class Self>
+auto* JsonReadVisitor::Lookup(Self& self, std::string_view name) {
+  // From the end: of equal keys the last in the file counts, as in the tree.
+  auto same = [name](const Entry& entry) { return entry.name == name; };
+  if (auto more = std::find_if(self.more_.rbegin(), self.more_.rend(), same); more != self.more_.rend()) return &*more;
+  auto few = std::make_reverse_iterator(self.few_.begin() + static_cast<std::ptrdiff_t>(std::min(self.count_, kFewMembers)));
+  auto it = std::find_if(few, self.few_.rend(), same);
+  return it != self.few_.rend() ? &*it : nullptr;
+}
 
-const json::Json* JsonReadVisitor::Find(std::string_view name) {
-  if (name.empty()) return &object_;
-  if (!object_.is_object()) return nullptr;
-  // Room for a usual component's fields at once, instead of growing one by one.
-  if (seen_.empty()) seen_.reserve(8);
-  seen_.push_back(name);
-  auto it = object_.find(name);
-  return it == object_.end() ? nullptr : &*it;
+JsonReadVisitor::JsonReadVisitor(JsonView object, const DataContext& context, std::vector<PendingRef>* pending)
+    : object_(object), context_(context), pending_(pending) {
+  if (object_.IsObject()) object_.ForEachMemberAsStored([this](std::string_view name, JsonView value) { AddMember(name, value); });
+}
+
+void JsonReadVisitor::AddMember(std::string_view name, JsonView value) {
+  if (count_ < kFewMembers) {
+    few_[count_] = {name, value, false};
+  } else {
+    more_.push_back({name, value, false});
+  }
+  ++count_;
+}
+
+std::optional<JsonView> JsonReadVisitor::Find(std::string_view name) {
+  if (name.empty()) return object_;
+  Entry* entry = Lookup(*this, name);
+  if (!entry) return std::nullopt;
+  entry->asked = true;
+  return entry->value;
+}
+
+std::optional<JsonView> JsonReadVisitor::Peek(std::string_view name) const {
+  const Entry* entry = Lookup(*this, name);
+  if (!entry) return std::nullopt;
+  return entry->value;
 }
 
 std::string JsonReadVisitor::FieldName(std::string_view name) const { return prefix_ + std::string(name); }
 
 void JsonReadVisitor::ReportUnknownKeys(std::initializer_list<const char*> ignored) const {
-  if (!object_.is_object()) return;
-  for (auto it = object_.begin(); it != object_.end(); ++it) {
-    if (std::find(seen_.begin(), seen_.end(), it.key()) != seen_.end()) continue;
-    bool skip = false;
-    for (const char* key : ignored) skip = skip || it.key() == key;
-    if (!skip) context_.Error(FieldName(it.key()), "unknown field");
+  auto entries = [this](auto&& visit) {
+    std::for_each(few_.begin(), few_.begin() + static_cast<std::ptrdiff_t>(std::min(count_, kFewMembers)), visit);
+    std::for_each(more_.begin(), more_.end(), visit);
+  };
+  std::vector<std::string_view> unknown;
+  entries([&](const Entry& entry) {
+    bool skip = entry.asked || std::any_of(ignored.begin(), ignored.end(), [&](const char* key) { return entry.name == key; });
+    if (!skip) unknown.push_back(entry.name);
+  });
+  if (unknown.empty()) return;
+  // A key the file repeats is one key: known when any of its entries was asked for, reported
+  // once, in key order, as the tree lists them.
+  std::vector<std::string_view> known;
+  entries([&](const Entry& entry) {
+    if (entry.asked) known.push_back(entry.name);
+  });
+  std::sort(known.begin(), known.end());
+  std::sort(unknown.begin(), unknown.end());
+  unknown.erase(std::unique(unknown.begin(), unknown.end()), unknown.end());
+  for (std::string_view key : unknown) {
+    if (!std::binary_search(known.begin(), known.end(), key)) context_.Error(FieldName(key), "unknown field");
   }
 }
 
 void JsonReadVisitor::Enum(std::string_view name, int& value, const EnumInfo& info) {
-  const json::Json* j = Find(name);
+  std::optional<JsonView> j = Find(name);
   if (!j) return;
-  if (j->is_string()) {
-    if (auto v = info.ValueOf(j->get<std::string>())) {
+  if (j->IsString()) {
+    if (auto v = info.ValueOf(j->Text())) {
       value = *v;
       return;
     }
@@ -71,9 +111,9 @@ void JsonReadVisitor::Enum(std::string_view name, int& value, const EnumInfo& in
 }
 
 void JsonReadVisitor::Reference(std::string_view name, ObjectRef& ref, const TypeInfo& type) {
-  const json::Json* j = Find(name);
-  if (!j || j->is_null()) return;
-  if (!j->is_string()) {
+  std::optional<JsonView> j = Find(name);
+  if (!j || j->IsNull()) return;
+  if (!j->IsString()) {
     context_.Error(FieldName(name), "expected a path from the template root, found " + json::Excerpt(*j));
     return;
   }
@@ -81,42 +121,44 @@ void JsonReadVisitor::Reference(std::string_view name, ObjectRef& ref, const Typ
     context_.Error(FieldName(name), "references to scene objects are not allowed here");
     return;
   }
-  pending_->push_back({&ref, j->get<std::string>(), &type, context_, FieldName(name)});
+  pending_->push_back({&ref, std::string(j->Text()), &type, std::string(context_.objectPath),
+                       std::string(context_.component), FieldName(name)});
 }
 
 void JsonReadVisitor::Asset(std::string_view name, AssetRefBase& asset) {
-  const json::Json* j = Find(name);
-  if (!j || j->is_null()) return;
-  if (!j->is_string()) {
+  std::optional<JsonView> j = Find(name);
+  if (!j || j->IsNull()) return;
+  if (!j->IsString()) {
     context_.Error(FieldName(name), "expected a resource path, found " + json::Excerpt(*j));
     return;
   }
-  asset.SetPath(j->get<std::string>());
+  asset.SetPath(std::string(j->Text()));
 }
 
 void JsonReadVisitor::List(std::string_view name, ListAccess& list) {
-  const json::Json* j = Find(name);
+  std::optional<JsonView> j = Find(name);
   if (!j) return;
-  if (!j->is_array()) {
+  if (!j->IsArray()) {
     context_.Error(FieldName(name), "expected an array, found " + json::Excerpt(*j));
     return;
   }
-  if (!list.Resize(j->size())) {
-    context_.Error(FieldName(name),
-                   "expected " + std::to_string(list.Size()) + " elements, found " + std::to_string(j->size()));
+  size_t size = j->Size();
+  if (!list.Resize(size)) {
+    context_.Error(FieldName(name), "expected " + std::to_string(list.Size()) + " elements, found " + std::to_string(size));
     return;
   }
-  for (size_t i = 0; i < j->size(); ++i) {
-    JsonReadVisitor element((*j)[i], context_, pending_);
+  size_t i = 0;
+  j->ForEachItem([&](JsonView item) {
+    JsonReadVisitor element(item, context_, pending_);
     element.prefix_ = FieldName(name) + "[" + std::to_string(i) + "]";
-    list.VisitElement(i, element);
-  }
+    list.VisitElement(i++, element);
+  });
 }
 
 void JsonReadVisitor::Record(std::string_view name, RecordAccess& record) {
-  const json::Json* j = Find(name);
+  std::optional<JsonView> j = Find(name);
   if (!j) return;
-  if (!j->is_object()) {
+  if (!j->IsObject()) {
     context_.Error(FieldName(name), "expected an object, found " + json::Excerpt(*j));
     return;
   }

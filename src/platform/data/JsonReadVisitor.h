@@ -8,6 +8,7 @@
 #include "platform/data/FieldVisitor.h"
 #include "platform/data/JsonValues.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,13 @@ namespace engine {
 
 class GameObject;
 
-// A reference read from a file, waiting for its tree.
+// A reference read from a file, waiting for its tree; with where it was read, for a report.
 struct PendingRef {
   ObjectRef* ref;
   std::string path;
   const TypeInfo* type;
-  DataContext context;
+  std::string objectPath;
+  std::string component;
   std::string field;
 };
 
@@ -31,7 +33,12 @@ Object* ResolveTemplatePath(GameObject& root, const std::string& path, const Typ
 class JsonReadVisitor final : public FieldVisitor {
  public:
   // `pending` receives the references; none means references are not allowed here.
-  JsonReadVisitor(const json::Json& object, const DataContext& context, std::vector<PendingRef>* pending);
+  JsonReadVisitor(JsonView object, const DataContext& context, std::vector<PendingRef>* pending);
+
+  // A member of the object, counted as known (as a declared field is); none when absent.
+  std::optional<JsonView> Member(std::string_view name) { return Find(name); }
+  // A member of the object without counting it as known.
+  std::optional<JsonView> Peek(std::string_view name) const;
 
   // Reports every key of the object that no field declared (besides `ignored` ones).
   void ReportUnknownKeys(std::initializer_list<const char*> ignored = {}) const;
@@ -53,23 +60,37 @@ class JsonReadVisitor final : public FieldVisitor {
 
  private:
   // The JSON of a field (the object itself for an unnamed one), or none when absent.
-  const json::Json* Find(std::string_view name);
+  std::optional<JsonView> Find(std::string_view name);
+  struct Entry;
+  // The entry of `name` in `self`'s object, const or not.
+  template <class Self>
+  static auto* Lookup(Self& self, std::string_view name);
+  void AddMember(std::string_view name, JsonView value);
   std::string FieldName(std::string_view name) const;
 
   template <class T>
   void Plain(std::string_view name, T& v) {
-    const json::Json* j = Find(name);
+    std::optional<JsonView> j = Find(name);
     if (j && !json::FromJson(*j, v)) {
       context_.Error(FieldName(name), std::string("expected ") + json::ShapeName(&v) + ", found " + json::Excerpt(*j));
     }
   }
 
-  const json::Json& object_;
+  JsonView object_;
   const DataContext& context_;
   std::vector<PendingRef>* pending_;
   std::string prefix_;  // "list[2]." for nested fields, so errors name the whole field
-  // Field names are the declarations' literals, so views stay valid while the visitor lives.
-  std::vector<std::string_view> seen_;
+  // The object's members, each marked once a field asks for it; the rest are unknown. Most
+  // objects fit in the first few without an allocation.
+  struct Entry {
+    std::string_view name;
+    JsonView value;
+    bool asked = false;
+  };
+  static constexpr size_t kFewMembers = 12;
+  std::array<Entry, kFewMembers> few_;
+  std::vector<Entry> more_;
+  size_t count_ = 0;
 };
 
 }  // namespace engine

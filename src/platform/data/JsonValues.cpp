@@ -8,15 +8,17 @@ namespace engine::json {
 
 namespace {
 
-bool IsFloat(const Json& j) { return j.is_number() && FitsFloat(j.get<double>()); }
+bool IsFloat(JsonView j) { return j.IsNumber() && FitsFloat(j.Number()); }
 
-bool Floats(const Json& j, float* out, size_t n) {
-  if (!j.is_array() || j.size() != n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    if (!IsFloat(j[i])) return false;
-  }
-  for (size_t i = 0; i < n; ++i) out[i] = static_cast<float>(j[i].get<double>());
-  return true;
+bool Floats(JsonView j, float* out, size_t n) {
+  if (!j.IsArray() || j.Size() != n) return false;
+  bool all = true;
+  size_t i = 0;
+  j.ForEachItem([&](JsonView item) {
+    all = all && IsFloat(item);
+    if (all) out[i++] = static_cast<float>(item.Number());
+  });
+  return all;
 }
 
 // Rounds away float noise from Euler extraction so saved files stay readable.
@@ -40,21 +42,21 @@ Json ToJson(Quat v) {
 Json ToJson(Color v) { return Json::array({v.r, v.g, v.b, v.a}); }
 Json ToJson(const Bounds& v) { return Json{{"center", ToJson(v.center)}, {"size", ToJson(v.size)}}; }
 
-bool FromJson(const Json& j, bool& out) {
-  if (!j.is_boolean()) return false;
-  out = j.get<bool>();
+bool FromJson(JsonView j, bool& out) {
+  if (!j.IsBool()) return false;
+  out = j.Bool();
   return true;
 }
 
-bool FromJson(const Json& j, int& out) {
-  if (j.is_number_integer()) {
-    long long v = j.get<long long>();
+bool FromJson(JsonView j, int& out) {
+  if (j.IsInteger()) {
+    long long v = j.Integer();
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
     out = static_cast<int>(v);
     return true;
   }
-  if (j.is_number_float()) {
-    double v = j.get<double>();
+  if (j.IsNumber()) {
+    double v = j.Number();
     if (v != std::floor(v) || std::abs(v) > 2147483647.0) return false;
     out = static_cast<int>(v);
     return true;
@@ -66,42 +68,42 @@ bool FitsFloat(double v) {
   return std::isfinite(v) && std::abs(v) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
-bool FromJson(const Json& j, float& out) {
+bool FromJson(JsonView j, float& out) {
   if (!IsFloat(j)) return false;
-  out = static_cast<float>(j.get<double>());
+  out = static_cast<float>(j.Number());
   return true;
 }
 
-bool FromJson(const Json& j, std::string& out) {
-  if (!j.is_string()) return false;
-  out = j.get<std::string>();
+bool FromJson(JsonView j, std::string& out) {
+  if (!j.IsString()) return false;
+  out = j.Text();
   return true;
 }
 
-bool FromJson(const Json& j, Vec2& out) {
+bool FromJson(JsonView j, Vec2& out) {
   float f[2];
   if (!Floats(j, f, 2)) return false;
   out = {f[0], f[1]};
   return true;
 }
 
-bool FromJson(const Json& j, Vec3& out) {
+bool FromJson(JsonView j, Vec3& out) {
   float f[3];
   if (!Floats(j, f, 3)) return false;
   out = {f[0], f[1], f[2]};
   return true;
 }
 
-bool FromJson(const Json& j, Quat& out) {
+bool FromJson(JsonView j, Quat& out) {
   Vec3 e;
   if (!FromJson(j, e)) return false;
   out = Quat::Euler(e);
   return true;
 }
 
-bool FromJson(const Json& j, Color& out) {
-  if (j.is_string()) {
-    auto parsed = ParseHtmlColor(j.get<std::string>());
+bool FromJson(JsonView j, Color& out) {
+  if (j.IsString()) {
+    auto parsed = ParseHtmlColor(j.Text());
     if (!parsed) return false;
     out = *parsed;
     return true;
@@ -112,23 +114,24 @@ bool FromJson(const Json& j, Color& out) {
   return true;
 }
 
-bool FromJson(const Json& j, Bounds& out) {
-  if (!j.is_object() || !j.contains("center") || !j.contains("size")) return false;
+bool FromJson(JsonView j, Bounds& out) {
+  std::optional<JsonView> center = j.Find("center");
+  std::optional<JsonView> size = j.Find("size");
+  if (!center || !size) return false;
   Bounds b;
-  if (!FromJson(j["center"], b.center) || !FromJson(j["size"], b.size)) return false;
+  if (!FromJson(*center, b.center) || !FromJson(*size, b.size)) return false;
   out = b;
   return true;
 }
 
-std::string TextMember(const Json& j, const char* key, const std::string& fallback) {
-  if (!j.is_object()) return fallback;
-  auto it = j.find(key);
-  return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+std::string TextMember(JsonView j, const char* key, const std::string& fallback) {
+  std::optional<JsonView> member = j.Find(key);
+  return member && member->IsString() ? std::string(member->Text()) : fallback;
 }
 
-std::string Excerpt(const Json& j) {
+std::string Excerpt(JsonView j) {
   constexpr size_t kLongest = 80;
-  std::string text = j.dump();
+  std::string text = j.Dump();
   if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
   return text;
 }

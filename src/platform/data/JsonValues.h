@@ -7,6 +7,7 @@
 #include "platform/core/Quat.h"
 #include "platform/core/Vec2.h"
 #include "platform/core/Vec3.h"
+#include "platform/data/JsonView.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,21 +31,22 @@ Json ToJson(const Bounds& v);
 bool FitsFloat(double v);
 
 // Each returns false (and leaves `out` alone) when the JSON is not of the right shape.
-bool FromJson(const Json& j, bool& out);
-bool FromJson(const Json& j, int& out);
-bool FromJson(const Json& j, float& out);
-bool FromJson(const Json& j, std::string& out);
-bool FromJson(const Json& j, Vec2& out);
-bool FromJson(const Json& j, Vec3& out);
-bool FromJson(const Json& j, Quat& out);
-bool FromJson(const Json& j, Color& out);
-bool FromJson(const Json& j, Bounds& out);
+// A tree reads as a view of itself.
+bool FromJson(JsonView j, bool& out);
+bool FromJson(JsonView j, int& out);
+bool FromJson(JsonView j, float& out);
+bool FromJson(JsonView j, std::string& out);
+bool FromJson(JsonView j, Vec2& out);
+bool FromJson(JsonView j, Vec3& out);
+bool FromJson(JsonView j, Quat& out);
+bool FromJson(JsonView j, Color& out);
+bool FromJson(JsonView j, Bounds& out);
 
 // The text under `key` of an object; `fallback` when it is absent or not a text.
-std::string TextMember(const Json& j, const char* key, const std::string& fallback);
+std::string TextMember(JsonView j, const char* key, const std::string& fallback);
 
 // A value as it appears in the file, cut short for messages.
-std::string Excerpt(const Json& j);
+std::string Excerpt(JsonView j);
 
 // The expected shape, for error messages ("a number", "an array of 3 numbers").
 const char* ShapeName(const bool*);

@@ -27,17 +27,21 @@ std::vector<const Prefab*>& BuildStack() {
 
 const LoaderRegistrar prefabLoader(Prefab::StaticType(), ".json",
                                    [](const std::string& file, std::string_view path) -> std::unique_ptr<Object> {
-                                     std::optional<nlohmann::json> data = ReadJsonFile(file);
+                                     std::optional<JsonDocument> data = ReadJsonDocument(file);
                                      if (!data) return nullptr;
-                                     return std::make_unique<Prefab>(std::move(*data), file, std::string(path));
+                                     return std::make_unique<Prefab>(std::make_unique<JsonDocument>(std::move(*data)),
+                                                                     file, std::string(path));
                                    });
 
 }  // namespace
 
-Prefab::Prefab() : data_(std::make_unique<nlohmann::json>()) {}
+Prefab::Prefab() : data_(std::make_unique<JsonDocument>(nlohmann::json())) {}
 
 Prefab::Prefab(nlohmann::json data, std::string file, std::string path)
-    : data_(std::make_unique<nlohmann::json>(std::move(data))), file_(std::move(file)), path_(std::move(path)) {}
+    : Prefab(std::make_unique<JsonDocument>(std::move(data)), std::move(file), std::move(path)) {}
+
+Prefab::Prefab(std::unique_ptr<JsonDocument> data, std::string file, std::string path)
+    : data_(std::move(data)), file_(std::move(file)), path_(std::move(path)) {}
 
 Prefab::~Prefab() = default;
 
@@ -50,6 +54,7 @@ std::unique_ptr<GameObject> Prefab::Build() const {
     return tree;
   }
   built_ = std::make_unique<TreeCopy>(std::move(tree));
+  data_.reset();
   return built_->Make(file_);
 }
 
@@ -60,7 +65,7 @@ std::unique_ptr<GameObject> Prefab::Read() const {
     return nullptr;
   }
   stack.push_back(this);
-  std::unique_ptr<GameObject> tree = TemplateReader(file_).Build(*data_);
+  std::unique_ptr<GameObject> tree = TemplateReader(file_).Build(data_->Root());
   stack.pop_back();
   return tree;
 }

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class JsonDocument;
 class TreeCopy;
 
 class Prefab : public Object {
@@ -19,15 +20,15 @@ class Prefab : public Object {
  public:
   Prefab();
   Prefab(nlohmann::json data, std::string file, std::string path);
+  Prefab(std::unique_ptr<JsonDocument> data, std::string file, std::string path);
   ~Prefab() override;
 
   const std::string& GetPath() const { return path_; }
   const std::string& GetFile() const { return file_; }
-  const nlohmann::json& Data() const { return *data_; }
 
   // A new tree off-scene (nothing created yet); none when the template cannot be built,
   // including a template that links itself. From the second call on, the tree is read once
-  // more, kept, and copied.
+  // more, kept, and copied (and the file's data let go).
   std::unique_ptr<GameObject> Build() const;
   // A copy placed under `parent` (none: a root) in the running scene, its lifecycle run.
   GameObject* Instantiate(Transform* parent = nullptr) const;
@@ -36,7 +37,7 @@ class Prefab : public Object {
  private:
   std::unique_ptr<GameObject> Read() const;
 
-  std::unique_ptr<nlohmann::json> data_;
+  mutable std::unique_ptr<JsonDocument> data_;
   std::string file_;
   std::string path_;
   mutable bool usedBefore_ = false;

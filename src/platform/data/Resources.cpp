@@ -41,10 +41,10 @@ const LoaderEntry* FindLoader(const TypeInfo& type) {
 
 // A data asset: {"type": "StageSetting", fields...}.
 std::unique_ptr<Object> ReadDataAsset(const std::string& file, const TypeInfo& wanted) {
-  std::optional<nlohmann::json> data = ReadJsonFile(file);
+  std::optional<JsonDocument> data = ReadJsonDocument(file);
   if (!data) return nullptr;
   DataContext context{file, "", ""};
-  std::string typeName = json::TextMember(*data, "type", "");
+  std::string typeName = json::TextMember(data->Root(), "type", "");
   const TypeInfo* type = TypeRegistry::Find(typeName);
   if (!type || type->IsAbstract() || !type->IsA(wanted)) {
     context.Error("type", "expected a data asset of type " + std::string(wanted.Name()) + ", found '" + typeName + "'");
@@ -52,7 +52,7 @@ std::unique_ptr<Object> ReadDataAsset(const std::string& file, const TypeInfo& w
   }
   std::unique_ptr<Object> asset(type->Create());
   context.component = typeName;
-  JsonReadVisitor fields(*data, context, nullptr);
+  JsonReadVisitor fields(data->Root(), context, nullptr);
   asset->Fields(fields);
   fields.ReportUnknownKeys({"type"});
   return asset;

@@ -39,13 +39,13 @@ bool SceneManager::LoadScene(int buildIndex) {
 
 bool SceneManager::LoadScene(const std::string& path) {
   std::string file = resources_.FileOf(path, ".json");
-  std::optional<nlohmann::json> data = ReadJsonFile(file);
-  return data && LoadSceneFrom(path, file, *data);
+  std::optional<JsonDocument> data = ReadJsonDocument(file);
+  return data && LoadSceneFrom(path, file, data->Root());
 }
 
-bool SceneManager::LoadSceneFrom(const std::string& path, const std::string& file, const nlohmann::json& data) {
-  auto objects = data.is_object() ? data.find("objects") : data.end();
-  if (objects == data.end()) {
+bool SceneManager::LoadSceneFrom(const std::string& path, const std::string& file, JsonView data) {
+  std::optional<JsonView> objects = data.Find("objects");
+  if (!objects) {
     Log::Error("[Data] " + file + ": a scene file is {\"objects\": [...]}");
     return false;
   }

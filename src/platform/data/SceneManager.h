@@ -4,7 +4,7 @@
 // that they can be loaded by index.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
+#include "platform/data/JsonView.h"
 
 #include <memory>
 #include <string>
@@ -30,7 +30,7 @@ class SceneManager {
   // (logged) when the build order has no such scene.
   std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
   // Builds the scene `path` from its parsed file `data` and makes it the active scene.
-  bool LoadSceneFrom(const std::string& path, const std::string& file, const nlohmann::json& data);
+  bool LoadSceneFrom(const std::string& path, const std::string& file, JsonView data);
   const std::string& ActiveScene() const { return active_; }
 
   static SceneManager& Current();

@@ -25,13 +25,13 @@ void MarkFromLink(GameObject& root) {
 // Keys that shape the tree, with the kind of JSON value each must hold.
 struct StructuralKey {
   const char* key;
-  bool (*holds)(const json::Json&);
+  bool (*holds)(JsonView);
   const char* expected;
 };
 
-bool IsText(const json::Json& j) { return j.is_string(); }
-bool IsList(const json::Json& j) { return j.is_array(); }
-bool IsMap(const json::Json& j) { return j.is_object(); }
+bool IsText(JsonView j) { return j.IsString(); }
+bool IsList(JsonView j) { return j.IsArray(); }
+bool IsMap(JsonView j) { return j.IsObject(); }
 
 constexpr StructuralKey kObjectKeys[] = {
     {"name", IsText, "a text"},
@@ -47,15 +47,15 @@ constexpr StructuralKey kOverrideKeys[] = {
     {"children", IsList, "an array of objects"},
 };
 
-// The first structural key of `j` that holds the wrong kind of value, reported; false when
-// all are well formed.
+// The first structural key of an object that holds the wrong kind of value, reported; false
+// when all are well formed.
 template <size_t N>
-bool HasBadStructure(const json::Json& j, const StructuralKey (&keys)[N], const DataContext& context) {
+bool HasBadStructure(const JsonReadVisitor& members, const StructuralKey (&keys)[N], const DataContext& context) {
   for (const StructuralKey& s : keys) {
-    auto it = j.find(s.key);
-    if (it != j.end() && !s.holds(*it)) {
+    std::optional<JsonView> value = members.Peek(s.key);
+    if (value && !s.holds(*value)) {
       context.Error(
-          s.key, std::string("expected ") + s.expected + ", found " + json::Excerpt(*it) + "; the object is skipped");
+          s.key, std::string("expected ") + s.expected + ", found " + json::Excerpt(*value) + "; the object is skipped");
       return true;
     }
   }
@@ -80,7 +80,7 @@ Component* FindComponentByKey(GameObject& object, const std::string& key) {
 
 TemplateReader::TemplateReader(std::string file) : file_(std::move(file)) {}
 
-std::unique_ptr<GameObject> TemplateReader::Build(const json::Json& object) {
+std::unique_ptr<GameObject> TemplateReader::Build(JsonView object) {
   pending_.clear();
   std::unique_ptr<GameObject> root = ReadObject(object, "");
   if (root) ResolvePending(*root);
@@ -88,11 +88,11 @@ std::unique_ptr<GameObject> TemplateReader::Build(const json::Json& object) {
   return root;
 }
 
-std::vector<std::unique_ptr<GameObject>> TemplateReader::BuildRoots(const json::Json& objects) {
+std::vector<std::unique_ptr<GameObject>> TemplateReader::BuildRoots(JsonView objects) {
   pending_.clear();
   // The roots are built under a holder so that paths start with a root's name.
   GameObject holder("");
-  if (objects.is_array()) {
+  if (objects.IsArray()) {
     ReadChildren(objects, holder, "");
   } else {
     DataContext{file_, "", ""}.Error("objects", "expected an array of objects");
@@ -107,58 +107,53 @@ std::vector<std::unique_ptr<GameObject>> TemplateReader::BuildRoots(const json::
   return roots;
 }
 
-std::unique_ptr<GameObject> TemplateReader::ReadObject(const json::Json& j, const std::string& path) {
+std::unique_ptr<GameObject> TemplateReader::ReadObject(JsonView j, const std::string& path) {
   DataContext context{file_, path, ""};
-  if (!j.is_object()) {
+  if (!j.IsObject()) {
     context.Error("", "expected an object description, found " + json::Excerpt(j));
     return nullptr;
   }
-  if (HasBadStructure(j, kObjectKeys, context)) return nullptr;
+  JsonReadVisitor keys(j, context, nullptr);
+  if (HasBadStructure(keys, kObjectKeys, context)) return nullptr;
   if (depth_ >= kMaxDepth) {
     context.Error("children", "objects nested deeper than " + std::to_string(kMaxDepth) + " levels; skipped");
     return nullptr;
   }
   ++depth_;
-  std::unique_ptr<GameObject> object = j.contains("link") ? ReadLink(j, path) : ReadPlain(j, path);
+  std::unique_ptr<GameObject> object = keys.Peek("link") ? ReadLink(keys, path) : ReadPlain(keys, path);
   --depth_;
+  if (object) keys.ReportUnknownKeys();
   return object;
 }
 
-std::unique_ptr<GameObject> TemplateReader::ReadPlain(const json::Json& j, const std::string& path) {
-  auto object = std::make_unique<GameObject>(json::TextMember(j, "name", "GameObject"));
-  DataContext context{file_, path, ""};
-  JsonReadVisitor keys(j, context, nullptr);
-  std::string name = object->GetName();
+std::unique_ptr<GameObject> TemplateReader::ReadPlain(JsonReadVisitor& keys, const std::string& path) {
+  std::string name = "GameObject";
   keys("name", name);
-  ReadPlacement(j, *object, context);
-  if (auto it = j.find("components"); it != j.end()) ReadComponents(*it, *object, path);
-  if (auto it = j.find("children"); it != j.end()) ReadChildren(*it, *object, path);
-  keys.ReportUnknownKeys({"name", "active", "layer", "position", "rotation", "scale", "components", "children"});
+  auto object = std::make_unique<GameObject>(std::move(name));
+  ReadPlacement(keys, *object);
+  if (std::optional<JsonView> list = keys.Member("components")) ReadComponents(*list, *object, path);
+  if (std::optional<JsonView> list = keys.Member("children")) ReadChildren(*list, *object, path);
   return object;
 }
 
-std::unique_ptr<GameObject> TemplateReader::ReadLink(const json::Json& j, const std::string& path) {
-  DataContext context{file_, path, ""};
-  std::string link = j["link"].get<std::string>();
+std::unique_ptr<GameObject> TemplateReader::ReadLink(JsonReadVisitor& keys, const std::string& path) {
+  std::string link(keys.Member("link")->Text());
   const Prefab* prefab = Resources::Get<Prefab>(link);
   std::unique_ptr<GameObject> object = prefab ? prefab->Build() : nullptr;
   if (!object) {
-    context.Error("link", "the linked template '" + link + "' cannot be used; the object is skipped");
+    DataContext{file_, path, ""}.Error("link", "the linked template '" + link + "' cannot be used; the object is skipped");
     return nullptr;
   }
   MarkFromLink(*object);
   object->SetLinkPath(link);
-  if (auto it = j.find("name"); it != j.end()) object->SetName(it->get<std::string>());
-  ReadPlacement(j, *object, context);
-  if (auto it = j.find("overrides"); it != j.end()) ApplyOverrides(*it, *object, path);
-  if (auto it = j.find("children"); it != j.end()) ReadChildren(*it, *object, path);
-  JsonReadVisitor keys(j, context, nullptr);
-  keys.ReportUnknownKeys({"link", "name", "active", "layer", "position", "rotation", "scale", "overrides", "children"});
+  if (std::optional<JsonView> name = keys.Member("name")) object->SetName(std::string(name->Text()));
+  ReadPlacement(keys, *object);
+  if (std::optional<JsonView> overrides = keys.Member("overrides")) ApplyOverrides(*overrides, *object, path);
+  if (std::optional<JsonView> list = keys.Member("children")) ReadChildren(*list, *object, path);
   return object;
 }
 
-void TemplateReader::ReadPlacement(const json::Json& j, GameObject& object, const DataContext& context) {
-  JsonReadVisitor fields(j, context, nullptr);
+void TemplateReader::ReadPlacement(JsonReadVisitor& fields, GameObject& object) {
   bool active = object.GetActiveSelf();
   int layer = object.GetLayer();
   Vec3 position = object.transform().GetLocalPosition();
@@ -175,32 +170,36 @@ void TemplateReader::ReadPlacement(const json::Json& j, GameObject& object, cons
   object.transform().SetLocalScale(scale);
 }
 
-void TemplateReader::ReadComponents(const json::Json& list, GameObject& object, const std::string& path) {
-  if (!list.is_array()) {
+void TemplateReader::ReadComponents(JsonView list, GameObject& object, const std::string& path) {
+  if (!list.IsArray()) {
     DataContext{file_, path, ""}.Error("components", "expected an array of components");
     return;
   }
-  for (const json::Json& j : list) {
-    DataContext context{file_, path, ""};
-    if (j.is_object() && j.contains("type") && !j["type"].is_string()) {
-      context.Error("components", "a component's type must be a text, found " + json::Excerpt(j["type"]) +
-                                      "; the component is skipped");
-      continue;
-    }
-    std::string typeName = json::TextMember(j, "type", "");
-    const TypeInfo* type = TypeRegistry::Find(typeName);
-    if (!type || type->IsAbstract() || !type->IsA(Component::StaticType()) || type->IsA(Transform::StaticType())) {
-      context.Error("components", "unknown component type '" + typeName + "'; the component is skipped");
-      continue;
-    }
-    std::unique_ptr<Component> component(static_cast<Component*>(type->Create()));
-    context.component = typeName;
-    ReadComponentFields(j, *component, context);
-    object.AddComponent(std::move(component));
-  }
+  object.ReserveComponents(object.Components().size() + list.Size());
+  list.ForEachItem([&](JsonView j) { ReadComponent(j, object, path); });
 }
 
-void TemplateReader::ReadComponentFields(const json::Json& j, Component& component, const DataContext& context) {
+void TemplateReader::ReadComponent(JsonView j, GameObject& object, const std::string& path) {
+  DataContext context{file_, path, ""};
+  std::optional<JsonView> typeField = j.IsObject() ? j.Find("type") : std::nullopt;
+  if (typeField && !typeField->IsString()) {
+    context.Error("components",
+                  "a component's type must be a text, found " + json::Excerpt(*typeField) + "; the component is skipped");
+    return;
+  }
+  std::string typeName = typeField ? std::string(typeField->Text()) : std::string();
+  const TypeInfo* type = TypeRegistry::Find(typeName);
+  if (!type || type->IsAbstract() || !type->IsA(Component::StaticType()) || type->IsA(Transform::StaticType())) {
+    context.Error("components", "unknown component type '" + typeName + "'; the component is skipped");
+    return;
+  }
+  std::unique_ptr<Component> component(static_cast<Component*>(type->Create()));
+  context.component = typeName;
+  ReadComponentFields(j, *component, context);
+  object.AddComponent(std::move(component));
+}
+
+void TemplateReader::ReadComponentFields(JsonView j, Component& component, const DataContext& context) {
   JsonReadVisitor fields(j, context, &pending_);
   bool enabled = component.IsEnabled();
   fields("enabled", enabled);
@@ -209,74 +208,75 @@ void TemplateReader::ReadComponentFields(const json::Json& j, Component& compone
   fields.ReportUnknownKeys({"type"});
 }
 
-void TemplateReader::ReadChildren(const json::Json& list, GameObject& parent, const std::string& path) {
-  if (!list.is_array()) {
+void TemplateReader::ReadChildren(JsonView list, GameObject& parent, const std::string& path) {
+  if (!list.IsArray()) {
     DataContext{file_, path, ""}.Error("children", "expected an array of objects");
     return;
   }
-  for (const json::Json& j : list) {
-    std::string name = j.is_object() ? json::TextMember(j, "name", "GameObject") : std::string();
+  parent.ReserveChildren(parent.Children().size() + list.Size());
+  list.ForEachItem([&](JsonView j) {
+    std::string name = j.IsObject() ? json::TextMember(j, "name", "GameObject") : std::string();
     std::unique_ptr<GameObject> child = ReadObject(j, ChildPath(path, name));
     if (child) parent.AppendChildOffScene(std::move(child));
-  }
+  });
 }
 
-void TemplateReader::ApplyOverrides(const json::Json& overrides, GameObject& linkRoot, const std::string& path) {
-  if (!overrides.is_object()) {
+void TemplateReader::ApplyOverrides(JsonView overrides, GameObject& linkRoot, const std::string& path) {
+  if (!overrides.IsObject()) {
     DataContext{file_, path, ""}.Error("overrides", "expected an object of paths");
     return;
   }
   // Every target is found before anything is added, so added children cannot shift the
   // sibling indices that later paths count on.
-  std::vector<std::pair<const json::Json*, GameObject*>> targets;
-  for (auto it = overrides.begin(); it != overrides.end(); ++it) {
-    GameObject* target = FindByTemplatePath(linkRoot, it.key());
+  std::vector<std::pair<JsonView, GameObject*>> targets;
+  overrides.ForEachMember([&](std::string_view key, JsonView entry) {
+    GameObject* target = FindByTemplatePath(linkRoot, key);
     if (!target) {
-      DataContext{file_, path, ""}.Error("overrides", "the linked template has no object '" + it.key() + "'");
-      continue;
+      DataContext{file_, path, ""}.Error("overrides", "the linked template has no object '" + std::string(key) + "'");
+      return;
     }
-    targets.emplace_back(&it.value(), target);
-  }
+    targets.emplace_back(entry, target);
+  });
   for (auto [entry, target] : targets) {
     std::string targetPath = path;
     std::string relative;
     if (TemplatePathOf(linkRoot, *target, relative) && !relative.empty()) targetPath = ChildPath(path, relative);
-    ApplyOverride(*entry, *target, targetPath);
+    ApplyOverride(entry, *target, targetPath);
   }
 }
 
-void TemplateReader::ApplyOverride(const json::Json& entry, GameObject& target, const std::string& path) {
+void TemplateReader::ApplyOverride(JsonView entry, GameObject& target, const std::string& path) {
   DataContext context{file_, path, ""};
-  if (!entry.is_object()) {
+  if (!entry.IsObject()) {
     context.Error("overrides", "expected an object, found " + json::Excerpt(entry));
     return;
   }
-  if (HasBadStructure(entry, kOverrideKeys, context)) return;
-  ReadPlacement(entry, target, context);
-  if (auto it = entry.find("components"); it != entry.end()) {
-    for (auto c = it->begin(); c != it->end(); ++c) {
-      Component* component = FindComponentByKey(target, c.key());
+  JsonReadVisitor keys(entry, context, nullptr);
+  if (HasBadStructure(keys, kOverrideKeys, context)) return;
+  ReadPlacement(keys, target);
+  if (std::optional<JsonView> components = keys.Member("components")) {
+    components->ForEachMember([&](std::string_view key, JsonView fields) {
+      Component* component = FindComponentByKey(target, std::string(key));
       if (!component) {
-        context.Error("components", "the linked object has no component '" + c.key() + "'");
-        continue;
+        context.Error("components", "the linked object has no component '" + std::string(key) + "'");
+        return;
       }
       DataContext fieldContext = context;
       fieldContext.component = component->GetType().Name();
-      ReadComponentFields(c.value(), *component, fieldContext);
-    }
+      ReadComponentFields(fields, *component, fieldContext);
+    });
   }
-  if (auto it = entry.find("addComponents"); it != entry.end()) ReadComponents(*it, target, path);
-  if (auto it = entry.find("children"); it != entry.end()) ReadChildren(*it, target, path);
-  JsonReadVisitor keys(entry, context, nullptr);
-  keys.ReportUnknownKeys(
-      {"active", "layer", "position", "rotation", "scale", "components", "addComponents", "children"});
+  if (std::optional<JsonView> list = keys.Member("addComponents")) ReadComponents(*list, target, path);
+  if (std::optional<JsonView> list = keys.Member("children")) ReadChildren(*list, target, path);
+  keys.ReportUnknownKeys();
 }
 
 void TemplateReader::ResolvePending(GameObject& root) {
   for (PendingRef& p : pending_) {
     Object* target = ResolveTemplatePath(root, p.path, *p.type);
     if (!target) {
-      p.context.Error(p.field, "no " + std::string(p.type->Name()) + " at '" + p.path + "' in this template");
+      DataContext{file_, p.objectPath, p.component}.Error(
+          p.field, "no " + std::string(p.type->Name()) + " at '" + p.path + "' in this template");
       continue;
     }
     p.ref->Set(target);

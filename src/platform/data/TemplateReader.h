@@ -26,20 +26,23 @@ class TemplateReader {
 
   // The tree of one object description, with its references resolved against its root;
   // none when the root itself cannot be built.
-  std::unique_ptr<GameObject> Build(const json::Json& object);
+  std::unique_ptr<GameObject> Build(JsonView object);
   // Several roots that refer to each other by paths starting with a root's name.
-  std::vector<std::unique_ptr<GameObject>> BuildRoots(const json::Json& objects);
+  std::vector<std::unique_ptr<GameObject>> BuildRoots(JsonView objects);
 
  private:
-  std::unique_ptr<GameObject> ReadObject(const json::Json& j, const std::string& path);
-  std::unique_ptr<GameObject> ReadPlain(const json::Json& j, const std::string& path);
-  std::unique_ptr<GameObject> ReadLink(const json::Json& j, const std::string& path);
-  void ReadPlacement(const json::Json& j, GameObject& object, const DataContext& context);
-  void ReadComponents(const json::Json& list, GameObject& object, const std::string& path);
-  void ReadComponentFields(const json::Json& j, Component& component, const DataContext& context);
-  void ReadChildren(const json::Json& list, GameObject& parent, const std::string& path);
-  void ApplyOverrides(const json::Json& overrides, GameObject& linkRoot, const std::string& path);
-  void ApplyOverride(const json::Json& entry, GameObject& target, const std::string& path);
+  std::unique_ptr<GameObject> ReadObject(JsonView j, const std::string& path);
+  // `keys` reads the object's members and reports the unknown ones once it is built.
+  std::unique_ptr<GameObject> ReadPlain(JsonReadVisitor& keys, const std::string& path);
+  std::unique_ptr<GameObject> ReadLink(JsonReadVisitor& keys, const std::string& path);
+  // Read by the visitor that then reports the object's unknown keys.
+  void ReadPlacement(JsonReadVisitor& fields, GameObject& object);
+  void ReadComponents(JsonView list, GameObject& object, const std::string& path);
+  void ReadComponent(JsonView j, GameObject& object, const std::string& path);
+  void ReadComponentFields(JsonView j, Component& component, const DataContext& context);
+  void ReadChildren(JsonView list, GameObject& parent, const std::string& path);
+  void ApplyOverrides(JsonView overrides, GameObject& linkRoot, const std::string& path);
+  void ApplyOverride(JsonView entry, GameObject& target, const std::string& path);
   void ResolvePending(GameObject& root);
 
   // Far deeper than any street needs; the tree's own walks recurse, so a limit keeps a hostile

@@ -71,9 +71,8 @@ class FieldFiller final : public FieldVisitor {
     if (target && (target->place >= 0 || target->outside.WasSet())) pending_.emplace_back(&ref, target);
   }
   void Asset(std::string_view, AssetRefBase& asset) override {
-    std::string path;
-    Take(path);
-    if (asset.Path() != path) asset.SetPath(std::move(path));
+    const std::string* path = Next<std::string>();
+    if (path && asset.Path() != *path) asset.SetPath(*path);
   }
   void List(std::string_view, ListAccess& list) override {
     size_t size = 0;
@@ -130,6 +129,8 @@ std::unique_ptr<GameObject> MakeObject(const GameObject& original, CopyState& st
   object->SetLinkPath(original.GetLinkPath());
   state.made.push_back(object.get());
   state.made.push_back(&object->transform());
+  object->ReserveComponents(original.Components().size());
+  object->ReserveChildren(original.Children().size());
   for (size_t i = 1; i < original.Components().size(); ++i) {
     const Component& source = *original.Components()[i];
     std::unique_ptr<Component> component(static_cast<Component*>(source.GetType().Create()));

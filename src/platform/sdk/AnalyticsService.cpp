@@ -29,6 +29,12 @@ bool IsPermanentRefusal(const HttpResponse& response) {
 
 }  // namespace
 
+AnalyticsService::AnalyticsService() {
+  // Room for the events URL, so the first batch's post allocates nothing in its frame.
+  constexpr size_t kUrlRoom = 256;
+  url_.reserve(kUrlRoom);
+}
+
 AnalyticsService::~AnalyticsService() {
   if (check_.valid()) check_.wait();
 }
@@ -36,6 +42,8 @@ AnalyticsService::~AnalyticsService() {
 AnalyticsService& AnalyticsService::Current() { return Systems::Current().Get<AnalyticsService>(); }
 
 void AnalyticsService::CheckAndFixDependenciesAsync(DependencyCallback done) {
+  // The client that posts the batches is made now, at start, not in the frame of the first one.
+  if (Systems::HasCurrent()) HttpClient::Current();
   if (check_.valid()) check_.wait();
   // The outbox is opened again: a read still running finishes first, and its batch is dropped.
   if (reading_) reader_.Wait();

@@ -48,7 +48,7 @@ class AnalyticsService : public EngineSystem {
   // Events in one batch at most.
   static constexpr int BATCH_SIZE = 100;
 
-  AnalyticsService() = default;
+  AnalyticsService();
   // Waits for a check still running.
   ~AnalyticsService() override;
   AnalyticsService(const AnalyticsService&) = delete;

@@ -42,6 +42,19 @@ struct HttpClient::Transfer {
     easy = nullptr;
     headerList = nullptr;
   }
+  // Room for a usual request and its answer, so a recurring post allocates nothing.
+  void Reserve() {
+    constexpr size_t kUrlRoom = 256;
+    constexpr size_t kBodyRoom = 32 * 1024;
+    constexpr size_t kAnswerRoom = 4 * 1024;
+    constexpr size_t kErrorRoom = 64;
+    url.reserve(kUrlRoom);
+    body.reserve(kBodyRoom);
+    response.reserve(kAnswerRoom);
+    startError.reserve(kErrorRoom);
+    // The headers every poster of the game sends, copied later into the same strings.
+    headers = JsonHeaders();
+  }
   // Ready for another request; the strings, the headers and the body keep their storage.
   void Clear() {
     ReleaseCurl();
@@ -76,6 +89,12 @@ HttpClient::HttpClient() {
   finished_.reserve(kRequestRoom);
   spare_.reserve(kRequestRoom);
   toStart_.reserve(kRequestRoom);
+  for (size_t i = 0; i < kRequestRoom; ++i) {
+    spare_.push_back(std::make_unique<Transfer>());
+    spare_.back()->Reserve();
+  }
+  response_.body.reserve(4 * 1024);
+  response_.error.reserve(CURL_ERROR_SIZE);
   worker_ = std::jthread([this](std::stop_token stop) { Work(stop); });
 }
 

@@ -47,6 +47,9 @@ AccessData MakeRecord(bool isInstall) {
 Accessor::Accessor() {
   engine::Log::Info("[TOLLBEAM] ACCESSOR");
   URL = engine::PublisherServer::BaseUrl() + "/client/access";
+  // Room for "[TOLLBEAM] ERROR: " and any status, so even the first failure's line allocates nothing.
+  constexpr size_t kErrorLineRoom = 32;
+  errorLine_.reserve(kErrorLineRoom);
   engine::KeyValueStore& store = engine::KeyValueStore::Current();
   if (!IsPhone() && store.HasKey(kLastAccessKey)) store.SetString(kLastAccessKey, "TEST");
 }

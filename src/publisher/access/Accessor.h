@@ -43,7 +43,7 @@ class Accessor {
   bool isInstall = false;
   int retryCount = 0;
   std::vector<uint8_t> bodyBuffer;
-  // A failed post's log line, kept so a retry's line allocates nothing.
+  // A failed post's log line, kept with room for any status, so it allocates nothing.
   std::string errorLine_;
   engine::HttpClient::RequestId request_ = 0;
   engine::CancellationSource retryWait_;

@@ -2,6 +2,7 @@
 #include "platform/core/Transform.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/MoveLog.h"
 #include "platform/core/Scene.h"
 
 #include <cmath>
@@ -13,26 +14,29 @@ SS_DEFINE_TYPE(Transform);
 
 Transform::Transform() { receivesFrameUpdates_ = false; }
 
-void Transform::MarkDirty() {
-  // Forced: the walk below stops at transforms that are stale already.
-  worldDirty_ = false;
-  rotationDirty_ = false;
-  MarkStale(true);
+Transform::~Transform() {
+  if (moveLog_) moveLog_->Forget(*this);
 }
 
+void Transform::ListChange() {
+  if (moveLog_ && !moveListed_) [[unlikely]] moveLog_->List(*this);
+}
+
+void Transform::MarkDirty() { MarkStale(true); }
+
 void Transform::MarkStale(bool turned) {
-  // A stale transform always has stale descendants, so the walk can stop there.
-  if (worldDirty_ && (rotationDirty_ || !turned)) return;
   worldDirty_ = true;
   inverseDirty_ = true;
   if (turned) rotationDirty_ = true;
-  for (const auto& child : gameObject().children_) child->transform_->MarkStale(turned);
+  ListChange();
+  // A stale transform always has stale descendants, so the walk stops there.
+  for (const auto& child : gameObject().children_) {
+    Transform& t = *child->transform_;
+    if (!t.worldDirty_ || (turned && !t.rotationDirty_)) t.MarkStale(turned);
+  }
 }
 
-void Transform::Moved() {
-  worldDirty_ = false;
-  MarkStale(false);
-}
+void Transform::Moved() { MarkStale(false); }
 
 void Transform::EnsureWorld() const {
   if (!worldDirty_) return;
@@ -103,7 +107,6 @@ void Transform::CopyLocalPlacement(const Transform& from) {
   localPosition_ = from.localPosition_;
   localRotation_ = from.localRotation_;
   localScale_ = from.localScale_;
-  worldDirty_ = false;
   MarkDirty();
 }
 

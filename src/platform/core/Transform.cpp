@@ -26,13 +26,14 @@ void Transform::MarkDirty() { MarkStale(true); }
 
 void Transform::MarkStale(bool turned) {
   worldDirty_ = true;
+  positionDirty_ = true;
   inverseDirty_ = true;
   if (turned) rotationDirty_ = true;
   ListChange();
   // A stale transform always has stale descendants, so the walk stops there.
   for (const auto& child : gameObject().children_) {
     Transform& t = *child->transform_;
-    if (!t.worldDirty_ || (turned && !t.rotationDirty_)) t.MarkStale(turned);
+    if (!t.worldDirty_ || !t.positionDirty_ || (turned && !t.rotationDirty_)) t.MarkStale(turned);
   }
 }
 
@@ -49,7 +50,6 @@ void Transform::EnsureWorld() const {
   } else {
     localToWorld_ = local;
   }
-  EnsureRotation();
   worldDirty_ = false;
   inverseDirty_ = true;
   ++worldVersion_;
@@ -110,7 +110,23 @@ void Transform::CopyLocalPlacement(const Transform& from) {
   MarkDirty();
 }
 
-Vec3 Transform::GetPosition() const { return LocalToWorld().GetTranslation(); }
+Vec3 Transform::GetPosition() const {
+  if (!worldDirty_) return localToWorld_.GetTranslation();
+  if (positionDirty_) {
+    const GameObject* parent = gameObject().parent_;
+    worldPosition_ = parent ? PlacedByParent(parent->transform_->LocalToWorld(), localPosition_) : localPosition_;
+    positionDirty_ = false;
+  }
+  return worldPosition_;
+}
+
+// The translation column of parent * TRS(p, ...), summed as the matrix product sums it (from
+// zero, column by column), so it is the same to the bit as the full matrix's.
+Vec3 Transform::PlacedByParent(const Mat4& parent, Vec3 p) {
+  const auto& m = parent.m;
+  auto row = [&](size_t r) { return 0.0f + m[r] * p.x + m[4 + r] * p.y + m[8 + r] * p.z + m[12 + r] * 1.0f; };
+  return {row(0), row(1), row(2)};
+}
 
 void Transform::SetPosition(Vec3 p) {
   Transform* parent = GetParent();

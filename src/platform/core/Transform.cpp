@@ -25,15 +25,24 @@ void Transform::ListChange() {
 void Transform::MarkDirty() { MarkStale(true); }
 
 void Transform::MarkStale(bool turned) {
-  worldDirty_ = true;
-  positionDirty_ = true;
-  inverseDirty_ = true;
-  if (turned) rotationDirty_ = true;
+  auto setStale = [turned](const Transform& t) {
+    t.worldDirty_ = true;
+    t.positionDirty_ = true;
+    t.inverseDirty_ = true;
+    if (turned) t.rotationDirty_ = true;
+  };
+  setStale(*this);
   ListChange();
-  // A stale transform always has stale descendants, so the walk stops there.
+  // A stale transform always has stale descendants, so the walk stops there. Unwatched leaves
+  // (most parts of a model) are marked here, without a call.
   for (const auto& child : gameObject().children_) {
     Transform& t = *child->transform_;
-    if (!t.worldDirty_ || !t.positionDirty_ || (turned && !t.rotationDirty_)) t.MarkStale(turned);
+    if (t.worldDirty_ && t.positionDirty_ && (t.rotationDirty_ || !turned)) continue;
+    if (!t.moveLog_ && child->children_.empty()) {
+      setStale(t);
+    } else {
+      t.MarkStale(turned);
+    }
   }
 }
 

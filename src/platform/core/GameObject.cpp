@@ -92,7 +92,6 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  transform_->ListChange();
   if (live_) {
     // Index walks: a hook may add components or children.
     for (size_t i = 0; i < components_.size(); ++i) {
@@ -109,7 +108,6 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
 
 void GameObject::ResetActiveInHierarchy(bool parentActive) {
   activeInHierarchy_ = parentActive && activeSelf_;
-  transform_->ListChange();
   for (const auto& child : children_) child->ResetActiveInHierarchy(activeInHierarchy_);
 }
 
@@ -129,13 +127,11 @@ void GameObject::EnableAll() {
 
 void GameObject::MarkDestroyed() {
   pendingDestroy_ = true;
-  transform_->ListChange();
   for (const auto& child : children_) child->MarkDestroyed();
 }
 
 void GameObject::TearDown() {
   pendingDestroy_ = true;
-  transform_->ListChange();
   for (size_t i = 0; i < components_.size(); ++i) Lifecycle::Disable(*components_[i]);
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->TearDown();
   for (size_t i = 0; i < components_.size(); ++i) Lifecycle::Destroy(*components_[i]);

@@ -2,7 +2,6 @@
 #include "platform/core/Transform.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/MoveLog.h"
 #include "platform/core/Scene.h"
 
 #include <cmath>
@@ -14,39 +13,28 @@ SS_DEFINE_TYPE(Transform);
 
 Transform::Transform() { receivesFrameUpdates_ = false; }
 
-Transform::~Transform() {
-  if (moveLog_) moveLog_->Forget(*this);
+void Transform::MarkDirty() {
+  // Forced: the walk below stops at transforms that are stale already.
+  worldDirty_ = false;
+  rotationDirty_ = false;
+  MarkStale(true);
 }
-
-void Transform::ListChange() {
-  if (moveLog_ && !moveListed_) [[unlikely]] moveLog_->List(*this);
-}
-
-void Transform::MarkDirty() { MarkStale(true); }
 
 void Transform::MarkStale(bool turned) {
-  auto setStale = [turned](const Transform& t) {
-    t.worldDirty_ = true;
-    t.positionDirty_ = true;
-    t.inverseDirty_ = true;
-    if (turned) t.rotationDirty_ = true;
-  };
-  setStale(*this);
-  ListChange();
-  // A stale transform always has stale descendants, so the walk stops there. Unwatched leaves
-  // (most parts of a model) are marked here, without a call.
-  for (const auto& child : gameObject().children_) {
-    Transform& t = *child->transform_;
-    if (t.worldDirty_ && t.positionDirty_ && (t.rotationDirty_ || !turned)) continue;
-    if (!t.moveLog_ && child->children_.empty()) {
-      setStale(t);
-    } else {
-      t.MarkStale(turned);
-    }
-  }
+  // A stale transform always has stale descendants, so the walk can stop there. A transform
+  // whose position alone was read while stale is not stale through and through.
+  if (worldDirty_ && positionDirty_ && (rotationDirty_ || !turned)) return;
+  worldDirty_ = true;
+  positionDirty_ = true;
+  inverseDirty_ = true;
+  if (turned) rotationDirty_ = true;
+  for (const auto& child : gameObject().children_) child->transform_->MarkStale(turned);
 }
 
-void Transform::Moved() { MarkStale(false); }
+void Transform::Moved() {
+  worldDirty_ = false;
+  MarkStale(false);
+}
 
 void Transform::EnsureWorld() const {
   if (!worldDirty_) return;
@@ -116,6 +104,7 @@ void Transform::CopyLocalPlacement(const Transform& from) {
   localPosition_ = from.localPosition_;
   localRotation_ = from.localRotation_;
   localScale_ = from.localScale_;
+  worldDirty_ = false;
   MarkDirty();
 }
 

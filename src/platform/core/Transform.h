@@ -17,14 +17,11 @@
 
 namespace engine {
 
-class MoveLog;
-
 class Transform : public Component {
   SS_OBJECT(Transform, Component)
 
  public:
   Transform();
-  ~Transform() override;
 
   Vec3 GetLocalPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 p);
@@ -83,16 +80,12 @@ class Transform : public Component {
 
  private:
   friend class GameObject;
-  friend class MoveLog;
   friend class Scene;
 
   // The world placement of this transform and its descendants is stale, rotation included.
   void MarkDirty();
   // The same, but for the world rotation when `turned` is false (a move or a resize).
   void MarkStale(bool turned);
-  // Lists the transform in its move log, if watched and not listed yet: it went stale, or its
-  // object was activated, deactivated or marked for destruction, which watchers look at too.
-  void ListChange();
   // Moved or resized, not turned.
   void Moved();
   void EnsureWorld() const;
@@ -113,12 +106,6 @@ class Transform : public Component {
   mutable bool rotationDirty_ = true;
   mutable bool inverseDirty_ = true;
   mutable uint32_t worldVersion_ = 0;
-  // The log told when the world placement goes stale, while something watches it.
-  MoveLog* moveLog_ = nullptr;
-  // The watcher's tag for it (see MoveLog::Watch).
-  int32_t moveTag_ = 0;
-  uint16_t moveWatches_ = 0;
-  bool moveListed_ = false;
 };
 
 }  // namespace engine

@@ -15,17 +15,6 @@ void Collider::Fields(FieldVisitor& v) {
   ShapeChanged();
 }
 
-void Collider::SetTrigger(bool trigger) {
-  if (trigger == isTrigger_) return;
-  isTrigger_ = trigger;
-  if (world_) world_->LookAgain(volumeId_);
-}
-
-void Collider::ShapeChanged() {
-  ++shapeVersion_;
-  if (world_) world_->LookAgain(volumeId_);
-}
-
 void Collider::OnEnable() {
   if (Systems::HasCurrent()) Physics::Current().AddVolume(*this);
 }

@@ -13,15 +13,13 @@
 
 namespace engine {
 
-class Physics;
-
 class Collider : public Component {
   SS_OBJECT(Collider, Component)
 
  public:
   // A trigger reports touches; two volumes that are both solid report nothing to each other.
   bool IsTrigger() const { return isTrigger_; }
-  void SetTrigger(bool trigger);
+  void SetTrigger(bool trigger) { isTrigger_ = trigger; }
 
   // The volume's centre in its object's frame.
   Vec3 GetCenter() const { return center_; }
@@ -44,7 +42,7 @@ class Collider : public Component {
   Collider() { receivesFrameUpdates_ = false; }
   void OnEnable() final;
   void OnDisable() final;
-  void ShapeChanged();
+  void ShapeChanged() { ++shapeVersion_; }
 
  private:
   friend class Physics;
@@ -54,8 +52,6 @@ class Collider : public Component {
   uint32_t shapeVersion_ = 0;
   // The collider's slot in the physics world while it takes part, else -1.
   int32_t volumeId_ = -1;
-  // The physics world it takes part in, told of changes to the volume; none while it does not.
-  Physics* world_ = nullptr;
 };
 
 }  // namespace engine

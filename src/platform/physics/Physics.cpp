@@ -32,16 +32,6 @@ bool GoingAway(const GameObject& object) {
 
 Physics& Physics::Current() { return Systems::Current().Get<Physics>(); }
 
-Physics::~Physics() {
-  // Volumes normally leave before the world goes; any left stop telling it of changes.
-  for (const Volume& v : volumes_) {
-    Collider* c = v.live ? v.collider.Get() : nullptr;
-    if (!c) continue;
-    c->world_ = nullptr;
-    moves_.Unwatch(c->transform());
-  }
-}
-
 void Physics::RunPhase() { Step(Time::DeltaTime()); }
 
 // ---------------------------------------------------------------------------------------------
@@ -65,12 +55,8 @@ void Physics::AddVolume(Collider& collider) {
   v.trigger = collider.IsTrigger();
   v.inPlay = true;
   collider.volumeId_ = id;
-  collider.world_ = this;
   broadPhase_.Insert(id);
   PlaceVolume(id, collider);
-  moves_.Watch(collider.transform(), id);
-  // Its first step checks whether it takes part.
-  LookAgain(id);
 }
 
 // Volumes join mostly while a scene loads; their lists grow with them then, not when the
@@ -81,9 +67,6 @@ void Physics::KeepRoomForVolumes() {
   freeVolumeIds_.reserve(room);
   changed_.reserve(room);
   changedMark_.reserve(room);
-  due_.reserve(room);
-  dueMark_.reserve(room);
-  moves_.Reserve(room);
   overlaps_.reserve(room);
   fresh_.reserve(room);
   merged_.reserve(room);
@@ -91,24 +74,12 @@ void Physics::KeepRoomForVolumes() {
   contacts_.Reserve(room, room);
 }
 
-void Physics::MarkChanged(int32_t id) { AddOnce(id, changed_, changedMark_); }
-
-void Physics::LookAgain(int32_t id) { AddOnce(id, due_, dueMark_); }
-
-void Physics::AddOnce(int32_t id, std::vector<int32_t>& ids, std::vector<uint8_t>& marks) const {
+void Physics::MarkChanged(int32_t id) {
   auto index = static_cast<size_t>(id);
-  if (marks.size() <= index) marks.resize(volumes_.size(), 0);
-  if (marks[index]) return;
-  marks[index] = 1;
-  ids.push_back(id);
-}
-
-void Physics::LookAgainAt(const GameObject& object) {
-  for (const auto& component : object.Components()) {
-    if (!component->GetType().IsA(Collider::StaticType())) continue;
-    const auto& collider = static_cast<const Collider&>(*component);
-    if (collider.world_ == this) LookAgain(collider.volumeId_);
-  }
+  if (changedMark_.size() <= index) changedMark_.resize(volumes_.size(), 0);
+  if (changedMark_[index]) return;
+  changedMark_[index] = 1;
+  changed_.push_back(id);
 }
 
 void Physics::PlaceVolume(int32_t id, const Collider& collider) {
@@ -124,10 +95,6 @@ void Physics::RemoveVolume(Collider& collider) {
   int32_t id = collider.volumeId_;
   if (id < 0) return;
   collider.volumeId_ = -1;
-  if (collider.world_ == this) {
-    collider.world_ = nullptr;
-    moves_.Unwatch(collider.transform());
-  }
   broadPhase_.Erase(id);
   MarkChanged(id);
   volumes_[static_cast<size_t>(id)] = Volume{};
@@ -196,42 +163,25 @@ void Physics::PlaceVolumes() {
   // has left it only if its own object is now going away.
   bool sameHierarchy = GameObject::HierarchyVersion() == placedHierarchy_;
   placedHierarchy_ = GameObject::HierarchyVersion();
-  moves_.Take([this](const Transform& t, int32_t id) {
-    if (id == MoveLog::kSeveral) {
-      LookAgainAt(t.gameObject());
-    } else {
-      LookAgain(id);
+  for (size_t i = 0; i < volumes_.size(); ++i) {
+    Volume& v = volumes_[i];
+    if (!v.live) continue;
+    const Collider* c = v.collider.Get();
+    SS_ASSERT(c != nullptr, "a collider was destroyed without leaving the physics world");
+    if (!c) continue;
+    bool trigger = c->IsTrigger();
+    const GameObject& object = c->gameObject();
+    bool inPlay = sameHierarchy && v.playChecked ? v.inPlay && object.GetActiveInHierarchy() && !object.IsDestroyed()
+                                                 : !GoingAway(object);
+    v.playChecked = true;
+    if (trigger != v.trigger || inPlay != v.inPlay) {
+      v.trigger = trigger;
+      v.inPlay = inPlay;
+      MarkChanged(static_cast<int32_t>(i));
     }
-  });
-  // Nothing else can have moved, changed or switched in or out of play: an object moved to a
-  // new parent is marked stale with everything below it. In id order, as a visit of every
-  // volume would go.
-  std::sort(due_.begin(), due_.end());
-  for (int32_t id : due_) {
-    dueMark_[static_cast<size_t>(id)] = 0;
-    PlaceIfChanged(static_cast<size_t>(id), sameHierarchy);
-  }
-  due_.clear();
-}
-
-void Physics::PlaceIfChanged(size_t id, bool sameHierarchy) {
-  Volume& v = volumes_[id];
-  if (!v.live) return;
-  const Collider* c = v.collider.Get();
-  SS_ASSERT(c != nullptr, "a collider was destroyed without leaving the physics world");
-  if (!c) return;
-  bool trigger = c->IsTrigger();
-  const GameObject& object = c->gameObject();
-  bool inPlay = sameHierarchy && v.playChecked ? v.inPlay && object.GetActiveInHierarchy() && !object.IsDestroyed()
-                                               : !GoingAway(object);
-  v.playChecked = true;
-  if (trigger != v.trigger || inPlay != v.inPlay) {
-    v.trigger = trigger;
-    v.inPlay = inPlay;
-    MarkChanged(static_cast<int32_t>(id));
-  }
-  if (c->transform().WorldVersion() != v.placedWorld || c->ShapeVersion() != v.placedShape) {
-    PlaceVolume(static_cast<int32_t>(id), *c);
+    if (c->transform().WorldVersion() != v.placedWorld || c->ShapeVersion() != v.placedShape) {
+      PlaceVolume(static_cast<int32_t>(i), *c);
+    }
   }
 }
 

@@ -2,10 +2,7 @@
 // the Physics phase. A step, in order:
 //   1. non-kinematic bodies move by Time::DeltaTime() (see Rigidbody.h);
 //   2. every volume whose transform (or an ancestor's) or own shape changed is placed again;
-//      boxes keep their rotation (exact turned-box tests, not world-axis boxes). The step
-//      visits only the volumes that joined, whose collider changed, or whose transforms
-//      listed themselves (see MoveLog.h): moved, turned or resized with an ancestor,
-//      re-parented, activated, deactivated or marked for destruction;
+//      boxes keep their rotation (exact turned-box tests, not world-axis boxes);
 //   3. the touching pairs are found (bands and sweeps, asked again only for the volumes that
 //      changed since the last step, then exact shape tests); a pair counts only when at least
 //      one of its volumes is a trigger, and two volumes of one object never pair. Solid volumes do not push each other;
@@ -29,7 +26,6 @@
 #pragma once
 
 #include "platform/core/EngineSystem.h"
-#include "platform/core/MoveLog.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vec3.h"
 #include "platform/physics/LayerMask.h"
@@ -45,7 +41,6 @@ namespace engine {
 
 class Collider;
 class Component;
-class GameObject;
 class Rigidbody;
 
 // Whether a ray cast hits trigger volumes.
@@ -54,7 +49,7 @@ enum class TriggerQuery { IGNORE, HIT };
 class Physics : public EngineSystem {
  public:
   Physics() = default;
-  ~Physics() override;
+  ~Physics() override = default;
   Physics(const Physics&) = delete;
   Physics& operator=(const Physics&) = delete;
 
@@ -127,15 +122,7 @@ class Physics : public EngineSystem {
 
   void MoveBodies(float dt);
   void PlaceVolumes();
-  // Places volume `id` again if it moved or changed, and notes a switch in or out of play.
-  void PlaceIfChanged(size_t id, bool sameHierarchy);
   void PlaceVolume(int32_t id, const Collider& collider);
-  // Notes that volume `id` must be looked at by the next step (it or its collider changed).
-  void LookAgain(int32_t id);
-  // The same for every volume of `object` in this world.
-  void LookAgainAt(const GameObject& object);
-  // Adds `id` to `ids` unless its mark is set already, and sets it.
-  void AddOnce(int32_t id, std::vector<int32_t>& ids, std::vector<uint8_t>& marks) const;
   // Notes that a volume's overlaps must be asked again at the next step.
   void MarkChanged(int32_t id);
   // Room in the per-volume and per-pair lists for the volumes' capacity.
@@ -158,11 +145,6 @@ class Physics : public EngineSystem {
   // out of play, joined or left).
   std::vector<uint64_t> overlaps_;
   std::vector<int32_t> changed_;
-  // The volumes' transforms, which list themselves here when they move.
-  MoveLog moves_;
-  // The volumes the next step looks at, and a mark for each id in it.
-  std::vector<int32_t> due_;
-  std::vector<uint8_t> dueMark_;
   // GameObject::HierarchyVersion() at the last step.
   uint32_t placedHierarchy_ = 0;
   std::vector<uint8_t> changedMark_;

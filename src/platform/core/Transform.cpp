@@ -21,9 +21,11 @@ void Transform::MarkDirty() {
 }
 
 void Transform::MarkStale(bool turned) {
-  // A stale transform always has stale descendants, so the walk can stop there.
-  if (worldDirty_ && (rotationDirty_ || !turned)) return;
+  // A stale transform always has stale descendants, so the walk can stop there. A transform
+  // whose position alone was read while stale is not stale through and through.
+  if (worldDirty_ && positionDirty_ && (rotationDirty_ || !turned)) return;
   worldDirty_ = true;
+  positionDirty_ = true;
   inverseDirty_ = true;
   if (turned) rotationDirty_ = true;
   for (const auto& child : gameObject().children_) child->transform_->MarkStale(turned);
@@ -45,7 +47,6 @@ void Transform::EnsureWorld() const {
   } else {
     localToWorld_ = local;
   }
-  EnsureRotation();
   worldDirty_ = false;
   inverseDirty_ = true;
   ++worldVersion_;
@@ -107,7 +108,23 @@ void Transform::CopyLocalPlacement(const Transform& from) {
   MarkDirty();
 }
 
-Vec3 Transform::GetPosition() const { return LocalToWorld().GetTranslation(); }
+Vec3 Transform::GetPosition() const {
+  if (!worldDirty_) return localToWorld_.GetTranslation();
+  if (positionDirty_) {
+    const GameObject* parent = gameObject().parent_;
+    worldPosition_ = parent ? PlacedByParent(parent->transform_->LocalToWorld(), localPosition_) : localPosition_;
+    positionDirty_ = false;
+  }
+  return worldPosition_;
+}
+
+// The translation column of parent * TRS(p, ...), summed as the matrix product sums it (from
+// zero, column by column), so it is the same to the bit as the full matrix's.
+Vec3 Transform::PlacedByParent(const Mat4& parent, Vec3 p) {
+  const auto& m = parent.m;
+  auto row = [&](size_t r) { return 0.0f + m[r] * p.x + m[4 + r] * p.y + m[8 + r] * p.z + m[12 + r] * 1.0f; };
+  return {row(0), row(1), row(2)};
+}
 
 void Transform::SetPosition(Vec3 p) {
   Transform* parent = GetParent();

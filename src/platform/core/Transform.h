@@ -1,7 +1,9 @@
 // Position, rotation and scale of a scene object relative to its parent, with the world values
 // derived on demand and cached until the object or one of its ancestors moves. The world
 // rotation is kept apart from the matrices: a move or a resize leaves it as it was, so reading
-// it after a move works out no matrix. The hierarchy
+// it after a move works out no matrix, and working out a matrix leaves the rotation until it is
+// read. The world position read while the matrix is stale is worked out alone, from the
+// parent's matrix, to the same bits as the matrix would give. The hierarchy
 // itself (parent, children) is owned by GameObject; Transform offers it in transform terms.
 #pragma once
 
@@ -88,6 +90,7 @@ class Transform : public Component {
   void Moved();
   void EnsureWorld() const;
   void EnsureRotation() const;
+  static Vec3 PlacedByParent(const Mat4& parent, Vec3 localPosition);
 
   Vec3 localPosition_;
   Quat localRotation_;
@@ -96,7 +99,10 @@ class Transform : public Component {
   mutable Mat4 localToWorld_;
   mutable Mat4 worldToLocal_;
   mutable Quat worldRotation_;
+  // The world position alone, read while the matrix is stale (see GetPosition).
+  mutable Vec3 worldPosition_;
   mutable bool worldDirty_ = true;
+  mutable bool positionDirty_ = true;
   mutable bool rotationDirty_ = true;
   mutable bool inverseDirty_ = true;
   mutable uint32_t worldVersion_ = 0;

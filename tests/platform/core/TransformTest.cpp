@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 using testing_support::ExpectNear;
@@ -56,6 +59,42 @@ TEST_F(TransformTest, WorldRotationsFollowTurnsAboveAfterMoves) {
   ExpectNear(leaf.Forward(), {0, 0, -1});
   ExpectNear(leaf.GetPosition(), {0, 2, -4});
   ExpectNear(leaf.GetEulerAngles(), {0, 180, 0});
+}
+
+// A position read while the matrices are stale is worked out alone; it must be the matrix's
+// own translation to the bit, and must follow moves made above it after the read.
+TEST_F(TransformTest, APositionReadAloneIsTheMatrixTranslationAndFollowsLaterMovesAbove) {
+  Transform& root = Make("root");
+  Transform& middle = Make("middle", &root);
+  Transform& leaf = Make("leaf", &middle);
+  root.SetPositionAndRotation({0.1f, -2.3f, 7.7f}, Quat::Euler(13, 71, -29));
+  middle.SetLocalScale({1.3f, 0.7f, 2.9f});
+  middle.SetLocalPosition({-3.3f, 0.9f, 1.1f});
+  const std::vector<std::function<void()>> moves = {
+      [&] { leaf.SetLocalPosition({0.37f, -1.9f, 5.3f}); },
+      [&] { middle.SetLocalEulerAngles({-41, 7, 88}); },
+      [&] { root.SetPosition({-0.3f, 11.1f, -6.6f}); },
+      [&] { middle.SetLocalScale({-0.5f, 3.1f, 0.3f}); },
+  };
+  for (size_t i = 0; i < moves.size(); ++i) {
+    SCOPED_TRACE(i);
+    moves[i]();
+    // Read alone, then read again after a move above: the second read must see the move.
+    Vec3 alone = leaf.GetPosition();
+    Vec3 fromMatrix = leaf.LocalToWorld().GetTranslation();
+    EXPECT_EQ(alone.x, fromMatrix.x);
+    EXPECT_EQ(alone.y, fromMatrix.y);
+    EXPECT_EQ(alone.z, fromMatrix.z);
+    (void)leaf.GetPosition();
+    root.SetPosition(root.GetPosition() + Vec3{1, 0, 0});
+    ExpectNear(leaf.GetPosition(), fromMatrix + Vec3{1, 0, 0});
+    // Stale and read alone one level down, then the level above moves.
+    middle.SetLocalPosition(middle.GetLocalPosition() + Vec3{0, 0, 1});
+    Vec3 before = leaf.GetPosition();
+    middle.SetLocalPosition(middle.GetLocalPosition() + Vec3{0, 0, -1});
+    EXPECT_NE(leaf.GetPosition().z, before.z);
+    ExpectNear(leaf.GetPosition(), leaf.LocalToWorld().GetTranslation());
+  }
 }
 
 TEST_F(TransformTest, ReparentingKeepsTheWorldPlacementOnlyWhenAsked) {

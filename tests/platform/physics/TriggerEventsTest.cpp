@@ -46,6 +46,17 @@ class TouchRecorder : public engine::Component {
 
 SS_DEFINE_TYPE(TouchRecorder);
 
+// Writes "update" in each frame's update pass, to show whether an event came in the physics
+// step (before it) or later in the frame.
+class UpdateRecorder : public engine::Component {
+  SS_OBJECT(UpdateRecorder, engine::Component)
+
+ protected:
+  void OnUpdate() override { heard.push_back("update"); }
+};
+
+SS_DEFINE_TYPE(UpdateRecorder);
+
 using Heard = std::vector<std::string>;
 
 // Works on the current engine, so that a table case can run in a fresh engine of its own (fresh
@@ -302,6 +313,102 @@ TEST_P(TriggerEventsTest, AStillVolumeIsPlacedAgainWhenAnAncestorMovesOrItsShape
   EXPECT_EQ(Run(), (Heard{"C+B", "B+C"}));
   c->GetComponent<BoxCollider>()->SetCenter({0, 0, -6});
   EXPECT_EQ(Run(), (Heard{"C-B", "B-C"}));
+}
+
+// A step looks only at the volumes that changed since the last one; whatever changed one, it
+// must be among them.
+TEST_P(TriggerEventsTest, AVolumeIsLookedAtAgainWhateverChangedItSinceTheLastStep) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject* root, GameObject* middle, GameObject* c, GameObject* other)> change;
+    Heard heard;
+  };
+  // C's box is 10 in front of B's and clear of it; Root is at the origin, Middle 5 in front,
+  // Other 5 behind.
+  auto AddTrigger = [](GameObject* o, Vec3 center) {
+    auto* box = o->AddComponent<BoxCollider>();
+    box->SetTrigger(true);
+    box->SetCenter(center);
+  };
+  auto near = [](GameObject* root) {
+    root->transform().SetPosition({0, 0, -9.5f});
+    Run();
+  };
+  const Heard touch = {"B+C", "C+B", "update"};
+  const Case cases[] = {
+      {"its grandparent moves", [](GameObject* root, GameObject*, GameObject*, GameObject*) { root->transform().SetPosition({0, 0, -9.5f}); },
+       touch},
+      {"its grandparent moves and its place is read before the step",
+       [](GameObject* root, GameObject*, GameObject* c, GameObject*) {
+         root->transform().SetPosition({0, 0, -9.5f});
+         (void)c->transform().GetPosition();
+       },
+       touch},
+      {"its parent moves while it is stale already",
+       [](GameObject*, GameObject* middle, GameObject* c, GameObject*) {
+         c->transform().SetLocalPosition({0, 0, 5.5f});
+         middle->transform().SetLocalPosition({0, 0, -5});
+       },
+       touch},
+      {"its parent turns", [](GameObject*, GameObject* middle, GameObject*, GameObject*) { middle->transform().SetEulerAngles({0, 180, 0}); },
+       touch},
+      {"it is re-parented with its local placement",
+       [](GameObject*, GameObject*, GameObject* c, GameObject* other) { c->transform().SetParent(&other->transform(), false); },
+       touch},
+      {"it is re-parented with its world placement and its new parent moves",
+       [](GameObject*, GameObject*, GameObject* c, GameObject* other) {
+         c->transform().SetParent(&other->transform(), true);
+         Run();
+         other->transform().SetPosition({0, 0, -15});
+       },
+       touch},
+      {"a second volume of its object moves with it",
+       [AddTrigger](GameObject* root, GameObject*, GameObject* c, GameObject*) {
+         AddTrigger(c, {0, 0, -6});
+         Run();
+         root->transform().SetPosition({0, 0, -4.5f});
+       },
+       touch},
+      {"the first of its two volumes is switched off and its grandparent moves",
+       [AddTrigger](GameObject* root, GameObject*, GameObject* c, GameObject*) {
+         AddTrigger(c, {0, 0, -6});
+         Run();
+         c->GetComponent<BoxCollider>()->SetEnabled(false);
+         root->transform().SetPosition({0, 0, -4.5f});
+       },
+       touch},
+      {"its parent is marked for destruction while it touches",
+       [near](GameObject* root, GameObject* middle, GameObject*, GameObject*) {
+         near(root);
+         engine::Destroy(middle);
+       },
+       {"B-C", "update"}},
+      {"its parent is deactivated and activated again while it touches",
+       [near](GameObject* root, GameObject* middle, GameObject*, GameObject*) {
+         near(root);
+         middle->SetActive(false);
+         middle->SetActive(true);
+       },
+       {"B-C", "B+C", "C+B", "update"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine caseEngine;
+    World().CreateObject("Frame")->AddComponent<UpdateRecorder>();
+    Box("B", {0, 0, 0}, false);
+    GameObject* root = World().CreateObject("Root");
+    GameObject* middle = World().CreateObject("Middle", &root->transform());
+    middle->transform().SetLocalPosition({0, 0, 5});
+    GameObject* cObject = Box("C", {0, 0, 10}, true, &middle->transform());
+    GameObject* other = World().CreateObject("Other");
+    other->transform().SetPosition({0, 0, -5});
+    Run();
+    c.change(root, middle, cObject, other);
+    Heard got = TakeHeard();
+    Heard step = Run();
+    got.insert(got.end(), step.begin(), step.end());
+    EXPECT_EQ(got, c.heard);
+  }
 }
 
 TEST_P(TriggerEventsTest, HandlersMayChangeTheWorldWhileEventsAreSent) {

@@ -157,10 +157,26 @@ void TweenManager::RunPhase() {
     }
     if (r.paused) continue;
     float dt = r.clock == TweenClock::REAL_TIME ? realDelta : gameDelta;
-    if (dt > 0.0f) Step(slot, dt);
+    if (dt > 0.0f && !PlayWithinLoop(slot, dt)) Step(slot, dt);
   }
   LeaveCallbacks();
   CompactUpdateList();
+}
+
+// Most steps of most tweens: a started transform tween that stays inside its loop. No game
+// code can run in between, so this needs none of Step's checks; anything else is left to Step.
+bool TweenManager::PlayWithinLoop(uint32_t slot, float dt) {
+  TweenRecord& r = Record(slot);
+  if (!r.started || !TweenApplier::IsTransformKind(r.kind)) return false;
+  float time = r.loopTime + dt;
+  if (!(r.duration > 0.0f && time < r.duration)) return false;
+  auto* target = static_cast<Transform*>(r.target.GetObject());
+  if (target == nullptr) return false;
+  r.loopTime = time;
+  float fraction = time / r.duration;
+  if (r.loopType == LoopType::YOYO && r.loop % 2 == 1) fraction = 1.0f - fraction;
+  TweenApplier::ApplyTo(*target, r, Actions(slot), fraction);
+  return true;
 }
 
 void TweenManager::Step(uint32_t slot, float dt) {

@@ -80,6 +80,7 @@ class TweenManager : public EngineSystem {
   uint32_t TakeSlot();
 
   // Frame pass and advancing.
+  bool PlayWithinLoop(uint32_t slot, float dt);
   void Step(uint32_t slot, float dt);
   bool Start(uint32_t slot);
   void Advance(uint32_t slot, float dt);

@@ -14,6 +14,7 @@ namespace engine {
 
 // What a tween changes. Transform kinds read and write their target transform; VALUE, ALPHA
 // and COUNT go through callables; CALLBACK is a point in a sequence; SEQUENCE plays others.
+// The transform kinds come first, up to JUMP.
 enum class TweenKind : uint8_t {
   POSITION,
   LOCAL_POSITION,

@@ -438,11 +438,17 @@ bool TweenManager::MoveChild(uint32_t sequence, uint32_t slot, float local, bool
   // A tween without length stands at its end going forwards and at its start going back.
   if (full <= 0.0f && !forward) p = LoopPoint{0, 0.0f};
   c.loop = p.loop;
-  bool applied = TweenApplier::Apply(c, a, p.fraction);
-  if (!IsLive(sequence, generation)) return false;
-  if (!applied) {
-    c.targetLost = true;
-    return true;
+  // A live transform takes the value straight: no game code runs, so the sequence lives on.
+  auto* target = TweenApplier::IsTransformKind(c.kind) ? static_cast<Transform*>(c.target.GetObject()) : nullptr;
+  if (target != nullptr) {
+    TweenApplier::ApplyTo(*target, c, a, p.fraction);
+  } else {
+    bool applied = TweenApplier::Apply(c, a, p.fraction);
+    if (!IsLive(sequence, generation)) return false;
+    if (!applied) {
+      c.targetLost = true;
+      return true;
+    }
   }
   bool atEnd = forward && t >= full;
   if (!atEnd) {

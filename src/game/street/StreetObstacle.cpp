@@ -1,12 +1,19 @@
 // The obstacle's spin and slide.
 #include "game/street/StreetObstacle.h"
 
+#include "game/flow/GameManager.h"
 #include "game/services/Util.h"
 #include "platform/core/TextFormat.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/motion/Tweens.h"
 
 namespace game {
+
+namespace {
+// Room kept behind the camera's plane on top of the obstacle's reach: the camera moves on a
+// little between this frame's look and this frame's drawing.
+constexpr float kBehindCameraMargin = 20.0f;
+}  // namespace
 
 SS_DEFINE_TYPE(StreetObstacle);
 SS_BIND_METHOD(StreetObstacle, OnDrawGizmos);
@@ -46,6 +53,10 @@ void StreetObstacle::OnStart() {
                   .SetRelative()
                   .SetEase(engine::Ease::LINEAR)
                   .SetLoops(engine::kEndlessLoops, engine::LoopType::RESTART);
+  engine::Bounds models;
+  if (GetModelBounds(models)) {
+    reach_ = 2.0f * (engine::Distance(models.center, transform().GetPosition()) + engine::Length(models.Extents()));
+  }
 }
 
 // Edge to edge: the part starts with its left edge on the lane's left edge. It slides only
@@ -62,6 +73,33 @@ void StreetObstacle::StartSlide(engine::Transform& part) {
                    .SetEase(engine::Ease::LINEAR)
                    .SetDelay(moveStartDelay)
                    .SetLoops(engine::kEndlessLoops, engine::LoopType::YOYO);
+}
+
+// A spin that nobody can see or touch writes nothing; it keeps its time, so once in sight again
+// the obstacle stands just where it would have. Nothing is drawn behind the camera and nothing
+// casts a shadow; during the run the camera follows the runner looking ahead along the street,
+// so an obstacle wholly behind the camera's plane then is out of sight and out of the runner's
+// reach. At the finish the cameras may turn anywhere, so every spin writes again. The slide
+// always goes on: the bot reads where moving parts are.
+void StreetObstacle::OnUpdate() {
+  const GameManager* game = GameManager::Instance;
+  bool muted = game && game->GetState() == GameState::GAME && BehindCamera();
+  if (muted == spinMuted_) return;
+  spinMuted_ = muted;
+  spinTween.SetMuted(muted);
+}
+
+// Measured from the obstacle's place under its parent, which its own spin leaves alone.
+bool StreetObstacle::BehindCamera() {
+  if (!camera_) camera_ = engine::Camera::Main();
+  const engine::Camera* camera = camera_.Get();
+  if (!camera) return false;
+  const engine::Mat4& eye = camera->transform().LocalToWorld();
+  const engine::Transform& t = transform();
+  const engine::Transform* parent = t.GetParent();
+  engine::Vec3 at = parent ? parent->TransformPoint(t.GetLocalPosition()) : t.GetLocalPosition();
+  engine::Vec3 forward = engine::Normalize(eye.MultiplyVector(engine::Vec3::Forward()));
+  return engine::Dot(at - eye.GetTranslation(), forward) < -(reach_ + kBehindCameraMargin);
 }
 
 void StreetObstacle::OnDrawGizmos() {

@@ -173,6 +173,7 @@ bool TweenManager::PlayWithinLoop(uint32_t slot, float dt) {
   auto* target = static_cast<Transform*>(r.target.GetObject());
   if (target == nullptr) return false;
   r.loopTime = time;
+  if (r.muted) return true;
   float fraction = time / r.duration;
   if (r.loopType == LoopType::YOYO && r.loop % 2 == 1) fraction = 1.0f - fraction;
   TweenApplier::ApplyTo(*target, r, Actions(slot), fraction);
@@ -246,7 +247,8 @@ void TweenManager::AdvanceTween(uint32_t slot, float dt) {
   }
   float fraction = done ? 1.0f : r.loopTime / r.duration;
   if (r.loopType == LoopType::YOYO && r.loop % 2 == 1) fraction = 1.0f - fraction;
-  if (!TweenApplier::Apply(r, Actions(slot), fraction)) {
+  bool writes = done || !r.muted || !TweenApplier::IsTransformKind(r.kind);
+  if (writes && !TweenApplier::Apply(r, Actions(slot), fraction)) {
     if (IsLive(slot, generation)) Release(slot);
     return;
   }

@@ -77,13 +77,13 @@ void StreetObstacle::StartSlide(engine::Transform& part) {
 
 // A spin that nobody can see or touch writes nothing; it keeps its time, so once in sight again
 // the obstacle stands just where it would have. Nothing is drawn behind the camera and nothing
-// casts a shadow; during the run the camera follows the runner looking ahead along the street,
-// so an obstacle wholly behind the camera's plane then is out of sight and out of the runner's
-// reach. At the finish the cameras may turn anywhere, so every spin writes again. The slide
-// always goes on: the bot reads where moving parts are.
+// casts a shadow, and the runner is always in front of the camera, so an obstacle wholly behind
+// the camera's plane is out of sight and out of reach. The camera looked at is the one last
+// drawn: the cameras blend from view to view (they cut only to a new stage's lobby), so in one
+// frame they never turn far enough to bring such an obstacle into view. The slide always goes
+// on: the bot reads where moving parts are.
 void StreetObstacle::OnUpdate() {
-  const GameManager* game = GameManager::Instance;
-  bool muted = game && game->GetState() == GameState::GAME && BehindCamera();
+  bool muted = BehindCamera();
   if (muted == spinMuted_) return;
   spinMuted_ = muted;
   spinTween.SetMuted(muted);
@@ -98,8 +98,11 @@ bool StreetObstacle::BehindCamera() {
   const engine::Transform& t = transform();
   const engine::Transform* parent = t.GetParent();
   engine::Vec3 at = parent ? parent->TransformPoint(t.GetLocalPosition()) : t.GetLocalPosition();
-  engine::Vec3 forward = engine::Normalize(eye.MultiplyVector(engine::Vec3::Forward()));
-  return engine::Dot(at - eye.GetTranslation(), forward) < -(reach_ + kBehindCameraMargin);
+  // Compared squared, so the camera's scale (the length of its forward axis) needs no root.
+  engine::Vec3 forward = eye.MultiplyVector(engine::Vec3::Forward());
+  float ahead = engine::Dot(at - eye.GetTranslation(), forward);
+  float clear = reach_ + kBehindCameraMargin;
+  return ahead < 0.0f && ahead * ahead > clear * clear * engine::SqrLength(forward);
 }
 
 void StreetObstacle::OnDrawGizmos() {

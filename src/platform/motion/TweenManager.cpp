@@ -397,23 +397,29 @@ bool TweenManager::Cross(uint32_t slot, float head, bool forward) {
   // The placed slots cannot change while the sequence plays, and none is freed before the
   // pass ends, so walking them across callbacks is safe.
   if (forward) {
-    for (uint32_t placed = Actions(slot).first; placed != 0; placed = Actions(placed - 1).next) {
+    for (uint32_t placed = Actions(slot).first; placed != 0;) {
       const TweenActions& item = Actions(placed - 1);
-      if (from < item.end && item.start <= head && !MoveChild(slot, placed - 1, head - item.start, true)) return false;
+      if (from < item.end && item.start <= head && !MoveChild(r, generation, placed - 1, head - item.start, true)) {
+        return false;
+      }
+      placed = item.next;
     }
   } else {
-    for (uint32_t placed = Actions(slot).last; placed != 0; placed = Actions(placed - 1).prev) {
+    for (uint32_t placed = Actions(slot).last; placed != 0;) {
       const TweenActions& item = Actions(placed - 1);
-      if (head <= item.end && item.start < from && !MoveChild(slot, placed - 1, head - item.start, false)) return false;
+      if (head <= item.end && item.start < from && !MoveChild(r, generation, placed - 1, head - item.start, false)) {
+        return false;
+      }
+      placed = item.prev;
     }
   }
-  return IsLive(slot, generation);
+  return IsLive(r, generation);
 }
 
 // Sets a placed tween to `local` seconds into its own loops (or fires a placed callback).
 // False when the sequence ended meanwhile.
-bool TweenManager::MoveChild(uint32_t sequence, uint32_t slot, float local, bool forward) {
-  uint32_t generation = Record(sequence).generation;
+bool TweenManager::MoveChild(const TweenRecord& sequence, uint32_t generation, uint32_t slot, float local,
+                             bool forward) {
   TweenRecord& c = Record(slot);
   TweenActions& a = Actions(slot);
   if (c.kind == TweenKind::CALLBACK) {

@@ -72,10 +72,8 @@ class TweenManager : public EngineSystem {
   TweenRecord& Record(uint32_t slot) { return chunks_[slot / kChunkSize]->records[slot % kChunkSize]; }
   TweenActions& Actions(uint32_t slot) { return chunks_[slot / kChunkSize]->actions[slot % kChunkSize]; }
   Tween HandleOf(uint32_t slot) { return Tween(slot + 1, Record(slot).generation); }
-  bool IsLive(uint32_t slot, uint32_t generation) {
-    const TweenRecord& r = Record(slot);
-    return r.alive && r.generation == generation;
-  }
+  bool IsLive(uint32_t slot, uint32_t generation) { return IsLive(Record(slot), generation); }
+  static bool IsLive(const TweenRecord& r, uint32_t generation) { return r.alive && r.generation == generation; }
   void AddChunk();
   uint32_t TakeSlot();
 
@@ -92,7 +90,8 @@ class TweenManager : public EngineSystem {
   // Sequences.
   void LayOut(uint32_t slot);
   bool Cross(uint32_t slot, float head, bool forward);
-  bool MoveChild(uint32_t sequence, uint32_t slot, float local, bool forward);
+  // `generation` is the sequence's when the walk began.
+  bool MoveChild(const TweenRecord& sequence, uint32_t generation, uint32_t slot, float local, bool forward);
   void Rewind(uint32_t slot);
   static float FullDuration(const TweenRecord& record);
 

@@ -131,10 +131,16 @@ void TweenManager::CompactUpdateList() {
 
 // The target is only ever a transform, so its object's mark is read without asking its type.
 bool TweenManager::IsOrphaned(const TweenRecord& record) {
+  Transform* target = nullptr;
+  return IsOrphaned(record, target);
+}
+
+bool TweenManager::IsOrphaned(const TweenRecord& record, Transform*& target) {
+  target = nullptr;
   if (record.link.WasSet() && OwnerGone(record.link)) return true;
   if (!record.target.WasSet()) return false;
-  const Object* target = record.target.GetObject();
-  return target == nullptr || static_cast<const Transform*>(target)->gameObject().IsDestroyed();
+  target = static_cast<Transform*>(record.target.GetObject());
+  return target == nullptr || target->gameObject().IsDestroyed();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -151,32 +157,32 @@ void TweenManager::RunPhase() {
     const TweenRecord& r = Record(slot);
     if (!r.alive || r.parent != 0) continue;
     // Checked before the pause, so a paused tween of a destroyed object does not linger.
-    if (IsOrphaned(r)) {
+    Transform* target = nullptr;
+    if (IsOrphaned(r, target)) {
       Release(slot);
       continue;
     }
     if (r.paused) continue;
     float dt = r.clock == TweenClock::REAL_TIME ? realDelta : gameDelta;
-    if (dt > 0.0f && !PlayWithinLoop(slot, dt)) Step(slot, dt);
+    if (dt > 0.0f && !(target != nullptr && PlayWithinLoop(slot, *target, dt))) Step(slot, dt);
   }
   LeaveCallbacks();
   CompactUpdateList();
 }
 
-// Most steps of most tweens: a started transform tween that stays inside its loop. No game
-// code can run in between, so this needs none of Step's checks; anything else is left to Step.
-bool TweenManager::PlayWithinLoop(uint32_t slot, float dt) {
+// Most steps of most tweens: a started transform tween that stays inside its loop, its live
+// target just looked up. No game code can run in between, so this needs none of Step's checks;
+// anything else is left to Step.
+bool TweenManager::PlayWithinLoop(uint32_t slot, Transform& target, float dt) {
   TweenRecord& r = Record(slot);
   if (!r.started || !TweenApplier::IsTransformKind(r.kind)) return false;
   float time = r.loopTime + dt;
   if (!(r.duration > 0.0f && time < r.duration)) return false;
-  auto* target = static_cast<Transform*>(r.target.GetObject());
-  if (target == nullptr) return false;
   r.loopTime = time;
   if (r.muted) return true;
   float fraction = time / r.duration;
   if (r.loopType == LoopType::YOYO && r.loop % 2 == 1) fraction = 1.0f - fraction;
-  TweenApplier::ApplyTo(*target, r, Actions(slot), fraction);
+  TweenApplier::ApplyTo(target, r, Actions(slot), fraction);
   return true;
 }
 
@@ -427,7 +433,9 @@ bool TweenManager::MoveChild(const TweenRecord& sequence, uint32_t generation, u
     return IsLive(sequence, generation);
   }
   if (c.targetLost) return true;
-  if (IsOrphaned(c)) {
+  // Looked up once: taking a transform's start and writing it run no game code.
+  Transform* target = nullptr;
+  if (IsOrphaned(c, target)) {
     c.targetLost = true;
     return true;
   }
@@ -447,8 +455,7 @@ bool TweenManager::MoveChild(const TweenRecord& sequence, uint32_t generation, u
   if (full <= 0.0f && !forward) p = LoopPoint{0, 0.0f};
   c.loop = p.loop;
   // A live transform takes the value straight: no game code runs, so the sequence lives on.
-  auto* target = TweenApplier::IsTransformKind(c.kind) ? static_cast<Transform*>(c.target.GetObject()) : nullptr;
-  if (target != nullptr) {
+  if (target != nullptr && TweenApplier::IsTransformKind(c.kind)) {
     TweenApplier::ApplyTo(*target, c, a, p.fraction);
   } else {
     bool applied = TweenApplier::Apply(c, a, p.fraction);

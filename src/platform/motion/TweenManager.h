@@ -26,6 +26,7 @@
 namespace engine {
 
 class Sequence;
+class Transform;
 
 class TweenManager : public EngineSystem {
  public:
@@ -48,6 +49,8 @@ class TweenManager : public EngineSystem {
   // Its target transform or linked owner has been destroyed or is marked for destruction:
   // the tween ends quietly at the next pass, and reads as ended already.
   static bool IsOrphaned(const TweenRecord& record);
+  // The same, handing back its target transform when that lives (none when it has none).
+  static bool IsOrphaned(const TweenRecord& record, Transform*& target);
   // The sequence a nested slot plays in.
   Tween ParentOf(const TweenRecord& record) { return HandleOf(record.parent - 1); }
 
@@ -78,7 +81,7 @@ class TweenManager : public EngineSystem {
   uint32_t TakeSlot();
 
   // Frame pass and advancing.
-  bool PlayWithinLoop(uint32_t slot, float dt);
+  bool PlayWithinLoop(uint32_t slot, Transform& target, float dt);
   void Step(uint32_t slot, float dt);
   bool Start(uint32_t slot);
   void Advance(uint32_t slot, float dt);

@@ -164,7 +164,13 @@ void TweenManager::RunPhase() {
     }
     if (r.paused) continue;
     float dt = r.clock == TweenClock::REAL_TIME ? realDelta : gameDelta;
-    if (dt > 0.0f && !(target != nullptr && PlayWithinLoop(slot, *target, dt))) Step(slot, dt);
+    if (dt <= 0.0f || (target != nullptr && PlayWithinLoop(slot, *target, dt))) continue;
+    // Only a tween still waiting for its start needs Step's delay and start.
+    if (r.started) {
+      Advance(slot, dt);
+    } else {
+      Step(slot, dt);
+    }
   }
   LeaveCallbacks();
   CompactUpdateList();

@@ -18,6 +18,16 @@ namespace engine {
 namespace {
 // Time step that carries anything to its end (a completion).
 constexpr float kForever = 1e30f;
+
+// The orphan check, handing back the target transform when that lives (none when it has none).
+// Small and asked for every tween every frame, so kept where the pass can take it in.
+inline bool Orphaned(const TweenRecord& record, Transform*& target) {
+  target = nullptr;
+  if (record.link.WasSet() && OwnerGone(record.link)) return true;
+  if (!record.target.WasSet()) return false;
+  target = static_cast<Transform*>(record.target.GetObject());
+  return target == nullptr || target->gameObject().IsDestroyed();
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -132,15 +142,7 @@ void TweenManager::CompactUpdateList() {
 // The target is only ever a transform, so its object's mark is read without asking its type.
 bool TweenManager::IsOrphaned(const TweenRecord& record) {
   Transform* target = nullptr;
-  return IsOrphaned(record, target);
-}
-
-bool TweenManager::IsOrphaned(const TweenRecord& record, Transform*& target) {
-  target = nullptr;
-  if (record.link.WasSet() && OwnerGone(record.link)) return true;
-  if (!record.target.WasSet()) return false;
-  target = static_cast<Transform*>(record.target.GetObject());
-  return target == nullptr || target->gameObject().IsDestroyed();
+  return Orphaned(record, target);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -158,7 +160,7 @@ void TweenManager::RunPhase() {
     if (!r.alive || r.parent != 0) continue;
     // Checked before the pause, so a paused tween of a destroyed object does not linger.
     Transform* target = nullptr;
-    if (IsOrphaned(r, target)) {
+    if (Orphaned(r, target)) {
       Release(slot);
       continue;
     }
@@ -441,7 +443,7 @@ bool TweenManager::MoveChild(const TweenRecord& sequence, uint32_t generation, u
   if (c.targetLost) return true;
   // Looked up once: taking a transform's start and writing it run no game code.
   Transform* target = nullptr;
-  if (IsOrphaned(c, target)) {
+  if (Orphaned(c, target)) {
     c.targetLost = true;
     return true;
   }

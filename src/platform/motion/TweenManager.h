@@ -49,8 +49,6 @@ class TweenManager : public EngineSystem {
   // Its target transform or linked owner has been destroyed or is marked for destruction:
   // the tween ends quietly at the next pass, and reads as ended already.
   static bool IsOrphaned(const TweenRecord& record);
-  // The same, handing back its target transform when that lives (none when it has none).
-  static bool IsOrphaned(const TweenRecord& record, Transform*& target);
   // The sequence a nested slot plays in.
   Tween ParentOf(const TweenRecord& record) { return HandleOf(record.parent - 1); }
 

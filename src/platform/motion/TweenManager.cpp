@@ -20,6 +20,7 @@ namespace {
 constexpr float kForever = 1e30f;
 
 // The orphan check, handing back the target transform when that lives (none when it has none).
+// The target is only ever a transform, so its object's mark is read without asking its type.
 // Small and asked for every tween every frame, so kept where the pass can take it in.
 inline bool Orphaned(const TweenRecord& record, Transform*& target) {
   target = nullptr;
@@ -139,7 +140,6 @@ void TweenManager::CompactUpdateList() {
   updateList_.resize(kept);
 }
 
-// The target is only ever a transform, so its object's mark is read without asking its type.
 bool TweenManager::IsOrphaned(const TweenRecord& record) {
   Transform* target = nullptr;
   return Orphaned(record, target);

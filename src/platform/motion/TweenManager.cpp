@@ -180,8 +180,8 @@ void TweenManager::RunPhase() {
 
 // Most steps of most tweens: a started transform tween that stays inside its loop, its live
 // target just looked up. No game code can run in between, so this needs none of Step's checks;
-// anything else is left to Step.
-bool TweenManager::PlayWithinLoop(uint32_t slot, Transform& target, float dt) {
+// anything else is left to Step. Inline: the pass asks it for every top-level tween.
+inline bool TweenManager::PlayWithinLoop(uint32_t slot, Transform& target, float dt) {
   TweenRecord& r = Record(slot);
   if (!r.started || !TweenApplier::IsTransformKind(r.kind)) return false;
   float time = r.loopTime + dt;

@@ -220,7 +220,8 @@ bool TweenManager::Start(uint32_t slot) {
   return TweenApplier::Capture(r, Actions(slot));
 }
 
-void TweenManager::Advance(uint32_t slot, float dt) {
+// Inline: the pass advances here every sequence and every started tween its fast path leaves.
+inline void TweenManager::Advance(uint32_t slot, float dt) {
   TweenRecord& r = Record(slot);
   uint32_t generation = r.generation;
   r.busy = true;

@@ -91,11 +91,14 @@ void StreetObstacle::OnUpdate() {
 
 // Measured from the obstacle's place under its parent, which its own spin leaves alone.
 bool StreetObstacle::BehindCamera() {
-  if (!camera_) camera_ = engine::Camera::Main();
-  const engine::Camera* camera = camera_.Get();
-  if (!camera) return false;
-  const engine::Mat4& eye = camera->transform().LocalToWorld();
-  const engine::Transform& t = transform();
+  if (!camera_) {
+    camera_ = engine::Camera::Main();
+    if (!camera_) return false;
+    cameraTransform_ = &camera_->transform();
+  }
+  if (self_ == nullptr) self_ = &transform();
+  const engine::Mat4& eye = cameraTransform_->LocalToWorld();
+  const engine::Transform& t = *self_;
   const engine::Transform* parent = t.GetParent();
   engine::Vec3 at = parent ? parent->TransformPoint(t.GetLocalPosition()) : t.GetLocalPosition();
   // Compared squared, so the camera's scale (the length of its forward axis) needs no root.

@@ -53,6 +53,10 @@ class StreetObstacle : public StreetObject {
   float reach_ = std::numeric_limits<float>::infinity();
   bool spinMuted_ = false;
   engine::Ref<engine::Camera> camera_;
+  // The camera's transform and this object's, taken once: both live as long as their owner, and
+  // asking for them is a call.
+  const engine::Transform* cameraTransform_ = nullptr;
+  const engine::Transform* self_ = nullptr;
 };
 
 }  // namespace game

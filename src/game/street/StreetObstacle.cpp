@@ -1,12 +1,19 @@
 // The obstacle's spin and slide.
 #include "game/street/StreetObstacle.h"
 
+#include "game/flow/GameManager.h"
 #include "game/services/Util.h"
 #include "platform/core/TextFormat.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/motion/Tweens.h"
 
 namespace game {
+
+namespace {
+// Room kept behind the camera's plane on top of the obstacle's reach: the camera moves on a
+// little between this frame's look and this frame's drawing.
+constexpr float kBehindCameraMargin = 20.0f;
+}  // namespace
 
 SS_DEFINE_TYPE(StreetObstacle);
 SS_BIND_METHOD(StreetObstacle, OnDrawGizmos);
@@ -46,6 +53,10 @@ void StreetObstacle::OnStart() {
                   .SetRelative()
                   .SetEase(engine::Ease::LINEAR)
                   .SetLoops(engine::kEndlessLoops, engine::LoopType::RESTART);
+  engine::Bounds models;
+  if (GetModelBounds(models)) {
+    reach_ = 2.0f * (engine::Distance(models.center, transform().GetPosition()) + engine::Length(models.Extents()));
+  }
 }
 
 // Edge to edge: the part starts with its left edge on the lane's left edge. It slides only
@@ -62,6 +73,39 @@ void StreetObstacle::StartSlide(engine::Transform& part) {
                    .SetEase(engine::Ease::LINEAR)
                    .SetDelay(moveStartDelay)
                    .SetLoops(engine::kEndlessLoops, engine::LoopType::YOYO);
+}
+
+// A spin that nobody can see or touch writes nothing; it keeps its time, so once in sight again
+// the obstacle stands just where it would have. Nothing is drawn behind the camera and nothing
+// casts a shadow, and the runner is always in front of the camera, so an obstacle wholly behind
+// the camera's plane is out of sight and out of reach. The camera looked at is the one last
+// drawn: the cameras blend from view to view (they cut only to a new stage's lobby), so in one
+// frame they never turn far enough to bring such an obstacle into view. The slide always goes
+// on: the bot reads where moving parts are.
+void StreetObstacle::OnUpdate() {
+  bool muted = BehindCamera();
+  if (muted == spinMuted_) return;
+  spinMuted_ = muted;
+  spinTween.SetMuted(muted);
+}
+
+// Measured from the obstacle's place under its parent, which its own spin leaves alone.
+bool StreetObstacle::BehindCamera() {
+  if (!camera_) {
+    camera_ = engine::Camera::Main();
+    if (!camera_) return false;
+    cameraTransform_ = &camera_->transform();
+  }
+  if (self_ == nullptr) self_ = &transform();
+  const engine::Mat4& eye = cameraTransform_->LocalToWorld();
+  const engine::Transform& t = *self_;
+  const engine::Transform* parent = t.GetParent();
+  engine::Vec3 at = parent ? parent->TransformPoint(t.GetLocalPosition()) : t.GetLocalPosition();
+  // Compared squared, so the camera's scale (the length of its forward axis) needs no root.
+  engine::Vec3 forward = eye.MultiplyVector(engine::Vec3::Forward());
+  float ahead = engine::Dot(at - eye.GetTranslation(), forward);
+  float clear = reach_ + kBehindCameraMargin;
+  return ahead < 0.0f && ahead * ahead > clear * clear * engine::SqrLength(forward);
 }
 
 void StreetObstacle::OnDrawGizmos() {

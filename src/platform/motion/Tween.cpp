@@ -83,6 +83,11 @@ Tween& Tween::SetRelative(bool relative) {
   return *this;
 }
 
+Tween& Tween::SetMuted(bool muted) {
+  if (TweenRecord* r = TopLevel(*this)) r->muted = muted;
+  return *this;
+}
+
 Tween& Tween::SetLink(const Object* owner) {
   if (TweenRecord* r = Resolve(*this)) r->link.Set(owner);
   return *this;

@@ -40,6 +40,11 @@ class Tween {
   // destruction, the tween ends quietly (see OwnerGone.h). Tweens of a transform are tied to
   // it already.
   Tween& SetLink(const Object* owner);
+  // A muted tween of a transform keeps its time but writes nothing until its last step (its
+  // end value is always written); unmuted again, it writes where it stands at its next step,
+  // just as if it had written all along. For motion that nobody can see or touch for a while.
+  // Ignored by other kinds.
+  Tween& SetMuted(bool muted = true);
   // Called once when the tween ends by itself or by Kill(true); replaces an earlier action.
   Tween& OnComplete(TweenFunction<void()> action);
 

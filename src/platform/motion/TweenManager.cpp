@@ -18,6 +18,17 @@ namespace engine {
 namespace {
 // Time step that carries anything to its end (a completion).
 constexpr float kForever = 1e30f;
+
+// The orphan check, handing back the target transform when that lives (none when it has none).
+// The target is only ever a transform, so its object's mark is read without asking its type.
+// Small and asked for every tween every frame, so kept where the pass can take it in.
+inline bool Orphaned(const TweenRecord& record, Transform*& target) {
+  target = nullptr;
+  if (record.link.WasSet() && OwnerGone(record.link)) return true;
+  if (!record.target.WasSet()) return false;
+  target = static_cast<Transform*>(record.target.GetObject());
+  return target == nullptr || target->gameObject().IsDestroyed();
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -129,12 +140,9 @@ void TweenManager::CompactUpdateList() {
   updateList_.resize(kept);
 }
 
-// The target is only ever a transform, so its object's mark is read without asking its type.
 bool TweenManager::IsOrphaned(const TweenRecord& record) {
-  if (record.link.WasSet() && OwnerGone(record.link)) return true;
-  if (!record.target.WasSet()) return false;
-  const Object* target = record.target.GetObject();
-  return target == nullptr || static_cast<const Transform*>(target)->gameObject().IsDestroyed();
+  Transform* target = nullptr;
+  return Orphaned(record, target);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -151,16 +159,39 @@ void TweenManager::RunPhase() {
     const TweenRecord& r = Record(slot);
     if (!r.alive || r.parent != 0) continue;
     // Checked before the pause, so a paused tween of a destroyed object does not linger.
-    if (IsOrphaned(r)) {
+    Transform* target = nullptr;
+    if (Orphaned(r, target)) {
       Release(slot);
       continue;
     }
     if (r.paused) continue;
     float dt = r.clock == TweenClock::REAL_TIME ? realDelta : gameDelta;
-    if (dt > 0.0f) Step(slot, dt);
+    if (dt <= 0.0f || (target != nullptr && PlayWithinLoop(slot, *target, dt))) continue;
+    // Only a tween still waiting for its start needs Step's delay and start.
+    if (r.started) {
+      Advance(slot, dt);
+    } else {
+      Step(slot, dt);
+    }
   }
   LeaveCallbacks();
   CompactUpdateList();
+}
+
+// Most steps of most tweens: a started transform tween that stays inside its loop, its live
+// target just looked up. No game code can run in between, so this needs none of Step's checks;
+// anything else is left to Step. Inline: the pass asks it for every top-level tween.
+inline bool TweenManager::PlayWithinLoop(uint32_t slot, Transform& target, float dt) {
+  TweenRecord& r = Record(slot);
+  if (!r.started || !TweenApplier::IsTransformKind(r.kind)) return false;
+  float time = r.loopTime + dt;
+  if (!(r.duration > 0.0f && time < r.duration)) return false;
+  r.loopTime = time;
+  if (r.muted) return true;
+  float fraction = time / r.duration;
+  if (r.loopType == LoopType::YOYO && r.loop % 2 == 1) fraction = 1.0f - fraction;
+  TweenApplier::ApplyTo(target, r, Actions(slot), fraction);
+  return true;
 }
 
 void TweenManager::Step(uint32_t slot, float dt) {
@@ -189,7 +220,8 @@ bool TweenManager::Start(uint32_t slot) {
   return TweenApplier::Capture(r, Actions(slot));
 }
 
-void TweenManager::Advance(uint32_t slot, float dt) {
+// Inline: the pass advances here every sequence and every started tween its fast path leaves.
+inline void TweenManager::Advance(uint32_t slot, float dt) {
   TweenRecord& r = Record(slot);
   uint32_t generation = r.generation;
   r.busy = true;
@@ -230,7 +262,8 @@ void TweenManager::AdvanceTween(uint32_t slot, float dt) {
   }
   float fraction = done ? 1.0f : r.loopTime / r.duration;
   if (r.loopType == LoopType::YOYO && r.loop % 2 == 1) fraction = 1.0f - fraction;
-  if (!TweenApplier::Apply(r, Actions(slot), fraction)) {
+  bool writes = done || !r.muted || !TweenApplier::IsTransformKind(r.kind);
+  if (writes && !TweenApplier::Apply(r, Actions(slot), fraction)) {
     if (IsLive(slot, generation)) Release(slot);
     return;
   }
@@ -379,23 +412,29 @@ bool TweenManager::Cross(uint32_t slot, float head, bool forward) {
   // The placed slots cannot change while the sequence plays, and none is freed before the
   // pass ends, so walking them across callbacks is safe.
   if (forward) {
-    for (uint32_t placed = Actions(slot).first; placed != 0; placed = Actions(placed - 1).next) {
+    for (uint32_t placed = Actions(slot).first; placed != 0;) {
       const TweenActions& item = Actions(placed - 1);
-      if (from < item.end && item.start <= head && !MoveChild(slot, placed - 1, head - item.start, true)) return false;
+      if (from < item.end && item.start <= head && !MoveChild(r, generation, placed - 1, head - item.start, true)) {
+        return false;
+      }
+      placed = item.next;
     }
   } else {
-    for (uint32_t placed = Actions(slot).last; placed != 0; placed = Actions(placed - 1).prev) {
+    for (uint32_t placed = Actions(slot).last; placed != 0;) {
       const TweenActions& item = Actions(placed - 1);
-      if (head <= item.end && item.start < from && !MoveChild(slot, placed - 1, head - item.start, false)) return false;
+      if (head <= item.end && item.start < from && !MoveChild(r, generation, placed - 1, head - item.start, false)) {
+        return false;
+      }
+      placed = item.prev;
     }
   }
-  return IsLive(slot, generation);
+  return IsLive(r, generation);
 }
 
 // Sets a placed tween to `local` seconds into its own loops (or fires a placed callback).
 // False when the sequence ended meanwhile.
-bool TweenManager::MoveChild(uint32_t sequence, uint32_t slot, float local, bool forward) {
-  uint32_t generation = Record(sequence).generation;
+bool TweenManager::MoveChild(const TweenRecord& sequence, uint32_t generation, uint32_t slot, float local,
+                             bool forward) {
   TweenRecord& c = Record(slot);
   TweenActions& a = Actions(slot);
   if (c.kind == TweenKind::CALLBACK) {
@@ -403,7 +442,9 @@ bool TweenManager::MoveChild(uint32_t sequence, uint32_t slot, float local, bool
     return IsLive(sequence, generation);
   }
   if (c.targetLost) return true;
-  if (IsOrphaned(c)) {
+  // Looked up once: taking a transform's start and writing it run no game code.
+  Transform* target = nullptr;
+  if (Orphaned(c, target)) {
     c.targetLost = true;
     return true;
   }
@@ -422,11 +463,16 @@ bool TweenManager::MoveChild(uint32_t sequence, uint32_t slot, float local, bool
   // A tween without length stands at its end going forwards and at its start going back.
   if (full <= 0.0f && !forward) p = LoopPoint{0, 0.0f};
   c.loop = p.loop;
-  bool applied = TweenApplier::Apply(c, a, p.fraction);
-  if (!IsLive(sequence, generation)) return false;
-  if (!applied) {
-    c.targetLost = true;
-    return true;
+  // A live transform takes the value straight: no game code runs, so the sequence lives on.
+  if (target != nullptr && TweenApplier::IsTransformKind(c.kind)) {
+    TweenApplier::ApplyTo(*target, c, a, p.fraction);
+  } else {
+    bool applied = TweenApplier::Apply(c, a, p.fraction);
+    if (!IsLive(sequence, generation)) return false;
+    if (!applied) {
+      c.targetLost = true;
+      return true;
+    }
   }
   bool atEnd = forward && t >= full;
   if (!atEnd) {

@@ -26,6 +26,7 @@
 namespace engine {
 
 class Sequence;
+class Transform;
 
 class TweenManager : public EngineSystem {
  public:
@@ -72,14 +73,13 @@ class TweenManager : public EngineSystem {
   TweenRecord& Record(uint32_t slot) { return chunks_[slot / kChunkSize]->records[slot % kChunkSize]; }
   TweenActions& Actions(uint32_t slot) { return chunks_[slot / kChunkSize]->actions[slot % kChunkSize]; }
   Tween HandleOf(uint32_t slot) { return Tween(slot + 1, Record(slot).generation); }
-  bool IsLive(uint32_t slot, uint32_t generation) {
-    const TweenRecord& r = Record(slot);
-    return r.alive && r.generation == generation;
-  }
+  bool IsLive(uint32_t slot, uint32_t generation) { return IsLive(Record(slot), generation); }
+  static bool IsLive(const TweenRecord& r, uint32_t generation) { return r.alive && r.generation == generation; }
   void AddChunk();
   uint32_t TakeSlot();
 
   // Frame pass and advancing.
+  bool PlayWithinLoop(uint32_t slot, Transform& target, float dt);
   void Step(uint32_t slot, float dt);
   bool Start(uint32_t slot);
   void Advance(uint32_t slot, float dt);
@@ -91,7 +91,8 @@ class TweenManager : public EngineSystem {
   // Sequences.
   void LayOut(uint32_t slot);
   bool Cross(uint32_t slot, float head, bool forward);
-  bool MoveChild(uint32_t sequence, uint32_t slot, float local, bool forward);
+  // `generation` is the sequence's when the walk began.
+  bool MoveChild(const TweenRecord& sequence, uint32_t generation, uint32_t slot, float local, bool forward);
   void Rewind(uint32_t slot);
   static float FullDuration(const TweenRecord& record);
 

@@ -1,4 +1,4 @@
-// Punch swings, jump hops and the loop arithmetic.
+// Punch swings and jump hops.
 #include "platform/motion/TweenShapes.h"
 
 #include "platform/core/MathUtil.h"
@@ -22,21 +22,6 @@ float JumpHop(float t, int jumps) {
   if (hop >= static_cast<float>(n)) hop = static_cast<float>(n - 1);
   float u = scaled - hop;
   return 4.0f * u * (1.0f - u);
-}
-
-LoopPoint LocateInLoops(float position, float duration, int loops, LoopType type) {
-  int count = loops < 1 ? 1 : loops;
-  LoopPoint p;
-  if (duration <= 0.0f || position >= duration * static_cast<float>(count)) {
-    p.loop = count - 1;
-    p.fraction = 1.0f;
-  } else if (position > 0.0f) {
-    p.loop = static_cast<int>(position / duration);
-    if (p.loop >= count) p.loop = count - 1;
-    p.fraction = Clamp01((position - duration * static_cast<float>(p.loop)) / duration);
-  }
-  if (type == LoopType::YOYO && p.loop % 2 == 1) p.fraction = 1.0f - p.fraction;
-  return p;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The shapes of punches and jumps, and where a looping tween stands at a point of its time.
 #pragma once
 
+#include "platform/core/MathUtil.h"
 #include "platform/motion/TweenOptions.h"
 
 namespace engine {
@@ -20,6 +21,20 @@ struct LoopPoint {
   int loop = 0;
   float fraction = 0.0f;
 };
-LoopPoint LocateInLoops(float position, float duration, int loops, LoopType type);
+// Inline: sequences ask it for every placed tween every frame.
+inline LoopPoint LocateInLoops(float position, float duration, int loops, LoopType type) {
+  int count = loops < 1 ? 1 : loops;
+  LoopPoint p;
+  if (duration <= 0.0f || position >= duration * static_cast<float>(count)) {
+    p.loop = count - 1;
+    p.fraction = 1.0f;
+  } else if (position > 0.0f) {
+    p.loop = static_cast<int>(position / duration);
+    if (p.loop >= count) p.loop = count - 1;
+    p.fraction = Clamp01((position - duration * static_cast<float>(p.loop)) / duration);
+  }
+  if (type == LoopType::YOYO && p.loop % 2 == 1) p.fraction = 1.0f - p.fraction;
+  return p;
+}
 
 }  // namespace engine

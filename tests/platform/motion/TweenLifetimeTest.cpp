@@ -117,6 +117,33 @@ TEST_F(TweenLifetimeTest, PausedTweensWaitAndPlayOn) {
   EXPECT_NEAR(t.GetLocalPosition().x, 5.0f, 1e-4f);
 }
 
+// Unlike a paused tween, a muted one keeps its time: unmuted, it stands where a twin that
+// wrote all along stands, to the bit; and it still writes its end.
+TEST_F(TweenLifetimeTest, AMutedTweenKeepsItsTimeWritesItsEndAndOnceUnmutedStandsLikeItsTwin) {
+  Transform& muted = Make("muted");
+  Transform& twin = Make("twin");
+  auto sway = [](Transform& t) {
+    return Tweens::LocalMove(t, {10, 0, 0}, 1.0f).SetEase(Ease::IN_OUT_SINE).SetLoops(-1, engine::LoopType::YOYO);
+  };
+  Tween quiet = sway(muted).SetMuted();
+  sway(twin);
+  Run(1.3f);  // past a loop's turn
+  EXPECT_EQ(muted.GetLocalPosition(), Vec3::Zero());
+  EXPECT_TRUE(quiet.IsPlaying());
+  quiet.SetMuted(false);
+  Run(kFrame);
+  EXPECT_EQ(muted.GetLocalPosition(), twin.GetLocalPosition());
+  EXPECT_NE(muted.GetLocalPosition(), Vec3::Zero());
+
+  Transform& ending = Make("ending");
+  Move(ending, 0.5f).SetMuted();
+  Run(0.25f);
+  EXPECT_EQ(ending.GetLocalPosition(), Vec3::Zero());
+  Run(0.5f);
+  EXPECT_EQ(ending.GetLocalPosition(), (Vec3{10, 0, 0}));
+  EXPECT_EQ(completions, 1);
+}
+
 TEST_F(TweenLifetimeTest, TimeScaleZeroFreezesGameTimeTweensButNotRealTimeOnes) {
   float game = 0.0f;
   float real = 0.0f;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,20 @@ class TweenSequenceTest : public testing_support::EngineTest {
     float time;
   };
   std::vector<MarkTime> marks;
+  // Three values the test's tweens write, as they should stand at a time from the start.
+  struct Sample {
+    float at;
+    float values[3];
+  };
+  // Runs on to each sample's time and checks the values there.
+  void ExpectSamples(std::initializer_list<Sample> samples, const float (&values)[3]) {
+    float now = 0.0f;
+    for (const Sample& sample : samples) {
+      Run(sample.at - now);
+      now = sample.at;
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(values[i], sample.values[i], 1e-5f) << i << " at " << sample.at;
+    }
+  }
 };
 
 TEST_F(TweenSequenceTest, AppendedStepsRunOneAfterAnotherEachFromWhereTheLastLeft) {
@@ -78,33 +93,24 @@ TEST_F(TweenSequenceTest, AppendedStepsRunOneAfterAnotherEachFromWhereTheLastLef
 }
 
 TEST_F(TweenSequenceTest, JoinsInsertsAndDelaysPlaceTweensInTime) {
-  float a = 0, b = 0, c = 0;
-  auto value = [](float& v, float seconds) {
-    return Tweens::Count(0.0f, 1.0f, seconds, [&v](float x) { v = x; }).SetEase(Ease::LINEAR);
+  float v[3] = {0, 0, 0};
+  auto value = [](float& out, float seconds) {
+    return Tweens::Count(0.0f, 1.0f, seconds, [&out](float x) { out = x; }).SetEase(Ease::LINEAR);
   };
   Sequence s = Sequence::Create();
-  s.Append(value(a, 1.0f));
-  // Joined to a, a quarter second late.
-  s.Join(value(b, 0.5f).SetDelay(0.25f));
-  s.Insert(2.0f, value(c, 0.5f));
+  s.Append(value(v[0], 1.0f));
+  // Joined to the first, a quarter second late.
+  s.Join(value(v[1], 0.5f).SetDelay(0.25f));
+  s.Insert(2.0f, value(v[2], 0.5f));
   s.InsertCallback(1.5f, Mark("inserted call"));
   s.OnComplete(Mark("complete"));
-  struct Sample {
-    float at;
-    float a, b, c;
-  };
-  const Sample samples[] = {
-      {0.25f, 0.25f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f, 0.0f},  {1.0f, 1.0f, 1.0f, 0.0f},
-      {2.0f, 1.0f, 1.0f, 0.0f},   {2.25f, 1.0f, 1.0f, 0.5f}, {2.5f, 1.0f, 1.0f, 1.0f},
-  };
-  float now = 0.0f;
-  for (const Sample& sample : samples) {
-    Run(sample.at - now);
-    now = sample.at;
-    EXPECT_NEAR(a, sample.a, 1e-5f) << "at " << sample.at;
-    EXPECT_NEAR(b, sample.b, 1e-5f) << "at " << sample.at;
-    EXPECT_NEAR(c, sample.c, 1e-5f) << "at " << sample.at;
-  }
+  ExpectSamples({{0.25f, {0.25f, 0.0f, 0.0f}},
+                 {0.5f, {0.5f, 0.5f, 0.0f}},
+                 {1.0f, {1.0f, 1.0f, 0.0f}},
+                 {2.0f, {1.0f, 1.0f, 0.0f}},
+                 {2.25f, {1.0f, 1.0f, 0.5f}},
+                 {2.5f, {1.0f, 1.0f, 1.0f}}},
+                v);
   ASSERT_EQ(marks.size(), 2u);
   EXPECT_NEAR(marks[0].time, 1.5f, 1e-4f);
   EXPECT_NEAR(marks[1].time, 2.5f, 1e-4f);
@@ -190,6 +196,33 @@ TEST_F(TweenSequenceTest, AYoyoSequencePlaysBackAndCallsEachCallbackOncePerPass)
   std::vector<std::string> names;
   for (const MarkTime& m : marks) names.push_back(m.name);
   EXPECT_EQ(names, (std::vector<std::string>{"start", "end", "start"}));
+}
+
+TEST_F(TweenSequenceTest, EveryStepOfAYoyoSequencePlaysAgainOnEachPass) {
+  // Three legs, the last one placed first in time: each pass, forwards and back, plays each leg
+  // when the play head crosses it, however far earlier passes got.
+  float v[3] = {0, 0, 0};
+  auto leg = [&v](int i) {
+    return Tweens::Count(0.0f, 1.0f, 0.25f, [&v, i](float x) { v[i] = x; }).SetEase(Ease::LINEAR);
+  };
+  Sequence s = Sequence::Create();
+  s.Insert(0.25f, leg(0));
+  s.Insert(0.5f, leg(1));
+  s.Insert(0.0f, leg(2));
+  s.SetLoops(3, LoopType::YOYO);
+  ExpectSamples({{0.125f, {0.0f, 0.0f, 0.5f}},
+                 {0.375f, {0.5f, 0.0f, 1.0f}},
+                 {0.625f, {1.0f, 0.5f, 1.0f}},
+                 {0.875f, {1.0f, 0.5f, 1.0f}},
+                 {1.125f, {0.5f, 0.0f, 1.0f}},
+                 {1.375f, {0.0f, 0.0f, 0.5f}},
+                 {1.625f, {0.0f, 0.0f, 0.5f}},
+                 {1.875f, {0.5f, 0.0f, 1.0f}},
+                 {2.125f, {1.0f, 0.5f, 1.0f}}},
+                v);
+  Run(0.25f);
+  EXPECT_EQ(v[1], 1.0f);
+  EXPECT_FALSE(s.IsActive());
 }
 
 TEST_F(TweenSequenceTest, JoinedFlashesOfAnEmptySequenceRunTogether) {

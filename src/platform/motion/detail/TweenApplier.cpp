@@ -73,10 +73,14 @@ bool TweenApplier::Capture(TweenRecord& r, TweenActions& a) {
 }
 
 bool TweenApplier::Apply(TweenRecord& r, TweenActions& a, float fraction) {
+  if (IsTransformKind(r.kind)) {
+    Transform* t = TargetTransform(r);
+    if (t == nullptr) return false;
+    ApplyTo(*t, r, a, fraction);
+    return true;
+  }
   float eased = EaseValue(r.ease, fraction);
   switch (r.kind) {
-    case TweenKind::CALLBACK:
-    case TweenKind::SEQUENCE: return true;
     case TweenKind::VALUE:
     case TweenKind::COUNT:
       if (a.setter) a.setter(LerpUnclamped(r.from, r.to, eased));
@@ -88,50 +92,51 @@ bool TweenApplier::Apply(TweenRecord& r, TweenActions& a, float fraction) {
       a.setter(colour);
       return true;
     }
+    default: return true;
+  }
+}
+
+void TweenApplier::ApplyTo(Transform& t, TweenRecord& r, const TweenActions& a, float fraction) {
+  float eased = EaseValue(r.ease, fraction);
+  switch (r.kind) {
     case TweenKind::PUNCH_LOCAL_POSITION:
     case TweenKind::PUNCH_LOCAL_SCALE:
-    case TweenKind::PUNCH_LOCAL_ROTATION: return ApplyPunch(r, a, eased);
-    default: return ApplyTransform(r, eased);
+    case TweenKind::PUNCH_LOCAL_ROTATION: ApplyPunch(t, r, a, eased); break;
+    default: ApplyTransform(t, r, eased); break;
   }
 }
 
-bool TweenApplier::ApplyTransform(TweenRecord& r, float eased) {
-  Transform* t = TargetTransform(r);
-  if (t == nullptr) return false;
+void TweenApplier::ApplyTransform(Transform& t, const TweenRecord& r, float eased) {
   Vec3 line = LerpUnclamped(r.from.AsVec3(), r.to.AsVec3(), eased);
   switch (r.kind) {
-    case TweenKind::POSITION: t->SetPosition(line); break;
-    case TweenKind::LOCAL_POSITION: t->SetLocalPosition(line); break;
-    case TweenKind::LOCAL_SCALE: t->SetLocalScale(line); break;
-    case TweenKind::ROTATION: t->SetRotation(SlerpUnclamped(AsQuat(r.from), AsQuat(r.to), eased)); break;
-    case TweenKind::LOCAL_ROTATION: t->SetLocalRotation(SlerpUnclamped(AsQuat(r.from), AsQuat(r.to), eased)); break;
-    case TweenKind::EULER_ANGLES: t->SetEulerAngles(line); break;
-    case TweenKind::LOCAL_EULER_ANGLES: t->SetLocalEulerAngles(line); break;
-    case TweenKind::JUMP: t->SetPosition(line + Vec3::Up() * (r.power * JumpHop(eased, r.count))); break;
+    case TweenKind::POSITION: t.SetPosition(line); break;
+    case TweenKind::LOCAL_POSITION: t.SetLocalPosition(line); break;
+    case TweenKind::LOCAL_SCALE: t.SetLocalScale(line); break;
+    case TweenKind::ROTATION: t.SetRotation(SlerpUnclamped(AsQuat(r.from), AsQuat(r.to), eased)); break;
+    case TweenKind::LOCAL_ROTATION: t.SetLocalRotation(SlerpUnclamped(AsQuat(r.from), AsQuat(r.to), eased)); break;
+    case TweenKind::EULER_ANGLES: t.SetEulerAngles(line); break;
+    case TweenKind::LOCAL_EULER_ANGLES: t.SetLocalEulerAngles(line); break;
+    case TweenKind::JUMP: t.SetPosition(line + Vec3::Up() * (r.power * JumpHop(eased, r.count))); break;
     default: break;
   }
-  return true;
 }
 
-bool TweenApplier::ApplyPunch(TweenRecord& r, const TweenActions& a, float eased) {
-  Transform* t = TargetTransform(r);
-  if (t == nullptr) return false;
+void TweenApplier::ApplyPunch(Transform& t, const TweenRecord& r, const TweenActions& a, float eased) {
   float shape = PunchShape(eased, r.count, r.power);
   Vec3 value = r.from.AsVec3() + r.to.AsVec3() * shape;
   switch (r.kind) {
-    case TweenKind::PUNCH_LOCAL_POSITION: t->SetLocalPosition(value); break;
-    case TweenKind::PUNCH_LOCAL_SCALE: t->SetLocalScale(value); break;
+    case TweenKind::PUNCH_LOCAL_POSITION: t.SetLocalPosition(value); break;
+    case TweenKind::PUNCH_LOCAL_SCALE: t.SetLocalScale(value); break;
     case TweenKind::PUNCH_LOCAL_ROTATION:
       // At rest the exact start rotation comes back, not its Euler round trip.
       if (shape == 0.0f) {
-        t->SetLocalRotation(AsQuat(a.origin));
+        t.SetLocalRotation(AsQuat(a.origin));
       } else {
-        t->SetLocalEulerAngles(value);
+        t.SetLocalEulerAngles(value);
       }
       break;
     default: break;
   }
-  return true;
 }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Transform;
+
 class TweenApplier {
  public:
   // Takes the start value (and turns a relative end into an absolute one). False when the
@@ -15,10 +17,13 @@ class TweenApplier {
   // Writes the value at loop fraction `fraction` (0..1, before easing). False when the target
   // is gone. May run game code (setters).
   static bool Apply(TweenRecord& record, TweenActions& actions, float fraction);
+  // The same for a tween of a transform kind whose target is known to live.
+  static void ApplyTo(Transform& target, TweenRecord& record, const TweenActions& actions, float fraction);
+  static bool IsTransformKind(TweenKind kind) { return kind <= TweenKind::JUMP; }
 
  private:
-  static bool ApplyTransform(TweenRecord& record, float eased);
-  static bool ApplyPunch(TweenRecord& record, const TweenActions& actions, float eased);
+  static void ApplyTransform(Transform& target, const TweenRecord& record, float eased);
+  static void ApplyPunch(Transform& target, const TweenRecord& record, const TweenActions& actions, float eased);
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@ namespace engine {
 
 // What a tween changes. Transform kinds read and write their target transform; VALUE, ALPHA
 // and COUNT go through callables; CALLBACK is a point in a sequence; SEQUENCE plays others.
+// The transform kinds come first, up to JUMP.
 enum class TweenKind : uint8_t {
   POSITION,
   LOCAL_POSITION,
@@ -47,6 +48,7 @@ struct alignas(64) TweenRecord {
   bool atEnd = false;       // inside a sequence: reached its end (completion reported)
   bool busy = false;        // being advanced; a completion asked for now waits for it
   bool completeRequested = false;
+  bool muted = false;       // a transform tween that writes nothing before its end
   Ease ease = kDefaultEase;
   LoopType loopType = LoopType::RESTART;
   TweenClock clock = TweenClock::GAME_TIME;

@@ -84,7 +84,7 @@ void GameManager::OnCreate() {
   stuffList.clear();
   stuffList.reserve(GOODS_ROOM);
   removedStuff_.reserve(GOODS_ROOM);
-  policeDic.clear();
+  for (auto& units : policeDic) units.clear();
   Instance = this;
 }
 
@@ -95,8 +95,8 @@ void GameManager::OnDestroy() {
 void GameManager::OnStart() {
   engine::Time::SetTargetFrameRate(60);
   for (PoliceType type : {PoliceType::HUMAN, PoliceType::CAR, PoliceType::HELICOPTER}) {
-    policeDic[type].clear();
-    policeDic[type].reserve(kMostUnitsOfAKind);
+    UnitsOf(type).clear();
+    UnitsOf(type).reserve(kMostUnitsOfAKind);
   }
   if (const StageSetting* setting = stageSetting.Get()) setting->Prepare();
   if (engine::TweenManager* tweens = engine::TweenManager::Find()) tweens->Reserve(kTweenRoom);
@@ -189,7 +189,7 @@ void GameManager::CollectStage(engine::GameObject& stage) {
 }
 
 void GameManager::CleanStage() {
-  for (auto& [type, units] : policeDic) units.clear();
+  for (auto& units : policeDic) units.clear();
   endingSeq.Kill();
   endingDrop.Stop();
   engine::GameObject* stage = stageObject.Get();

@@ -32,7 +32,6 @@
 #include "platform/render/ParticleSystem.h"
 
 #include <array>
-#include <map>
 #include <optional>
 #include <span>
 #include <vector>
@@ -140,7 +139,7 @@ class GameManager : public engine::Component {
   // At the finish the cars and helicopters give up the chase and shrink away, so that none
   // stands in the finish views.
   void DismissPoliceVehicles();
-  const std::vector<engine::Ref<PoliceObject>>& GetPoliceList(PoliceType type) { return policeDic[type]; }
+  const std::vector<engine::Ref<PoliceObject>>& GetPoliceList(PoliceType type) const { return UnitsOf(type); }
   void UpdateSellAreaOffset();
   size_t PoliceCount(PoliceType type) const;
   engine::Vec3 GetSellOffset() const { return sellOffset; }
@@ -201,7 +200,13 @@ class GameManager : public engine::Component {
   bool isSellArea = false;
   std::vector<engine::Ref<Stuff>> stuffList;
   std::vector<engine::Ref<Stuff>> removedStuff_;
-  std::map<PoliceType, std::vector<engine::Ref<PoliceObject>>> policeDic;
+  // The units of each kind in the order they came, by the kind's number: every officer looks
+  // his list up every frame.
+  std::array<std::vector<engine::Ref<PoliceObject>>, POLICE_TYPE_COUNT> policeDic;
+  std::vector<engine::Ref<PoliceObject>>& UnitsOf(PoliceType type) { return policeDic[static_cast<size_t>(type)]; }
+  const std::vector<engine::Ref<PoliceObject>>& UnitsOf(PoliceType type) const {
+    return policeDic[static_cast<size_t>(type)];
+  }
   PoliceCarLanes carLanes;
   // Kept between the officers' asks in a frame; GetOfficerPlace is a read for its callers.
   mutable OfficerFormation officerFormation;

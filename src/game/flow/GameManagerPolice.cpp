@@ -49,7 +49,7 @@ void GameManager::SpawnPolice(PoliceType type, int count) {
   PlayerUnit* player = playerObject.Get();
   ObjectPool* pool = ObjectPool::Instance;
   if (!player || !pool) return;
-  std::vector<engine::Ref<PoliceObject>>& units = policeDic[type];
+  std::vector<engine::Ref<PoliceObject>>& units = UnitsOf(type);
   for (int i = 0; i < count; ++i) {
     int index = static_cast<int>(units.size());
     PoliceObject* unit =
@@ -94,17 +94,15 @@ engine::Vec3 GameManager::GetOfficerPlace(const PoliceObject& officer) const {
 }
 
 engine::Vec3 GameManager::GetOfficerPlace(const PoliceObject& officer, const PoliceSightLine& sight) const {
-  auto it = policeDic.find(PoliceType::HUMAN);
+  const std::vector<engine::Ref<PoliceObject>>& officers = UnitsOf(PoliceType::HUMAN);
   size_t index = 0;
-  if (it != policeDic.end()) {
-    // From the back: the last entry that is this officer. The officer lives, so an entry is
-    // him exactly when it names his slot and generation, which needs no look-up.
-    const engine::ObjectRef self(&officer);
-    for (size_t i = it->second.size(); i-- > 0;) {
-      if (it->second[i] == self) {
-        index = i;
-        break;
-      }
+  // From the back: the last entry that is this officer. The officer lives, so an entry is
+  // him exactly when it names his slot and generation, which needs no look-up.
+  const engine::ObjectRef self(&officer);
+  for (size_t i = officers.size(); i-- > 0;) {
+    if (officers[i] == self) {
+      index = i;
+      break;
     }
   }
   return officerFormation.PlaceOf(index, sight, carLanes);
@@ -116,7 +114,7 @@ void GameManager::DismissPoliceVehicles() {
 }
 
 void GameManager::DestroyPolice(PoliceType type, int count) {
-  std::vector<engine::Ref<PoliceObject>>& units = policeDic[type];
+  std::vector<engine::Ref<PoliceObject>>& units = UnitsOf(type);
   for (int i = 0; i < count && !units.empty(); ++i) {
     PoliceObject* unit = units.back().Get();
     units.pop_back();
@@ -124,10 +122,7 @@ void GameManager::DestroyPolice(PoliceType type, int count) {
   }
 }
 
-size_t GameManager::PoliceCount(PoliceType type) const {
-  auto it = policeDic.find(type);
-  return it == policeDic.end() ? 0 : it->second.size();
-}
+size_t GameManager::PoliceCount(PoliceType type) const { return UnitsOf(type).size(); }
 
 void GameManager::UpdatePoliceObject() {
   UpdateSellAreaOffset();
@@ -140,7 +135,7 @@ void GameManager::KeepOfficersOffCars() {
   const PlayerUnit* player = playerObject.Get();
   const engine::Transform* frame = player ? player->GetPoliceRoot() : nullptr;
   if (!frame || carLanes.Count() == 0) return;
-  for (const engine::Ref<PoliceObject>& unit : policeDic[PoliceType::HUMAN]) {
+  for (const engine::Ref<PoliceObject>& unit : UnitsOf(PoliceType::HUMAN)) {
     PoliceObject* found = unit.Get();
     // The engine's own type check: this runs for every officer every frame.
     if (!found || !found->GetType().IsA(Police::StaticType())) continue;
@@ -153,7 +148,7 @@ void GameManager::KeepOfficersOffCars() {
 void GameManager::PlaceVehicles(PoliceType type) {
   float step = moveSpeed * engine::Time::DeltaTime() * kEntrySpeedFactor;
   const PoliceSightLine sight = PoliceSightLine::Now();
-  const std::vector<engine::Ref<PoliceObject>>& units = policeDic[type];
+  const std::vector<engine::Ref<PoliceObject>>& units = UnitsOf(type);
   bool cars = type == PoliceType::CAR;
   std::array<engine::Vec3, kMaxPeopleNear> near{};
   size_t people = 0;

@@ -43,6 +43,15 @@ engine::Vec3 Sway(int index, engine::Vec3 size, bool vertical) {
   return {c * size.x * 0.1f, vertical ? c * size.y * 0.1f : 0.0f, std::sin(3.0f * phi) * size.z * 0.2f};
 }
 
+// Formation place of vehicle `index` of `type` in the police frame for the runner at `runner`
+// (his local position), with the sway of a model of `size`.
+engine::Vec3 VehiclePlace(const StageSetting& setting, PoliceType type, int index, engine::Vec3 runner,
+                          engine::Vec3 size) {
+  bool car = type == PoliceType::CAR;
+  engine::Vec3 lane = car ? setting.GetCarPos(index, runner) : setting.GetHelicopterPos(index, runner);
+  return lane + Sway(index, size, !car);
+}
+
 }  // namespace
 
 void GameManager::SpawnPolice(PoliceType type, int count) {
@@ -152,16 +161,23 @@ void GameManager::PlaceVehicles(PoliceType type) {
   bool cars = type == PoliceType::CAR;
   std::array<engine::Vec3, kMaxPeopleNear> near{};
   size_t people = 0;
+  const StageSetting* setting = stageSetting.Get();
   if (cars) {
     carLanes.Clear();
-    if (const StageSetting* setting = stageSetting.Get()) carLanes.SetCarHalfSize(setting->GetCarBound().Extents());
+    if (setting) carLanes.SetCarHalfSize(setting->GetCarBound().Extents());
     if (!units.empty()) people = PeopleNearFormation(near);
   }
+  // The same for every unit of the frame: looked up once.
+  const PlayerUnit* player = playerObject.Get();
+  engine::Vec3 runner = player ? player->transform().GetLocalPosition() : engine::Vec3{};
+  engine::Vec3 size;
+  if (setting) size = cars ? setting->GetCarBound().size : setting->GetHelicopterBound().size;
   for (size_t i = 0; i < units.size(); ++i) {
     PoliceObject* unit = units[i].Get();
     if (!unit) continue;
     int index = static_cast<int>(i);
-    engine::Vec3 target = sight.Clear((cars ? CalcPoliceCarPos(index) : CalcPoliceHelicopterPos(index)) + sellOffset);
+    engine::Vec3 place = setting && player ? VehiclePlace(*setting, type, index, runner, size) : engine::Vec3{};
+    engine::Vec3 target = sight.Clear(place + sellOffset);
     if (cars) target.x += SwerveCar(index, target, std::span(near.data(), people));
     engine::Transform& t = unit->transform();
     if (unit->IsReady()) {
@@ -198,16 +214,16 @@ engine::Vec3 GameManager::CalcPoliceCarPos(int index) const {
   const StageSetting* setting = stageSetting.Get();
   const PlayerUnit* player = playerObject.Get();
   if (!setting || !player) return {};
-  return setting->GetCarPos(index, player->transform().GetLocalPosition()) +
-         Sway(index, setting->GetCarBound().size, false);
+  return VehiclePlace(*setting, PoliceType::CAR, index, player->transform().GetLocalPosition(),
+                      setting->GetCarBound().size);
 }
 
 engine::Vec3 GameManager::CalcPoliceHelicopterPos(int index) const {
   const StageSetting* setting = stageSetting.Get();
   const PlayerUnit* player = playerObject.Get();
   if (!setting || !player) return {};
-  return setting->GetHelicopterPos(index, player->transform().GetLocalPosition()) +
-         Sway(index, setting->GetHelicopterBound().size, true);
+  return VehiclePlace(*setting, PoliceType::HELICOPTER, index, player->transform().GetLocalPosition(),
+                      setting->GetHelicopterBound().size);
 }
 
 }  // namespace game

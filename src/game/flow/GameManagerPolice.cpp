@@ -201,10 +201,12 @@ size_t GameManager::PeopleNearFormation(std::span<engine::Vec3> out) const {
   const engine::Transform* frame = player ? player->GetPoliceRoot() : nullptr;
   if (!frame) return 0;
   float runnerZ = player->transform().GetLocalPosition().z;
+  // Reading the pedestrians' places moves nothing, so the frame's matrix stays as worked out.
+  const engine::Mat4& toFrame = frame->WorldToLocal();
   size_t count = 0;
   for (const StreetHuman* human : StreetHuman::Active()) {
     if (count == out.size()) break;
-    engine::Vec3 local = frame->InverseTransformPoint(human->transform().GetPosition());
+    engine::Vec3 local = toFrame.MultiplyPoint3x4(human->transform().GetPosition());
     if (std::abs(local.z - runnerZ) <= kPeopleNearRange) out[count++] = local;
   }
   return count;

@@ -8,8 +8,6 @@ namespace engine {
 
 SS_DEFINE_ABSTRACT_TYPE(Component);
 
-Transform& Component::transform() const { return owner_->transform(); }
-
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -28,7 +28,9 @@ class Component : public Object {
   Component() = default;
 
   GameObject& gameObject() const { return *owner_; }
-  Transform& transform() const;
+  // Kept beside the owner: asked all over the game every frame, and an object's transform never
+  // changes.
+  Transform& transform() const { return *transform_; }
 
   bool IsEnabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -64,6 +66,7 @@ class Component : public Object {
   friend class Scene;
 
   GameObject* owner_ = nullptr;
+  Transform* transform_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;
   bool live_ = false;

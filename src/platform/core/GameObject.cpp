@@ -11,6 +11,7 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
   auto t = std::make_unique<Transform>();
   t->owner_ = this;
   transform_ = t.get();
+  t->transform_ = transform_;
   components_.push_back(std::move(t));
 }
 
@@ -30,6 +31,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
+  c->transform_ = transform_;
   components_.push_back(std::move(component));
   ++componentsVersion_;
   if (live_) {

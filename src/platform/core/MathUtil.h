@@ -23,8 +23,10 @@ inline int RoundHalfEven(float v) { return static_cast<int>(std::nearbyint(stati
 inline float RoundHalfEvenF(float v) { return static_cast<float>(std::nearbyint(static_cast<double>(v))); }
 
 // Wraps an angle in degrees into [0, 360).
+// Headings and turns are mostly within one turn already, where fmod gives back its argument
+// exactly (signed zeros included), so the library call is left for the rest.
 inline float Repeat360(float deg) {
-  float r = std::fmod(deg, 360.0f);
+  float r = std::fabs(deg) < 360.0f ? deg : std::fmod(deg, 360.0f);
   return r < 0.0f ? r + 360.0f : r;
 }
 

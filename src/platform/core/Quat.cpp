@@ -1,7 +1,9 @@
 // Quaternion algebra and the z-x-y Euler convention.
 #include "platform/core/Quat.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -25,6 +27,15 @@ Quat TurnAboutUnitAxis(float degrees, Vec3 n) {
   HalfTurn(degrees, s, c);
   return {n.x * s, n.y * s, n.z * s, c};
 }
+
+// A heading alone, what agents and runners steer by every frame. With both other angles +0, the
+// products in Euler multiply by {+0, +0, +0, 1} twice: x and z come out +0, y is sy with -0 made +0,
+// and w is cy (a cosine of a finite float is never zero).
+Quat AboutUp(float yDeg) {
+  float sy, cy;
+  HalfTurn(yDeg, sy, cy);
+  return {0.0f, sy + 0.0f, 0.0f, cy};
+}
 }  // namespace
 
 Quat Quat::AngleAxis(float degrees, Vec3 axis) { return TurnAboutUnitAxis(degrees, Normalize(axis)); }
@@ -33,6 +44,9 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) { return TurnAboutUnitAxis(degree
 // axes, which need no normalising. The zero parts of each axis still take part in the products,
 // so the signs of zero results stay as they are.
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
+  if (std::bit_cast<uint32_t>(xDeg) == 0 && std::bit_cast<uint32_t>(zDeg) == 0 && std::isfinite(yDeg)) {
+    return AboutUp(yDeg);
+  }
   float sx, cx, sy, cy, sz, cz;
   HalfTurn(xDeg, sx, cx);
   HalfTurn(yDeg, sy, cy);

@@ -36,8 +36,7 @@ void Transform::Moved() {
   MarkStale(false);
 }
 
-void Transform::EnsureWorld() const {
-  if (!worldDirty_) return;
+void Transform::BuildWorld() const {
   Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
   const GameObject* parent = gameObject().parent_;
   if (parent) {
@@ -63,11 +62,6 @@ void Transform::EnsureRotation() const {
     worldRotation_ = Normalize(localRotation_);
   }
   rotationDirty_ = false;
-}
-
-const Mat4& Transform::LocalToWorld() const {
-  EnsureWorld();
-  return localToWorld_;
 }
 
 const Mat4& Transform::WorldToLocal() const {

@@ -49,7 +49,10 @@ class Transform : public Component {
   Vec3 Right() const { return GetRotation() * Vec3::Right(); }
   Vec3 Up() const { return GetRotation() * Vec3::Up(); }
 
-  const Mat4& LocalToWorld() const;
+  const Mat4& LocalToWorld() const {
+    EnsureWorld();
+    return localToWorld_;
+  }
   // Changes whenever the world placement is worked out anew (this object or an ancestor
   // moved), so a cache of something placed with the object knows when to refresh.
   uint32_t WorldVersion() const {
@@ -88,7 +91,12 @@ class Transform : public Component {
   void MarkStale(bool turned);
   // Moved or resized, not turned.
   void Moved();
-  void EnsureWorld() const;
+  // Checked where it is asked (the physics step asks for every volume, every step); the
+  // matrices are worked out in BuildWorld.
+  void EnsureWorld() const {
+    if (worldDirty_) BuildWorld();
+  }
+  void BuildWorld() const;
   void EnsureRotation() const;
   static Vec3 PlacedByParent(const Mat4& parent, Vec3 localPosition);
 

@@ -4,6 +4,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Systems.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/time/Time.h"
@@ -50,6 +51,7 @@ void Physics::AddVolume(Collider& collider) {
   }
   Volume& v = volumes_[static_cast<size_t>(id)];
   v.collider = &collider;
+  v.transform = &collider.transform();
   v.objectSlot = collider.gameObject().SlotIndex();
   v.live = true;
   v.trigger = collider.IsTrigger();
@@ -85,7 +87,7 @@ void Physics::MarkChanged(int32_t id) {
 void Physics::PlaceVolume(int32_t id, const Collider& collider) {
   Volume& v = volumes_[static_cast<size_t>(id)];
   v.shape = collider.GetWorldShape();
-  v.placedWorld = collider.transform().WorldVersion();
+  v.placedWorld = v.transform->WorldVersion();
   v.placedShape = collider.ShapeVersion();
   broadPhase_.SetBox(id, v.shape.GetBounds());
   MarkChanged(id);
@@ -179,7 +181,7 @@ void Physics::PlaceVolumes() {
       v.inPlay = inPlay;
       MarkChanged(static_cast<int32_t>(i));
     }
-    if (c->transform().WorldVersion() != v.placedWorld || c->ShapeVersion() != v.placedShape) {
+    if (v.transform->WorldVersion() != v.placedWorld || c->ShapeVersion() != v.placedShape) {
       PlaceVolume(static_cast<int32_t>(i), *c);
     }
   }

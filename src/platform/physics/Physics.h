@@ -42,6 +42,7 @@ namespace engine {
 class Collider;
 class Component;
 class Rigidbody;
+class Transform;
 
 // Whether a ray cast hits trigger volumes.
 enum class TriggerQuery { IGNORE, HIT };
@@ -94,6 +95,9 @@ class Physics : public EngineSystem {
   // A registered collider and where the last step placed it.
   struct Volume {
     Ref<Collider> collider;
+    // The collider's object's transform, which lives as long as the object: read for every
+    // volume at every step.
+    const Transform* transform = nullptr;
     VolumeShape shape;
     uint32_t objectSlot = 0;
     bool live = false;

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -46,6 +47,39 @@ TEST(EulerTest, ZeroTurnsGiveTheSameBitsAsTheirSinesWould) {
     EXPECT_EQ(bits(q.y), bits(expected.y)) << e.x << " " << e.y << " " << e.z;
     EXPECT_EQ(bits(q.z), bits(expected.z)) << e.x << " " << e.y << " " << e.z;
     EXPECT_EQ(bits(q.w), bits(expected.w)) << e.x << " " << e.y << " " << e.z;
+  }
+}
+
+// A heading alone takes a short cut past the products; it must give their bits for every
+// heading, near the half and whole turns too, where the sine or the cosine changes sign.
+TEST(EulerTest, AHeadingAloneGivesTheSameBitsAsTheFullProducts) {
+  auto turn = [](float degrees, Vec3 axis) {
+    float half = degrees * engine::kDeg2Rad * 0.5f;
+    float s = half == 0.0f ? half : std::sin(half);
+    float c = half == 0.0f ? 1.0f : std::cos(half);
+    return Quat{axis.x * s, axis.y * s, axis.z * s, c};
+  };
+  auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  std::vector<float> headings = {0.0f, -0.0f, 1e-30f, -1e-30f, 1e-45f, -1e-45f, 180.0f, -180.0f, 360.0f,
+                                 -360.0f, 540.0f, 720.0f, 1e6f, -1e6f, 3e38f, -3e38f};
+  for (float base : {0.0f, 180.0f, -180.0f, 360.0f, -360.0f, 540.0f, 720.0f}) {
+    float below = base;
+    float above = base;
+    for (int i = 0; i < 64; ++i) {
+      below = std::nextafter(below, -1e9f);
+      above = std::nextafter(above, 1e9f);
+      headings.push_back(below);
+      headings.push_back(above);
+    }
+  }
+  for (int i = -200000; i <= 200000; ++i) headings.push_back(static_cast<float>(i) * 0.0137f);
+  for (float y : headings) {
+    Quat expected = turn(y, Vec3::Up()) * turn(0.0f, Vec3::Right()) * turn(0.0f, Vec3::Forward());
+    Quat q = Quat::Euler(0.0f, y, 0.0f);
+    ASSERT_EQ(bits(q.x), bits(expected.x)) << y;
+    ASSERT_EQ(bits(q.y), bits(expected.y)) << y;
+    ASSERT_EQ(bits(q.z), bits(expected.z)) << y;
+    ASSERT_EQ(bits(q.w), bits(expected.w)) << y;
   }
 }
 

@@ -26,6 +26,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class TreeCopy;
+}
+
 namespace game {
 
 class GameCanvas : public engine::Component {
@@ -127,7 +131,8 @@ class GameCanvas : public engine::Component {
   void KeepRoomForSparkles();
   void AddRankingRows(int count);
   engine::GameObject* TakeSpareRankingRow();
-  engine::GameObject* CopyLastRankingRow(size_t place);
+  const engine::GameObject* LastRankingRow() const;
+  engine::GameObject* CopyRankingRow(const engine::TreeCopy& row, size_t place);
   void PlaceRankingRows();
   void FillRankingRows();
   void ClimbRanking(int s0, int s1, int p, int c);

@@ -10,6 +10,7 @@
 #include "platform/core/MathUtil.h"
 #include "platform/core/TextFormat.h"
 #include "platform/data/Prefab.h"
+#include "platform/data/TreeCopy.h"
 #include "platform/motion/RoutineWait.h"
 #include "platform/motion/Tweens.h"
 #include "platform/render/ui/CanvasGroup.h"
@@ -187,8 +188,12 @@ void GameCanvas::MakeSpareRankingRows() {
   endingRankingOtherList.reserve(most);
   endingRows_.reserve(most);
   if (engine::GameObject* push = endingOtherPushRoot.Get()) push->ReserveChildren(most);
+  const engine::GameObject* last = LastRankingRow();
+  if (!last) return;
+  // The list's last row stays as it is while its spares are made, so it is recorded once.
+  const engine::TreeCopy lastRow(*last);
   while (endingRankingOtherList.size() + spareRankingRows_.size() < most) {
-    engine::GameObject* copy = CopyLastRankingRow(endingRankingOtherList.size() + spareRankingRows_.size());
+    engine::GameObject* copy = CopyRankingRow(lastRow, endingRankingOtherList.size() + spareRankingRows_.size());
     if (!copy) return;
     copy->SetActive(false);
     spareRankingRows_.emplace_back(copy);
@@ -200,7 +205,8 @@ void GameCanvas::MakeSpareRankingRows() {
 void GameCanvas::AddRankingRows(int count) {
   while (static_cast<int>(endingRankingOtherList.size()) < count) {
     engine::GameObject* row = TakeSpareRankingRow();
-    if (!row) row = CopyLastRankingRow(endingRankingOtherList.size());
+    const engine::GameObject* last = row ? nullptr : LastRankingRow();
+    if (last) row = CopyRankingRow(engine::TreeCopy(*last), endingRankingOtherList.size());
     if (!row) return;
     endingRankingOtherList.emplace_back(row);
   }
@@ -217,11 +223,14 @@ engine::GameObject* GameCanvas::TakeSpareRankingRow() {
   return nullptr;
 }
 
-// A copy of the list's last row under the rows' root, named for its place in the list.
-engine::GameObject* GameCanvas::CopyLastRankingRow(size_t place) {
+const engine::GameObject* GameCanvas::LastRankingRow() const {
+  return endingRankingOtherList.empty() ? nullptr : endingRankingOtherList.back().Get();
+}
+
+// A copy of a recorded row under the rows' root, named for its place in the list.
+engine::GameObject* GameCanvas::CopyRankingRow(const engine::TreeCopy& row, size_t place) {
   engine::GameObject* root = endingOtherRoot.Get();
-  const engine::GameObject* last = endingRankingOtherList.empty() ? nullptr : endingRankingOtherList.back().Get();
-  engine::GameObject* copy = root && last ? engine::Instantiate(*last, &root->transform()) : nullptr;
+  engine::GameObject* copy = root ? engine::Instantiate(row, &root->transform()) : nullptr;
   if (copy) copy->SetName("Row" + std::to_string(place));
   return copy;
 }

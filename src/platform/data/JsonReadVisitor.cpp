@@ -68,7 +68,20 @@ std::optional<JsonView> JsonReadVisitor::Peek(std::string_view name) const {
   return entry->value;
 }
 
-std::string JsonReadVisitor::FieldName(std::string_view name) const { return prefix_ + std::string(name); }
+JsonReadVisitor::JsonReadVisitor(JsonView object, const JsonReadVisitor& parent, std::string_view field, size_t element)
+    : JsonReadVisitor(object, parent.context_, parent.pending_) {
+  parent_ = &parent;
+  parentField_ = field;
+  element_ = element;
+}
+
+std::string JsonReadVisitor::Prefix() const {
+  if (!parent_) return {};
+  std::string outer = parent_->FieldName(parentField_);
+  return element_ == kNotAnElement ? outer + "." : outer + "[" + std::to_string(element_) + "]";
+}
+
+std::string JsonReadVisitor::FieldName(std::string_view name) const { return Prefix() + std::string(name); }
 
 void JsonReadVisitor::ReportUnknownKeys(std::initializer_list<const char*> ignored) const {
   auto entries = [this](auto&& visit) {
@@ -149,8 +162,7 @@ void JsonReadVisitor::List(std::string_view name, ListAccess& list) {
   }
   size_t i = 0;
   j->ForEachItem([&](JsonView item) {
-    JsonReadVisitor element(item, context_, pending_);
-    element.prefix_ = FieldName(name) + "[" + std::to_string(i) + "]";
+    JsonReadVisitor element(item, *this, name, i);
     list.VisitElement(i++, element);
   });
 }
@@ -162,8 +174,7 @@ void JsonReadVisitor::Record(std::string_view name, RecordAccess& record) {
     context_.Error(FieldName(name), "expected an object, found " + json::Excerpt(*j));
     return;
   }
-  JsonReadVisitor fields(*j, context_, pending_);
-  fields.prefix_ = FieldName(name) + ".";
+  JsonReadVisitor fields(*j, *this, name, kNotAnElement);
   record.VisitFields(fields);
   fields.ReportUnknownKeys();
 }

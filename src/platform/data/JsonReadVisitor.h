@@ -9,6 +9,7 @@
 #include "platform/data/JsonValues.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ class JsonReadVisitor final : public FieldVisitor {
   static auto* Lookup(Self& self, std::string_view name);
   void AddMember(std::string_view name, JsonView value);
   std::string FieldName(std::string_view name) const;
+  // The fields of a list's element (`element` its place) or of a record, read within `parent`.
+  JsonReadVisitor(JsonView object, const JsonReadVisitor& parent, std::string_view field, size_t element);
+  std::string Prefix() const;
 
   template <class T>
   void Plain(std::string_view name, T& v) {
@@ -79,7 +83,12 @@ class JsonReadVisitor final : public FieldVisitor {
   JsonView object_;
   const DataContext& context_;
   std::vector<PendingRef>* pending_;
-  std::string prefix_;  // "list[2]." for nested fields, so errors name the whole field
+  // Where nested fields sit in their parent's, so that errors name the whole field ("list[2]",
+  // "record."); the name is made only when a message needs it.
+  static constexpr size_t kNotAnElement = SIZE_MAX;
+  const JsonReadVisitor* parent_ = nullptr;
+  std::string_view parentField_;
+  size_t element_ = kNotAnElement;
   // The object's members, each marked once a field asks for it; the rest are unknown. Most
   // objects fit in the first few without an allocation.
   struct Entry {

@@ -86,8 +86,10 @@ GameObject* Prefab::Instantiate(Vec3 position, Quat rotation, Transform* parent)
   return object;
 }
 
-GameObject* Instantiate(const GameObject& original, Transform* parent) {
-  std::unique_ptr<GameObject> tree = TreeCopy::Of(original);
+GameObject* Instantiate(const GameObject& original, Transform* parent) { return Instantiate(TreeCopy(original), parent); }
+
+GameObject* Instantiate(const TreeCopy& recorded, Transform* parent) {
+  std::unique_ptr<GameObject> tree = recorded.Copy();
   if (!tree) return nullptr;
   return Scene::Current().Adopt(std::move(tree), parent);
 }

@@ -46,5 +46,7 @@ class Prefab : public Object {
 
 // A copy of a live object's tree, as the engine's Instantiate of an existing object.
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+// A copy of a live object recorded once (TreeCopy), placed as the one above places it.
+GameObject* Instantiate(const TreeCopy& recorded, Transform* parent = nullptr);
 
 }  // namespace engine

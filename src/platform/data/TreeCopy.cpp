@@ -5,9 +5,14 @@
 #include "platform/core/Log.h"
 #include "platform/data/FieldVisitor.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
+
+// A recorded reference that is set once the copy is there (an empty one stays empty).
+bool PointsSomewhere(const TreeCopy::Target& target) { return target.place >= 0 || target.outside.WasSet(); }
 
 // Reads a component's declared values in visiting order.
 class FieldRecorder final : public FieldVisitor {
@@ -68,7 +73,7 @@ class FieldFiller final : public FieldVisitor {
   void Enum(std::string_view, int& value, const EnumInfo&) override { Take(value); }
   void Reference(std::string_view, ObjectRef& ref, const TypeInfo&) override {
     const TreeCopy::Target* target = Next<TreeCopy::Target>();
-    if (target && (target->place >= 0 || target->outside.WasSet())) pending_.emplace_back(&ref, target);
+    if (target && PointsSomewhere(*target)) pending_.emplace_back(&ref, target);
   }
   void Asset(std::string_view, AssetRefBase& asset) override {
     const std::string* path = Next<std::string>();
@@ -152,13 +157,20 @@ TreeCopy::TreeCopy(const GameObject& original) : original_(original) {
   std::unordered_map<const Object*, int> places;
   Number(original_, places);
   Record(original_, places);
+  places_ = places.size();
+  for (const auto& values : fields_) {
+    references_ += static_cast<size_t>(std::count_if(values.begin(), values.end(), [](const Value& value) {
+      const Target* target = std::get_if<Target>(&value);
+      return target && PointsSomewhere(*target);
+    }));
+  }
 }
 
 TreeCopy::~TreeCopy() = default;
 
-std::unique_ptr<GameObject> TreeCopy::Of(const GameObject& original) {
-  return TreeCopy(original).Make("copy of '" + original.GetName() + "'");
-}
+std::unique_ptr<GameObject> TreeCopy::Of(const GameObject& original) { return TreeCopy(original).Copy(); }
+
+std::unique_ptr<GameObject> TreeCopy::Copy() const { return Make("copy of '" + original_.GetName() + "'"); }
 
 void TreeCopy::Record(const GameObject& object, const std::unordered_map<const Object*, int>& places) {
   for (size_t i = 1; i < object.Components().size(); ++i) {
@@ -170,6 +182,8 @@ void TreeCopy::Record(const GameObject& object, const std::unordered_map<const O
 
 std::unique_ptr<GameObject> TreeCopy::Make(const std::string& file) const {
   CopyState state{fields_, 0, {}, {}, true};
+  state.made.reserve(places_);
+  state.pending.reserve(references_);
   std::unique_ptr<GameObject> root = MakeObject(original_, state);
   if (!state.complete) {
     Log::Error("[Data] " + file + ": a component's fields changed shape while copying; the object is skipped");

@@ -28,10 +28,15 @@ class TreeCopy {
  public:
   // Keeps the built tree (off-scene, nothing created).
   explicit TreeCopy(std::unique_ptr<GameObject> original);
+  // Records a live object's tree once, for several equal copies (Copy). The object must stay
+  // as it is, and alive, while copies are made.
+  explicit TreeCopy(const GameObject& original);
   ~TreeCopy();
 
   // An off-scene copy of a live object's tree.
   static std::unique_ptr<GameObject> Of(const GameObject& original);
+  // An off-scene copy of the recorded live object, as Of would make it.
+  std::unique_ptr<GameObject> Copy() const;
 
   // A fresh off-scene copy, equal to building the template again; none (logged) when a
   // component visits other fields than its original did.
@@ -47,13 +52,16 @@ class TreeCopy {
   using Value = std::variant<bool, int, float, std::string, Vec2, Vec3, Quat, Color, Bounds, size_t, Target>;
 
  private:
-  explicit TreeCopy(const GameObject& original);
   void Record(const GameObject& object, const std::unordered_map<const Object*, int>& places);
 
   std::unique_ptr<GameObject> kept_;
   const GameObject& original_;
   // Per component of the walk (each object's own components after its Transform), its values.
   std::vector<std::vector<Value>> fields_;
+  // How many objects and components the walk numbers, and how many references are set, so
+  // that each copy makes room for them once.
+  size_t places_ = 0;
+  size_t references_ = 0;
 };
 
 }  // namespace engine

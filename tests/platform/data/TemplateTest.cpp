@@ -2,6 +2,7 @@
 #include "platform/data/Prefab.h"
 #include "platform/data/TemplateReader.h"
 #include "platform/data/TemplateWriter.h"
+#include "platform/data/TreeCopy.h"
 #include "platform/engine/Engine.h"
 #include "support/EngineTest.h"
 #include "support/FieldSample.h"
@@ -111,6 +112,16 @@ TEST_F(TemplateTest, ACopyOfALiveObjectKeepsReferencesInsideAndOutside) {
   // The hand is the copy's own; the partner lies outside the copied tree and is kept.
   EXPECT_EQ(fields->hand.Get(), &copy->FindChild("Model/Hand")->transform());
   EXPECT_EQ(fields->partner.Get(), street->FindChild("Humans")->Children()[0]->GetComponent<FieldSample>());
+  // Copies made from one recording of the object are equal to it and each has its own hand.
+  const engine::TreeCopy recorded(second);
+  GameObject* again = engine::Instantiate(recorded);
+  GameObject* third = engine::Instantiate(recorded);
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(engine::TemplateWriter::Write(*again), engine::TemplateWriter::Write(*copy));
+  EXPECT_EQ(engine::TemplateWriter::Write(*third), engine::TemplateWriter::Write(*copy));
+  EXPECT_EQ(third->GetComponent<FieldSample>()->hand.Get(), &third->FindChild("Model/Hand")->transform());
+  EXPECT_EQ(third->GetComponent<FieldSample>()->partner.Get(), fields->partner.Get());
 }
 
 TEST_F(TemplateTest, WritingATemplateDropsEveryReferenceThatPointsOutsideIt) {

@@ -35,14 +35,16 @@ auto* JsonReadVisitor::Lookup(Self& self, std::string_view name) {
   // From the end: of equal keys the last in the file counts, as in the tree.
   auto same = [name](const Entry& entry) { return entry.name == name; };
   if (auto more = std::find_if(self.more_.rbegin(), self.more_.rend(), same); more != self.more_.rend()) return &*more;
-  auto few = std::make_reverse_iterator(self.few_.begin() + static_cast<std::ptrdiff_t>(std::min(self.count_, kFewMembers)));
+  auto few =
+      std::make_reverse_iterator(self.few_.begin() + static_cast<std::ptrdiff_t>(std::min(self.count_, kFewMembers)));
   auto it = std::find_if(few, self.few_.rend(), same);
   return it != self.few_.rend() ? &*it : nullptr;
 }
 
 JsonReadVisitor::JsonReadVisitor(JsonView object, const DataContext& context, std::vector<PendingRef>* pending)
     : object_(object), context_(context), pending_(pending) {
-  if (object_.IsObject()) object_.ForEachMemberAsStored([this](std::string_view name, JsonView value) { AddMember(name, value); });
+  if (object_.IsObject())
+    object_.ForEachMemberAsStored([this](std::string_view name, JsonView value) { AddMember(name, value); });
 }
 
 void JsonReadVisitor::AddMember(std::string_view name, JsonView value) {
@@ -90,7 +92,8 @@ void JsonReadVisitor::ReportUnknownKeys(std::initializer_list<const char*> ignor
   };
   std::vector<std::string_view> unknown;
   entries([&](const Entry& entry) {
-    bool skip = entry.asked || std::any_of(ignored.begin(), ignored.end(), [&](const char* key) { return entry.name == key; });
+    bool skip =
+        entry.asked || std::any_of(ignored.begin(), ignored.end(), [&](const char* key) { return entry.name == key; });
     if (!skip) unknown.push_back(entry.name);
   });
   if (unknown.empty()) return;
@@ -157,7 +160,8 @@ void JsonReadVisitor::List(std::string_view name, ListAccess& list) {
   }
   size_t size = j->Size();
   if (!list.Resize(size)) {
-    context_.Error(FieldName(name), "expected " + std::to_string(list.Size()) + " elements, found " + std::to_string(size));
+    context_.Error(FieldName(name),
+                   "expected " + std::to_string(list.Size()) + " elements, found " + std::to_string(size));
     return;
   }
   size_t i = 0;

@@ -86,7 +86,9 @@ GameObject* Prefab::Instantiate(Vec3 position, Quat rotation, Transform* parent)
   return object;
 }
 
-GameObject* Instantiate(const GameObject& original, Transform* parent) { return Instantiate(TreeCopy(original), parent); }
+GameObject* Instantiate(const GameObject& original, Transform* parent) {
+  return Instantiate(TreeCopy(original), parent);
+}
 
 GameObject* Instantiate(const TreeCopy& recorded, Transform* parent) {
   std::unique_ptr<GameObject> tree = recorded.Copy();

@@ -54,8 +54,8 @@ bool HasBadStructure(const JsonReadVisitor& members, const StructuralKey (&keys)
   for (const StructuralKey& s : keys) {
     std::optional<JsonView> value = members.Peek(s.key);
     if (value && !s.holds(*value)) {
-      context.Error(
-          s.key, std::string("expected ") + s.expected + ", found " + json::Excerpt(*value) + "; the object is skipped");
+      context.Error(s.key, std::string("expected ") + s.expected + ", found " + json::Excerpt(*value) +
+                               "; the object is skipped");
       return true;
     }
   }
@@ -141,7 +141,8 @@ std::unique_ptr<GameObject> TemplateReader::ReadLink(JsonReadVisitor& keys, cons
   const Prefab* prefab = Resources::Get<Prefab>(link);
   std::unique_ptr<GameObject> object = prefab ? prefab->Build() : nullptr;
   if (!object) {
-    DataContext{file_, path, ""}.Error("link", "the linked template '" + link + "' cannot be used; the object is skipped");
+    DataContext{file_, path, ""}.Error("link",
+                                       "the linked template '" + link + "' cannot be used; the object is skipped");
     return nullptr;
   }
   MarkFromLink(*object);
@@ -183,8 +184,8 @@ void TemplateReader::ReadComponent(JsonView j, GameObject& object, const std::st
   DataContext context{file_, path, ""};
   std::optional<JsonView> typeField = j.IsObject() ? j.Find("type") : std::nullopt;
   if (typeField && !typeField->IsString()) {
-    context.Error("components",
-                  "a component's type must be a text, found " + json::Excerpt(*typeField) + "; the component is skipped");
+    context.Error("components", "a component's type must be a text, found " + json::Excerpt(*typeField) +
+                                    "; the component is skipped");
     return;
   }
   std::string typeName = typeField ? std::string(typeField->Text()) : std::string();

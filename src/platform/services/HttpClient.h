@@ -3,9 +3,9 @@
 // kernel work). That thread also opens libcurl, so the game's thread never waits for its
 // libraries to load: once the client's first frame has ended (a thread started while they
 // load waits for the loader's lock, and a game starts several in its first frame), or when a
-// caller waits for requests; one made before then waits on the worker. A request's completion is reported on the main thread, in a later frame's input
-// phase, with its error flags and response code. Requests still running when the engine ends
-// are dropped without a report.
+// caller waits for requests; one made before then waits on the worker. A request's completion is reported on the main
+// thread, in a later frame's input phase, with its error flags and response code. Requests still running when the
+// engine ends are dropped without a report.
 #pragma once
 
 #include "platform/core/EngineSystem.h"

@@ -15,7 +15,8 @@ using engine::Vec3;
 class StreetObstacleTest : public street_testing::StreetTest {
  protected:
   engine::Transform& Place(Vec3 pos) {
-    engine::GameObject* object = engine::Resources::Get<engine::Prefab>("Prefabs/Street/Obstacle")->Instantiate(&Stage());
+    engine::GameObject* object =
+        engine::Resources::Get<engine::Prefab>("Prefabs/Street/Obstacle")->Instantiate(&Stage());
     object->transform().SetPosition(pos);
     return object->transform();
   }

@@ -60,8 +60,8 @@ TEST(EulerTest, AHeadingAloneGivesTheSameBitsAsTheFullProducts) {
     return Quat{axis.x * s, axis.y * s, axis.z * s, c};
   };
   auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
-  std::vector<float> headings = {0.0f, -0.0f, 1e-30f, -1e-30f, 1e-45f, -1e-45f, 180.0f, -180.0f, 360.0f,
-                                 -360.0f, 540.0f, 720.0f, 1e6f, -1e6f, 3e38f, -3e38f};
+  std::vector<float> headings = {0.0f,   -0.0f,   1e-30f, -1e-30f, 1e-45f, -1e-45f, 180.0f, -180.0f,
+                                 360.0f, -360.0f, 540.0f, 720.0f,  1e6f,   -1e6f,   3e38f,  -3e38f};
   for (float base : {0.0f, 180.0f, -180.0f, 360.0f, -360.0f, 540.0f, 720.0f}) {
     float below = base;
     float above = base;

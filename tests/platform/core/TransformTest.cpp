@@ -71,10 +71,18 @@ TEST_F(TransformTest, APositionReadAloneIsTheMatrixTranslationAndFollowsLaterMov
   middle.SetLocalScale({1.3f, 0.7f, 2.9f});
   middle.SetLocalPosition({-3.3f, 0.9f, 1.1f});
   const std::vector<std::function<void()>> moves = {
-      [&] { leaf.SetLocalPosition({0.37f, -1.9f, 5.3f}); },
-      [&] { middle.SetLocalEulerAngles({-41, 7, 88}); },
-      [&] { root.SetPosition({-0.3f, 11.1f, -6.6f}); },
-      [&] { middle.SetLocalScale({-0.5f, 3.1f, 0.3f}); },
+      [&] {
+        leaf.SetLocalPosition({0.37f, -1.9f, 5.3f});
+      },
+      [&] {
+        middle.SetLocalEulerAngles({-41, 7, 88});
+      },
+      [&] {
+        root.SetPosition({-0.3f, 11.1f, -6.6f});
+      },
+      [&] {
+        middle.SetLocalScale({-0.5f, 3.1f, 0.3f});
+      },
   };
   for (size_t i = 0; i < moves.size(); ++i) {
     SCOPED_TRACE(i);

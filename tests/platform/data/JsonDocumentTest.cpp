@@ -2,6 +2,7 @@
 // problems, in the same order, as when read from the full parser's tree; what the document
 // path refuses goes to the full parser.
 #include "platform/data/JsonDocument.h"
+
 #include "platform/data/JsonFile.h"
 #include "platform/data/TemplateReader.h"
 #include "platform/data/TemplateWriter.h"

@@ -336,7 +336,10 @@ TEST_P(TriggerEventsTest, AVolumeIsLookedAtAgainWhateverChangedItSinceTheLastSte
   };
   const Heard touch = {"B+C", "C+B", "update"};
   const Case cases[] = {
-      {"its grandparent moves", [](GameObject* root, GameObject*, GameObject*, GameObject*) { root->transform().SetPosition({0, 0, -9.5f}); },
+      {"its grandparent moves",
+       [](GameObject* root, GameObject*, GameObject*, GameObject*) {
+         root->transform().SetPosition({0, 0, -9.5f});
+       },
        touch},
       {"its grandparent moves and its place is read before the step",
        [](GameObject* root, GameObject*, GameObject* c, GameObject*) {
@@ -350,10 +353,15 @@ TEST_P(TriggerEventsTest, AVolumeIsLookedAtAgainWhateverChangedItSinceTheLastSte
          middle->transform().SetLocalPosition({0, 0, -5});
        },
        touch},
-      {"its parent turns", [](GameObject*, GameObject* middle, GameObject*, GameObject*) { middle->transform().SetEulerAngles({0, 180, 0}); },
+      {"its parent turns",
+       [](GameObject*, GameObject* middle, GameObject*, GameObject*) {
+         middle->transform().SetEulerAngles({0, 180, 0});
+       },
        touch},
       {"it is re-parented with its local placement",
-       [](GameObject*, GameObject*, GameObject* c, GameObject* other) { c->transform().SetParent(&other->transform(), false); },
+       [](GameObject*, GameObject*, GameObject* c, GameObject* other) {
+         c->transform().SetParent(&other->transform(), false);
+       },
        touch},
       {"it is re-parented with its world placement and its new parent moves",
        [](GameObject*, GameObject*, GameObject* c, GameObject* other) {

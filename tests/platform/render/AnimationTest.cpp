@@ -3,9 +3,9 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/render/Animator.h"
-#include "platform/render/Material.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Frustum.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveMesh.h"
@@ -346,8 +346,8 @@ TEST_F(CulledPoseTest, APoseLeftHeldBelongsToAnOfficerWhoseLegCannotShow) {
   std::vector<std::pair<Animation*, Animation*>> pairs;
   std::vector<engine::Vec3> places;
   for (float across = -12.0f; across <= 12.0f; across += 0.25f) {
-    places.push_back({across, 0.0f, 10.0f});  // through the left and right edges
-    places.push_back({0.0f, across, 10.0f});  // through the top and bottom
+    places.push_back({across, 0.0f, 10.0f});         // through the left and right edges
+    places.push_back({0.0f, across, 10.0f});         // through the top and bottom
     places.push_back({0.0f, 0.0f, across * 0.25f});  // through the near plane, from behind
   }
   for (engine::Vec3 at : places) {
@@ -364,8 +364,8 @@ TEST_F(CulledPoseTest, APoseLeftHeldBelongsToAnOfficerWhoseLegCannotShow) {
       const auto* twinMesh = Leg(*always).Find("Mesh")->gameObject().GetComponent<engine::MeshRenderer>();
       if (culled->HoldsPose()) {
         ++held;
-        EXPECT_TRUE(view.Outside(twinMesh->GetBounds())) << "a held pose that could show, at "
-                                                         << always->transform().GetPosition().x;
+        EXPECT_TRUE(view.Outside(twinMesh->GetBounds()))
+            << "a held pose that could show, at " << always->transform().GetPosition().x;
       } else {
         ++put;
         engine::Quat a = Leg(*always).GetLocalRotation();

@@ -48,7 +48,7 @@ struct alignas(64) TweenRecord {
   bool atEnd = false;       // inside a sequence: reached its end (completion reported)
   bool busy = false;        // being advanced; a completion asked for now waits for it
   bool completeRequested = false;
-  bool muted = false;       // a transform tween that writes nothing before its end
+  bool muted = false;  // a transform tween that writes nothing before its end
   Ease ease = kDefaultEase;
   LoopType loopType = LoopType::RESTART;
   TweenClock clock = TweenClock::GAME_TIME;

@@ -5,7 +5,9 @@ namespace engine {
 
 AnalyticsBatchReader::AnalyticsBatchReader() : thread_([this](std::stop_token stop) { Run(stop); }) {}
 
-bool AnalyticsBatchReader::Open(const std::string& file, std::string& error) { return outbox_.OpenForReading(file, error); }
+bool AnalyticsBatchReader::Open(const std::string& file, std::string& error) {
+  return outbox_.OpenForReading(file, error);
+}
 
 void AnalyticsBatchReader::Read(int maxEvents) {
   {

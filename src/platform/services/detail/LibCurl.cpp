@@ -15,7 +15,7 @@ std::string Load(LibCurl& curl) {
   // Lazy, as the loader binds the game's own libraries: functions are bound on first call.
   void* library = dlopen(kLibrary, RTLD_LAZY | RTLD_LOCAL);
   if (!library) return dlerror();
-#define SS_CURL_LOOK_UP(function)                                                     \
+#define SS_CURL_LOOK_UP(function)                                                       \
   curl.function = reinterpret_cast<decltype(curl.function)>(dlsym(library, #function)); \
   if (!curl.function) return std::string(kLibrary) + " has no " #function;
   SS_CURL_FUNCTIONS(SS_CURL_LOOK_UP)

@@ -27,6 +27,15 @@ namespace {
 using engine::Engine;
 using engine::KeyValueStore;
 
+// The store leaves its log beside the file when it closes: this copies it into the file and
+// removes it, as an older copy of the game left its store.
+void CopyLogIntoStore(const std::string& file) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
 class KeyValueStoreTest : public ::testing::Test {
  protected:
   KeyValueStoreTest() { folder.UseAsDataDirectory(); }
@@ -374,6 +383,9 @@ TEST_F(KeyValueStoreTest, AStoreThatCannotBeOpenedIsKeptAndReportedAsSuch) {
        [](const testing_support::TempFolder& f) {
          std::filesystem::create_directory(f.File("ro"));
          { KeyValueStore(f.File("ro/progress.db")).SetInt("MONEY", 250); }
+         // With its log left beside it, a store stays usable in a folder made read-only later
+         // (the files themselves can still be written); without it, no log can be made there.
+         CopyLogIntoStore(f.File("ro/progress.db"));
          std::filesystem::permissions(f.File("ro"),
                                       std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
          return f.File("ro/progress.db");
@@ -423,11 +435,8 @@ void MakeGarbledStore(const std::string& file) {
     KeyValueStore store(file);
     for (int i = 0; i < 50; ++i) store.SetInt("KEY" + std::to_string(i), i);
   }
-  // The store leaves its log behind: copied into the file here, so the garbled pages hold the keys.
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
+  // So the garbled pages hold the keys.
+  CopyLogIntoStore(file);
   std::string bytes(std::filesystem::file_size(file), '\0');
   std::FILE* in = std::fopen(file.c_str(), "rb");
   ASSERT_NE(in, nullptr);

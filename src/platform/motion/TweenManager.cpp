@@ -19,6 +19,11 @@ namespace {
 // Time step that carries anything to its end (a completion).
 constexpr float kForever = 1e30f;
 
+// Whether the record plays its current loop backwards: the odd loops of a yoyo.
+inline bool PlaysBackwards(const TweenRecord& record) {
+  return record.loopType == LoopType::YOYO && record.loop % 2 == 1;
+}
+
 // The orphan check, handing back the target transform when that lives (none when it has none).
 // The target is only ever a transform, so its object's mark is read without asking its type.
 // Small and asked for every tween every frame, so kept where the pass can take it in.
@@ -189,7 +194,7 @@ inline bool TweenManager::PlayWithinLoop(uint32_t slot, Transform& target, float
   r.loopTime = time;
   if (r.muted) return true;
   float fraction = time / r.duration;
-  if (r.loopType == LoopType::YOYO && r.loop % 2 == 1) fraction = 1.0f - fraction;
+  if (PlaysBackwards(r)) fraction = 1.0f - fraction;
   TweenApplier::ApplyTo(target, r, Actions(slot), fraction);
   return true;
 }
@@ -261,7 +266,7 @@ void TweenManager::AdvanceTween(uint32_t slot, float dt) {
     }
   }
   float fraction = done ? 1.0f : r.loopTime / r.duration;
-  if (r.loopType == LoopType::YOYO && r.loop % 2 == 1) fraction = 1.0f - fraction;
+  if (PlaysBackwards(r)) fraction = 1.0f - fraction;
   bool writes = done || !r.muted || !TweenApplier::IsTransformKind(r.kind);
   if (writes && !TweenApplier::Apply(r, Actions(slot), fraction)) {
     if (IsLive(slot, generation)) Release(slot);
@@ -383,7 +388,7 @@ void TweenManager::AdvanceSequence(uint32_t slot, float dt) {
   bool endless = r.loops == kEndlessLoops;
   r.loopTime += dt;
   for (;;) {
-    bool forward = !(r.loopType == LoopType::YOYO && r.loop % 2 == 1);
+    bool forward = !PlaysBackwards(r);
     float reached = r.loopTime < length ? r.loopTime : length;
     if (!Cross(slot, forward ? reached : length - reached, forward)) return;
     if (r.loopTime < length) return;
